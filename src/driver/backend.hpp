@@ -1,0 +1,72 @@
+#pragma once
+// The seam below the display driver: where pixels go and input comes from.
+// The driver owns the framebuffer and palette and calls present() before it
+// waits; a backend only shows them and hands back input events. Two backends
+// exist: the SDL2 window (driver/sdl) and the headless script (driver/script).
+
+#include <cstdint>
+
+#include "driver/framebuffer.hpp"
+#include "driver/geometry.hpp"
+#include "driver/keys.hpp"
+#include "driver/palette.hpp"
+
+namespace vod {
+
+class Font;
+
+// What a backend may look at when the screen is presented: the pixels, the
+// colours they are shown in, and the font (for reading the text back).
+struct ScreenView {
+    const Framebuffer* framebuffer = nullptr;
+    const Palette* palette = nullptr;
+    const Font* font = nullptr;
+    int rows = 0;
+    int cols = 0;
+};
+
+struct InputEvent {
+    enum class Type : std::uint8_t {
+        none,     // nothing within the timeout: the driver's blink tick
+        key,      // a key: character and scan code as a keyboard BIOS reports them
+        press,    // pointer button pressed at (x_px, y_px)
+        release,  // pointer button released at (x_px, y_px)
+        motion,   // pointer moved to (x_px, y_px)
+    };
+    Type type = Type::none;
+    KeyPair key{};
+    int x_px = 0;
+    int y_px = 0;
+};
+
+// Thrown through the driver when the run must end at once: the window was
+// closed, a script check failed or the script ran out while input was
+// awaited. main() turns it into the exit status.
+struct RunEnded {
+    int status = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Called when the video mode is set; the framebuffer has the new size.
+    virtual void set_mode(int width_px, int height_px) = 0;
+
+    // Shows the screen. Called before every wait and after a wait callback.
+    virtual void present(const ScreenView& screen) = 0;
+
+    // Waits for the next input event, at most timeout_ms (negative: no limit)
+    // and returns Type::none when the time ran out. The script backend never
+    // waits: it returns one Type::none before each scripted input, so that a
+    // wait callback runs the same number of times in every run.
+    virtual InputEvent wait_input(int timeout_ms) = 0;
+
+    // The pointer (mouse cursor) is shown only between pointer on and off.
+    virtual void show_pointer(bool shown) = 0;
+
+    // The current pointer position in screen pixels.
+    virtual PixelPoint pointer_position() const = 0;
+};
+
+}  // namespace vod

@@ -1,0 +1,17 @@
+#pragma once
+// Copying and creating files, without any command interpreter.
+
+#include <string>
+
+namespace vod {
+
+// Copies `from` over `to` (replacing it). False on any failure.
+bool copy_file(const std::string& from, const std::string& to);
+
+// Creates `name` empty (or empties it). False on failure.
+bool create_empty_file(const std::string& name);
+
+// Size of a file, or -1 when it cannot be looked at.
+long long file_size(const std::string& name);
+
+}  // namespace vod

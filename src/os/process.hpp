@@ -1,0 +1,46 @@
+#pragma once
+// The designer's own executable, and running other programs: replacing the
+// designer's process (execv) and running a child to its end (posix_spawn,
+// waitpid). No shell is involved anywhere.
+
+#include <string>
+#include <vector>
+
+namespace vod {
+
+// The four parts of a program path, as DOS splits it. On this system the
+// drive is empty; the directory ends with its separator.
+struct ProgramPath {
+    std::string drive;
+    std::string directory;
+    std::string name;
+    std::string extension;  // with its dot, or empty
+};
+
+// Splits a path into drive ("X:" when it starts so), directory (up to and
+// including the last "\" or "/"), name and extension (from the last "." of
+// the file name).
+ProgramPath split_program_path(const std::string& path);
+
+// The real location of the running executable (symbolic links resolved),
+// falling back to `argv0` when it cannot be found.
+std::string own_executable_path(const std::string& argv0);
+
+enum class StartFailure {
+    none,            // started (for run_child: ran and was waited for)
+    not_found,       // no such program file
+    not_executable,  // the file cannot be executed
+    no_memory,       // not enough memory to start it
+    other,
+};
+
+// Replaces the running process by `program` with `args` (args[0] included),
+// keeping the environment. Returns only when that failed.
+StartFailure replace_process(const std::string& program, const std::vector<std::string>& args);
+
+// Runs `program` with `args` (args[0] included) as a child process and waits
+// for it to end. Its exit status is stored in `exit_status` when given.
+StartFailure run_child(const std::string& program, const std::vector<std::string>& args,
+                       int* exit_status = nullptr);
+
+}  // namespace vod

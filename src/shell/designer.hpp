@@ -1,0 +1,52 @@
+#pragma once
+// The state the designer's subsystems share, passed by reference: the screen
+// layer (geometry, hot keys, pointing areas), the application ID, the parts
+// of the designer's own path, the saved driver state, the application's three
+// streams and their names, and the shared records.
+
+#include <array>
+#include <string>
+
+#include "driver/driver.hpp"
+#include "hierarchy/hierarchy_record.hpp"
+#include "items/item_record.hpp"
+#include "os/process.hpp"
+#include "os/streams.hpp"
+#include "screen/screen_layer.hpp"
+
+namespace vod {
+
+// The designer's own colour settings and mode byte.
+inline constexpr ColourSettings designer_colours{1, 0, 1, 0, 2, 1, 0, 9};
+inline constexpr std::uint8_t designer_mode_byte = 0;
+
+struct Designer {
+    explicit Designer(Driver& d) : driver(d), screen(d) {}
+
+    Driver& driver;
+    ScreenLayer screen;
+
+    ProgramPath program{};
+    std::string application_id;
+    bool spawned = false;
+    ColourSettings saved_colours{};
+    std::uint8_t saved_mode_byte = 0;
+
+    // The application's files, named when the main menu starts.
+    std::string item_file_name;
+    std::string hierarchy_file_name;
+    std::string application_file_name;
+    Stream item_stream;
+    Stream hierarchy_stream;
+    Stream application_stream;
+    bool items_present = false;
+    bool hierarchy_present = false;
+
+    ItemRecord current_item_record{};
+    HierarchyRecord calling_item_record{};
+
+    // Closes every open application stream; returns how many were closed.
+    int close_application_streams();
+};
+
+}  // namespace vod
