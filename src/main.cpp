@@ -1,1 +1,65 @@
-int main() { return 0; }
+// vod: the interactive designer of Kalvio applications.
+
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "driver/driver.hpp"
+#include "driver/font.hpp"
+#include "driver/script/script_backend.hpp"
+#include "os/environment.hpp"
+#include "os/memory.hpp"
+#include "shell/display_options.hpp"
+#include "shell/startup.hpp"
+#ifdef VOD_HAVE_SDL
+#include "driver/sdl/sdl_backend.hpp"
+#endif
+
+int main(int argc, char** argv) {
+    using namespace vod;
+    configure_allocation_from_environment();
+
+    std::string error;
+    const std::vector<std::string> argv_list(argv, argv + argc);
+    const auto options = parse_display_options(argv_list, &std::getenv, error);
+    if (!options) {
+        std::cerr << error << "\n";
+        return 2;
+    }
+    if (options->help) {
+        std::cout << display_usage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "vod " << VOD_VERSION << "\n";
+        return 0;
+    }
+    // A designer started again by the generator keeps the same display.
+    for (const auto& [name, value] : display_environment(*options)) set_environment(name, value);
+
+    auto font = Font::load("", error);
+    if (!font) {
+        std::cerr << "vod: " << error << "\n";
+        return 1;
+    }
+    std::unique_ptr<Backend> backend;
+    if (options->display == DisplayKind::headless) {
+        backend = make_script_backend(options->script, error);
+    } else {
+#ifdef VOD_HAVE_SDL
+        backend = make_sdl_backend(options->scale, options->script, error);
+#else
+        error = "this designer was built without the window display; use --display headless";
+#endif
+    }
+    if (!backend) {
+        std::cerr << "vod: " << error << "\n";
+        return 2;
+    }
+    try {
+        Driver driver(*backend, std::move(*font), options->rows);
+        return run_designer(driver, options->designer_args, std::cerr);
+    } catch (const RunEnded& ended) {
+        return ended.status;
+    }
+}

@@ -1,0 +1,85 @@
+#include "driver/widgets/wait_loop.hpp"
+
+#include <chrono>
+
+namespace vod {
+
+bool hot_key_listed(const HotKeyTable* table, KeyPair key) {
+    if (table == nullptr) return false;
+    for (const KeyPair& entry : *table) {
+        if (entry.character == 0 && entry.scan == 0) return false;
+        if (entry.scan != key.scan) continue;
+        // Extended keys are listed with character 0 and stand for their scan
+        // code whatever character the keyboard sends with it.
+        if (entry.character == 0 || entry.character == key.character) return true;
+    }
+    return false;
+}
+
+const AreaRecord* area_at(PointingAreaView areas, PixelPoint point) {
+    for (const AreaRecord* area : areas) {
+        if (area == nullptr) continue;
+        if (point.x_px >= area->left_px && point.x_px <= area->right_px &&
+            point.y_px >= area->top_px && point.y_px <= area->bottom_px)
+            return area;
+    }
+    return nullptr;
+}
+
+bool classify_input(const InputEvent& event, const HotKeyTable* hot_keys,
+                    PointingAreaView areas, bool blink, WaitInput& input) {
+    input = WaitInput{};
+    input.pointer = PixelPoint{event.x_px, event.y_px};
+    switch (event.type) {
+        case InputEvent::Type::none:
+            input.type = WaitInput::Type::tick;
+            input.blink = blink;
+            return true;
+        case InputEvent::Type::key:
+            input.type = hot_key_listed(hot_keys, event.key) ? WaitInput::Type::hot_key
+                                                             : WaitInput::Type::key;
+            input.key = event.key;
+            return true;
+        case InputEvent::Type::press:
+            if (const AreaRecord* area = area_at(areas, input.pointer)) {
+                input.type = WaitInput::Type::area;
+                input.area_kind = area->kind;
+                input.area_code = area->code;
+            } else {
+                input.type = WaitInput::Type::press;
+            }
+            return true;
+        case InputEvent::Type::motion:
+            input.type = WaitInput::Type::motion;
+            return true;
+        case InputEvent::Type::release:
+            return false;
+    }
+    return false;
+}
+
+int run_wait(Backend& backend, const WaitTables& tables, const WaitHooks& hooks) {
+    using Clock = std::chrono::steady_clock;
+    // A tick blinks only when the backend really waited for it: the script
+    // backend answers at once, so a cursor never blinks in a headless run and
+    // every screen it checks is the same from run to run.
+    constexpr auto blink_wait = std::chrono::milliseconds(blink_interval_ms * 4 / 5);
+
+    hooks.draw();
+    hooks.present();
+    for (;;) {
+        const auto asked = Clock::now();
+        const InputEvent event = backend.wait_input(blink_interval_ms);
+        const bool blink = event.type == InputEvent::Type::none && Clock::now() - asked >= blink_wait;
+        WaitInput input;
+        if (!classify_input(event, tables.hot_keys, tables.areas, blink, input)) continue;
+        const Step step = hooks.apply(input);
+        if (step.changed) {
+            hooks.draw();
+            hooks.present();
+        }
+        if (step.ended) return step.code;
+    }
+}
+
+}  // namespace vod

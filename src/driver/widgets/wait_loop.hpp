@@ -1,0 +1,86 @@
+#pragma once
+// What every wait of the driver shares: the input a widget sees (backend
+// events with listed hot keys and chosen pointing areas already told apart),
+// the step a widget answers with, and the loop that pulls input, applies it,
+// redraws and presents. Widgets stay pure: they never see the backend, the
+// tables or the clock.
+
+#include <cstdint>
+#include <functional>
+
+#include "driver/backend.hpp"
+#include "driver/geometry.hpp"
+#include "driver/keys.hpp"
+#include "driver/tables.hpp"
+
+namespace vod {
+
+inline constexpr int cell_size_px = 8;
+
+// The cell row or column a pixel coordinate lies in (pixels left of or
+// above the screen give negative cells).
+constexpr int cell_of_px(int px) {
+    return px >= 0 ? px / cell_size_px : -((-px + cell_size_px - 1) / cell_size_px);
+}
+
+struct WaitInput {
+    enum class Type : std::uint8_t {
+        tick,     // the backend returned nothing within the timeout
+        key,      // a key the hot-key table does not list
+        hot_key,  // a key the hot-key table lists
+        area,     // the pointer was pressed on a pointing area
+        press,    // the pointer was pressed outside every area
+        motion,   // the pointer moved
+    };
+    Type type = Type::tick;
+    KeyPair key{};                  // key, hot_key
+    std::uint8_t area_kind = 1;     // area: 0 for a button's area, 1 for a plain one
+    std::uint8_t area_code = 0;     // area
+    PixelPoint pointer{};           // area, press, motion
+    bool blink = false;             // tick: a blink interval has really passed
+};
+
+// A widget's answer to one input.
+struct Step {
+    bool ended = false;
+    bool changed = false;  // the widget's look changed: draw and present
+    int code = 0;          // when ended
+
+    static constexpr Step keep() { return {}; }
+    static constexpr Step redraw() { return {false, true, 0}; }
+    static constexpr Step end(int code, bool changed = true) { return {true, changed, code}; }
+};
+
+// Whether the table lists the key. Entries with character 0 (extended keys)
+// match on the scan code alone, the others on both bytes; the first (0, 0)
+// entry ends the table. A null table lists nothing.
+bool hot_key_listed(const HotKeyTable* table, KeyPair key);
+
+// The first area of the list whose rectangle holds the point, all four edges
+// included; null when none does.
+const AreaRecord* area_at(PointingAreaView areas, PixelPoint point);
+
+// Sorts a backend event into a widget input. Releases give nothing (the press
+// before them already counted). `areas` is empty while the list is dropped.
+bool classify_input(const InputEvent& event, const HotKeyTable* hot_keys,
+                    PointingAreaView areas, bool blink, WaitInput& input);
+
+// The wait loop: draws and presents, then pulls events (ticking at the blink
+// rate), hands each to `apply`, and draws and presents again after every
+// change, until `apply` ends the wait. Returns the ending code.
+struct WaitHooks {
+    std::function<Step(const WaitInput&)> apply;
+    std::function<void()> draw;
+    std::function<void()> present;
+};
+
+struct WaitTables {
+    const HotKeyTable* hot_keys = nullptr;
+    PointingAreaView areas{};
+};
+
+inline constexpr int blink_interval_ms = 250;
+
+int run_wait(Backend& backend, const WaitTables& tables, const WaitHooks& hooks);
+
+}  // namespace vod

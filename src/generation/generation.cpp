@@ -1,0 +1,118 @@
+#include "generation/generation.hpp"
+
+#include "screen/dialogs.hpp"
+
+namespace vod {
+namespace {
+
+constexpr std::string_view press_escape = "(Press ESCAPE to continue.)";
+
+// The designer's drive and directory as the message names them: without the
+// final separator, except that the root directory stays "/" (a bare drive
+// such as "E:" stays as it is).
+std::string program_directory_for_message(const ProgramPath& program) {
+    std::string directory = program.directory;
+    if (directory.size() > 1 && (directory.back() == '\\' || directory.back() == '/'))
+        directory.pop_back();
+    else if (directory.size() == 1 && !program.drive.empty())
+        directory.clear();
+    return program.drive + directory;
+}
+
+struct MissingProgramLines {
+    std::string_view first;
+    std::string_view second;
+};
+
+MissingProgramLines missing_program_lines(int kind) {
+    switch (kind) {
+        case 1:
+            return {"Unable to print application hierarchy information, copy",
+                    "\\kv\\ordnodes.exe from the distribution disk into the"};
+        case 2:
+            return {"Unable to print application hierarchy information, copy",
+                    "\\kv\\dumplist.exe from the distribution disk into the"};
+        default:
+            return {"Unable to generate application, copy",
+                    "\\kv\\vevev.exe from the distribution disk into the"};
+    }
+}
+
+}  // namespace
+
+std::string sibling_program_path(const Designer& designer, const std::string& name,
+                                 const std::string& extension) {
+    return designer.program.drive + designer.program.directory + name + extension;
+}
+
+void hierarchy_first_message(Designer& designer) {
+    message_box(designer.screen, no_caller_buffer,
+                {"Define hierarchy first.", " ", press_escape});
+}
+
+void missing_program_message(Designer& designer, int kind) {
+    ScreenLayer& screen = designer.screen;
+    Driver& d = designer.driver;
+    const Geometry& g = screen.geometry;
+    BlockPtr block = allocate_block(static_cast<std::size_t>(g.C - 12) * g.P * 64);
+    if (!block) {
+        out_of_memory_dialog(screen, no_caller_buffer);
+        return;
+    }
+    const CellBox box{g.R / 2 - 4, 6, g.C - 12, 8};
+    const MissingProgramLines lines = missing_program_lines(kind);
+    const std::string third = program_directory_for_message(designer.program) + " directory.";
+    d.set_image_buffer(block);
+    d.open_message_box(box);
+    d.write_text(g.R / 2 - 2, 16, lines.first);
+    d.write_text(g.R / 2 - 1, 16, lines.second);
+    d.write_text(g.R / 2, 16, third);
+    d.write_text(g.R / 2 + 1, 16, press_escape);
+    run_escape_button(screen);
+    d.close_box(box);
+}
+
+void reopen_application_files(Designer& designer) {
+    struct File {
+        Stream& stream;
+        const std::string& name;
+        ReopenKind kind;
+    };
+    const File files[] = {
+        {designer.item_stream, designer.item_file_name, ReopenKind::item},
+        {designer.hierarchy_stream, designer.hierarchy_file_name, ReopenKind::hierarchy},
+        {designer.application_stream, designer.application_file_name, ReopenKind::application},
+    };
+    for (const File& file : files)
+        if (!file.stream.open(file.name, "a+b")) reopen_failure_dialog(designer.screen, file.kind);
+}
+
+void generate_application(Designer& designer) {
+    if (!designer.hierarchy_present) {
+        hierarchy_first_message(designer);
+        return;
+    }
+    designer.close_application_streams();
+    const std::string generator =
+        sibling_program_path(designer, "vevev", designer.program.extension);
+
+    Driver& d = designer.driver;
+    d.set_colours(designer.saved_colours);
+    d.set_mode_byte(designer.saved_mode_byte);
+    const StartFailure failure =
+        replace_process(generator, {generator, designer.application_id, "/SPAWNED"});
+
+    // Still here: the generator did not start.
+    d.set_colours(designer_colours);
+    d.set_mode_byte(designer_mode_byte);
+    switch (failure) {
+        case StartFailure::not_found:
+        case StartFailure::not_executable: missing_program_message(designer, 0); break;
+        case StartFailure::no_memory: out_of_memory_dialog(designer.screen, no_caller_buffer); break;
+        case StartFailure::none:
+        case StartFailure::other: break;
+    }
+    reopen_application_files(designer);
+}
+
+}  // namespace vod

@@ -1,0 +1,206 @@
+#include "screen/dialogs.hpp"
+
+#include <array>
+
+namespace vod {
+namespace {
+
+constexpr std::string_view press_escape = "(Press ESCAPE to continue.)";
+constexpr std::uint8_t escape_code = 0x85;
+constexpr std::uint8_t continue_code = 0x81;
+
+// Set while the out-of-memory dialog is up, so that a failing allocation
+// inside it cannot open it again.
+bool in_out_of_memory_dialog = false;
+
+void name_caller_buffer(ScreenLayer& screen, const CallerBuffer& buffer) {
+    if (buffer) screen.driver.set_image_buffer(*buffer);
+}
+
+// Opens the standard box with its three lines. Returns the box's block, or
+// null when it could not be allocated (the out-of-memory dialog has then
+// been shown).
+BlockPtr open_standard_box(ScreenLayer& screen, const CallerBuffer& buffer,
+                           const MessageLines& lines) {
+    const Geometry& g = screen.geometry;
+    BlockPtr block = allocate_block(static_cast<std::size_t>(g.C - 26) * g.P * 56);
+    if (!block) {
+        out_of_memory_dialog(screen, buffer);
+        return nullptr;
+    }
+    screen.driver.set_image_buffer(block);
+    screen.driver.open_message_box(message_box_geometry(g));
+    screen.driver.write_text(g.R / 2 - 1, 23, lines.first);
+    screen.driver.write_text(g.R / 2, 23, lines.second);
+    screen.driver.write_text(g.R / 2 + 1, 23, lines.third);
+    return block;
+}
+
+void close_standard_box(ScreenLayer& screen, const CallerBuffer& buffer) {
+    screen.driver.close_box(message_box_geometry(screen.geometry));
+    name_caller_buffer(screen, buffer);
+}
+
+struct FileTexts {
+    std::string_view read_first, read_second;
+    std::string_view write_first, write_second;
+    std::string_view access_first, access_second;
+};
+
+FileTexts file_texts(FileKind kind) {
+    switch (kind) {
+        case FileKind::item:
+            return {"Unable to read viewable item file", "information.",
+                    "Unable to write viewable item file", "information.",
+                    "Unable to access viewable item file", "information."};
+        case FileKind::hierarchy:
+            return {"Unable to read hierarchy file", "information.",
+                    "Unable to write hierarchy file", "information.",
+                    "Unable to access hierarchy file", "information."};
+        case FileKind::report:
+            return {"Unable to read report file.", " ", "", "",
+                    "Unable to access report file.", " "};
+        case FileKind::pcx:
+            return {"Unable to read .PCX file.", " ", "", "",
+                    "Unable to access .PCX file.", " "};
+    }
+    return {};
+}
+
+}  // namespace
+
+CellBox message_box_geometry(const Geometry& g) {
+    return CellBox{g.R / 2 - 3, 13, g.C - 26, 7};
+}
+
+void run_escape_button(ScreenLayer& screen) {
+    Driver& d = screen.driver;
+    const Geometry& g = screen.geometry;
+    const int w = screen.button_width;
+    const int row = g.R - 2;
+    const int col = g.C - w - 2;
+    d.draw_button(row, col, " Escape ", w);
+    screen.set_area_cells(col, row, g.C, g.R, escape_code, true);
+    const ButtonBar bar{row, col, 1, 1, 2, w + 2};
+    for (;;) {
+        d.pointer_on();
+        d.wait_on_button_bar(bar);
+        const Event event = d.read_event();
+        const int code = (event.kind == 1 || event.kind == 3) ? event.code : escape_code;
+        d.pointer_off();
+        if (code == 0x01 || code == 0x1C || code == escape_code) break;
+    }
+    screen.clear_button_bar();
+    screen.remove_area(0, escape_code);
+}
+
+void message_box(ScreenLayer& screen, const CallerBuffer& buffer, const MessageLines& lines) {
+    BlockPtr block = open_standard_box(screen, buffer, lines);
+    if (!block) return;
+    run_escape_button(screen);
+    close_standard_box(screen, buffer);
+}
+
+void out_of_memory_dialog(ScreenLayer& screen, const CallerBuffer& buffer) {
+    const MessageLines lines{"Insufficent memory to execute requested", "action.", press_escape};
+    if (in_out_of_memory_dialog) return;
+    in_out_of_memory_dialog = true;
+    const Geometry& g = screen.geometry;
+    BlockPtr block = allocate_block(static_cast<std::size_t>(g.C - 26) * g.P * 56);
+    // Without a block of its own the box is still shown: the driver keeps
+    // the screen under a box opened with no buffer named, so the message is
+    // never lost to the very shortage it reports.
+    screen.driver.set_image_buffer(block);
+    screen.driver.open_message_box(message_box_geometry(g));
+    screen.driver.write_text(g.R / 2 - 1, 23, lines.first);
+    screen.driver.write_text(g.R / 2, 23, lines.second);
+    screen.driver.write_text(g.R / 2 + 1, 23, lines.third);
+    run_escape_button(screen);
+    close_standard_box(screen, buffer);
+    in_out_of_memory_dialog = false;
+}
+
+void read_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind) {
+    const FileTexts t = file_texts(kind);
+    message_box(screen, buffer, {t.read_first, t.read_second, press_escape});
+}
+
+void write_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind) {
+    const FileTexts t = file_texts(kind);
+    message_box(screen, buffer, {t.write_first, t.write_second, press_escape});
+}
+
+void access_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind) {
+    const FileTexts t = file_texts(kind);
+    message_box(screen, buffer, {t.access_first, t.access_second, press_escape});
+}
+
+void reopen_failure_dialog(ScreenLayer& screen, ReopenKind kind) {
+    static constexpr std::array<MessageLines, 4> texts{{
+        {"Unable to access the viewable item", "file.", press_escape},
+        {"Unable to access the hierarchy file.", " ", press_escape},
+        {"Unable to access the application", "file.", press_escape},
+        {"Unable to close the application.", "File specifications may be corrupt.",
+         press_escape},
+    }};
+    const MessageLines& lines = texts[static_cast<std::size_t>(kind)];
+    const Geometry& g = screen.geometry;
+    BlockPtr block = allocate_block(static_cast<std::size_t>(g.C - 26) * g.P * 56);
+    if (!block) {
+        out_of_memory_dialog(screen, caller(nullptr));
+        return;
+    }
+    screen.driver.set_image_buffer(block);
+    screen.driver.open_message_box(message_box_geometry(g));
+    screen.driver.write_text(g.R / 2 - 1, 23, lines.first);
+    screen.driver.write_text(g.R / 2, 23, lines.second);
+    screen.driver.write_text(g.R / 2 + 1, 23, lines.third);
+    run_escape_button(screen);
+    screen.driver.close_box(message_box_geometry(g));
+}
+
+int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer) {
+    screen.clear_button_bar();
+    BlockPtr block = open_standard_box(screen, buffer,
+                                       {"Additions or changes have been made.",
+                                        "Press CONTINUE to abandon changes.",
+                                        "Press ESCAPE to return to previous screen."});
+    // Without a box the changes are kept: staying is the answer that loses
+    // nothing.
+    if (!block) return 0;
+    Driver& d = screen.driver;
+    const Geometry& g = screen.geometry;
+    const int w = screen.button_width;
+    const int row = g.R - 2;
+    d.draw_button(row, g.C - 2 * w - 4, "Continue", w);
+    screen.set_area_cells(g.C - 2 * w - 4, row, g.C - w - 2, g.R, continue_code, true);
+    d.draw_button(row, g.C - w - 2, " Escape ", w);
+    screen.set_area_cells(g.C - w - 2, row, g.C, g.R, escape_code, true);
+    const ButtonBar bar{row, g.C - 2 * w - 4, 2, 2, 2, w + 2};
+    // Enter must mean "stay" although "Continue" has the focus: listed as a
+    // hot key it arrives as its own code instead of choosing the button.
+    screen.add_hot_key(0x0D, 0x1C);
+    int answer = 0;
+    d.pointer_on();
+    for (;;) {
+        const int index = d.wait_on_button_bar(bar);
+        const Event event = d.read_event();
+        int code = 0;
+        if (event.kind == 1 || event.kind == 3) code = event.code;
+        else code = index == 1 ? continue_code : escape_code;
+        if (code == continue_code) {
+            answer = 1;
+            break;
+        }
+        if (code == 0x01 || code == 0x1C || code == escape_code) break;
+    }
+    d.pointer_off();
+    screen.remove_hot_key(0x0D, 0x1C);
+    screen.clear_button_bar();
+    screen.remove_area(0, continue_code);
+    screen.remove_area(0, escape_code);
+    close_standard_box(screen, buffer);
+    return answer;
+}
+
+}  // namespace vod

@@ -1,0 +1,14 @@
+#pragma once
+// " Derive ": makes the application named by the current ID from an existing
+// one by copying its files.
+
+#include "os/memory.hpp"
+#include "shell/designer.hpp"
+
+namespace vod {
+
+// 1 when the new application's files were made, else 0. The caller's image
+// buffer is named to the driver again before it returns.
+int derive_application(Designer& designer, const BlockPtr& caller_buffer);
+
+}  // namespace vod

@@ -1,0 +1,41 @@
+#pragma once
+// The display options of the command line. They start with "--" and are
+// taken out before the designer looks at its own command line, so that
+// "/spawned" and an ID are still counted alone. VOD_SCRIPT, VOD_DISPLAY and
+// VOD_ROWS mean the same as --script, --display and --rows; an option wins.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/driver.hpp"
+
+namespace vod {
+
+enum class DisplayKind { sdl, headless };
+
+struct DisplayOptions {
+    std::string script;  // empty: no script
+    DisplayKind display = DisplayKind::sdl;
+    ScreenRows rows = ScreenRows::rows60;
+    int scale = 0;  // 0: the largest that fits
+    bool help = false;
+    bool version = false;
+    std::vector<std::string> designer_args;  // argv[0] and the rest
+};
+
+// Reads the options from argv and the environment (`getenv` is passed in so
+// that tests can give their own). On a wrong option returns nothing and puts
+// the message in `error`.
+using EnvironmentLookup = const char* (*)(const char*);
+std::optional<DisplayOptions> parse_display_options(const std::vector<std::string>& argv,
+                                                    EnvironmentLookup getenv_fn,
+                                                    std::string& error);
+
+// The environment settings that give a designer started again by another
+// program the same display.
+std::vector<std::pair<std::string, std::string>> display_environment(const DisplayOptions& o);
+
+extern const char* const display_usage;
+
+}  // namespace vod

@@ -1,0 +1,24 @@
+#pragma once
+// Application selection: the designer's first screen, and the applications
+// list that it and derivation share.
+
+#include <string>
+
+#include "shell/designer.hpp"
+
+namespace vod {
+
+// Runs the selection screen until the user quits. In a started-again run it
+// goes straight on as if "Continue" had been chosen.
+void select_application(Designer& designer);
+
+// The " Applications " list of the ".kvv" files of the current directory.
+// Enter copies the chosen ID into `destination`; Escape leaves it alone.
+void pick_application(Designer& designer, std::string& destination);
+
+// True when the ID holds a space or a path separator; then the message
+// "Kalvio application IDs can not contain" / "spaces." has been shown and
+// the caller's buffer named again.
+bool id_has_spaces(Designer& designer, const std::string& id, const BlockPtr& id_box);
+
+}  // namespace vod
