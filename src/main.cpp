@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
 
     std::string error;
     const std::vector<std::string> argv_list(argv, argv + argc);
-    const auto options = parse_display_options(argv_list, &std::getenv, error);
+    const auto options = parse_display_options(
+        argv_list, [](const char* name) -> const char* { return std::getenv(name); }, error);
     if (!options) {
         std::cerr << error << "\n";
         return 2;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "driver/driver_state.hpp"
-#include "driver/style.hpp"
 
 namespace vod {
 namespace {
@@ -76,9 +75,8 @@ void Driver::start_display() {
 // Left to the implementer: 03h sets the adapter's graphics mode, the one
 // the driver was started in (whatever AL), like a mode set through the BIOS.
 void Driver::start_call_03(int /*al*/) {
-    const ModeInfo& m = mode_for_rows(static_cast<ScreenRows>(
-        state_->draw.adapter_kind == 1 ? 25 : state_->draw.adapter_kind == 2 ? 43 : 60));
-    bios_set_mode(m.mode);
+    for (const ModeInfo& m : modes)
+        if (m.adapter_kind == state_->draw.adapter_kind) bios_set_mode(m.mode);
 }
 
 // Left to the implementer: 27h puts the text cursor (the cell after the
@@ -147,11 +145,9 @@ void Driver::bios_set_palette_register(int reg, std::uint8_t value) {
 
 int Driver::bios_read_mode() const { return state_->draw.video_mode; }
 
-// Modes the adapter does not have are ignored, as a BIOS would. Bit 7 of
-// the mode asks, as on the real BIOS, to keep the screen's contents.
+// Modes the adapter does not have are ignored, as a BIOS would.
 void Driver::bios_set_mode(int mode) {
-    const bool keep_contents = (mode & 0x80) != 0;
-    const ModeInfo* m = mode_info(mode & 0x7F);
+    const ModeInfo* m = mode_info(mode);
     if (m == nullptr || m->adapter_kind > state_->draw.adapter_kind) return;
     state_->draw.video_mode = m->mode;
     state_->palette = default_palette();
@@ -165,7 +161,7 @@ void Driver::bios_set_mode(int mode) {
         state_->draw.vertical_bar.shown = false;
         state_->draw.horizontal_bar.shown = false;
         backend_.set_mode(m->width_px, m->height_px);
-    } else if (!keep_contents) {
+    } else {
         state_->framebuffer.clear(0);
     }
 }

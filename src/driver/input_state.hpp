@@ -6,8 +6,23 @@
 
 #include "driver/driver.hpp"
 #include "driver/tables.hpp"
+#include "driver/widgets/list_widget.hpp"
+#include "driver/widgets/wait_loop.hpp"
 
 namespace vod {
+
+// What the list calls (51h, ACh, ADh, AEh, AFh) have set up for the next
+// run list. The name blocks are the caller's, read in place; run list drops
+// them when it returns, since the caller frees them afterwards.
+struct ListSetup {
+    std::span<const char> items{};
+    std::span<const char> options{};
+    ListStorage storage{};
+    int storage_queries = 0;
+    int count = 0;
+    ListPlace place{};
+    int text_width = 0;
+};
 
 struct InputState {
     const HotKeyTable* hot_keys = nullptr;
@@ -16,6 +31,12 @@ struct InputState {
     bool input_started = false;
     bool pointer_shown = false;
     Event last_event{};
+    ListSetup list{};
 };
+
+// What a wait reports through: the areas count only while handed over.
+inline WaitTables wait_tables(const InputState& input) {
+    return WaitTables{input.hot_keys, input.areas_on ? input.areas : PointingAreaView{}};
+}
 
 }  // namespace vod

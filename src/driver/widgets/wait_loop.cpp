@@ -58,6 +58,22 @@ bool classify_input(const InputEvent& event, const HotKeyTable* hot_keys,
     return false;
 }
 
+std::optional<KeyResult> read_key_outcome(const WaitInput& input, PixelPoint pointer_now) {
+    switch (input.type) {
+        case WaitInput::Type::tick:
+            return std::nullopt;
+        case WaitInput::Type::key:
+        case WaitInput::Type::hot_key:
+            return KeyResult{0, input.key.character, input.key.scan, pointer_now};
+        case WaitInput::Type::area:
+            return KeyResult{1, 0, input.area_code, input.pointer};
+        case WaitInput::Type::press:
+        case WaitInput::Type::motion:
+            return KeyResult{2, 0, 0, input.pointer};
+    }
+    return std::nullopt;
+}
+
 int run_wait(Backend& backend, const WaitTables& tables, const WaitHooks& hooks) {
     using Clock = std::chrono::steady_clock;
     // A tick blinks only when the backend really waited for it: the script

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "driver/backend.hpp"
+#include "driver/driver.hpp"
 #include "driver/geometry.hpp"
 #include "driver/keys.hpp"
 #include "driver/tables.hpp"
@@ -64,6 +66,11 @@ const AreaRecord* area_at(PointingAreaView areas, PixelPoint point);
 // before them already counted). `areas` is empty while the list is dropped.
 bool classify_input(const InputEvent& event, const HotKeyTable* hot_keys,
                     PointingAreaView areas, bool blink, WaitInput& input);
+
+// What read key makes of an input: a key (listed or not) is kind 0, a chosen
+// area kind 1, a press elsewhere or a motion kind 2; a tick is nothing (the
+// wait goes on). `pointer_now` is where the pointer stands for a key.
+std::optional<KeyResult> read_key_outcome(const WaitInput& input, PixelPoint pointer_now);
 
 // The wait loop: draws and presents, then pulls events (ticking at the blink
 // rate), hands each to `apply`, and draws and presents again after every

@@ -1,0 +1,373 @@
+// The SDL2 window backend.
+//
+// present() turns the planar framebuffer into XRGB pixels of a streaming
+// texture, one plane byte (eight pixels) at a time through a table that
+// spreads a byte's bits into eight colour-index nibbles, and only when the
+// pixels or colours differ from the frame shown last. The renderer's logical
+// size does the integer scaling and letterboxing, and SDL maps pointer
+// events back to logical coordinates by itself; the backend only undoes the
+// doubled lines of the 640 x 200 mode.
+//
+// With a script, a wait first drains the SDL events pending. When none is
+// left it behaves like the headless backend (one Type::none, then the next
+// scripted event), except that the scripted event is pushed as SDL events
+// and comes back through the same translation as a user's input.
+
+#include "driver/sdl/sdl_backend.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
+#include <iostream>
+#include <optional>
+
+#include "driver/script/script.hpp"
+#include "driver/sdl/sdl_frame.hpp"
+#include "driver/sdl/sdl_keys.hpp"
+
+namespace vod {
+
+namespace {
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend(int scale, std::optional<Script> script) : scale_request_(scale) {
+        if (script) runner_.emplace(std::move(*script), std::cerr);
+    }
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool open(std::string& error);
+
+    void set_mode(int width_px, int height_px) override;
+    void present(const ScreenView& screen) override;
+    InputEvent wait_input(int timeout_ms) override;
+    void show_pointer(bool shown) override;
+    PixelPoint pointer_position() const override { return pointer_; }
+
+private:
+    void handle(const SDL_Event& event);
+    void add_key(std::optional<KeyPair> key);
+    void add_pointer(InputEvent::Type type, int logical_x, int logical_y);
+    void inject(const InputEvent& event);
+    void render();
+    int fitting_scale() const;
+
+    int scale_request_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    bool video_started_ = false;
+    int width_px_ = 0;
+    int height_px_ = 0;
+    int y_factor_ = 1;  // 2 when the lines are shown twice
+    bool fullscreen_ = false;
+
+    ShownScreen shown_;
+    KeyTranslator keys_;
+    std::deque<InputEvent> ready_;
+    PixelPoint pointer_{};
+
+    std::optional<ScriptRunner> runner_;
+    std::deque<InputEvent> scripted_;
+    bool tick_given_ = false;
+};
+
+SdlBackend::~SdlBackend() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::open(std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    video_started_ = true;
+    window_ = SDL_CreateWindow("vod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    set_mode(640, 480);
+    if (!texture_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+int SdlBackend::fitting_scale() const {
+    const int logical_w = width_px_;
+    const int logical_h = height_px_ * y_factor_;
+    SDL_Rect usable{};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (logical_w <= 0 || logical_h <= 0 ||
+        SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0) {
+        return 1;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+        usable.w -= left + right;
+        usable.h -= top + bottom;
+    }
+    return std::max(1, std::min(usable.w / logical_w, usable.h / logical_h));
+}
+
+void SdlBackend::set_mode(int width_px, int height_px) {
+    if (width_px <= 0 || height_px <= 0) return;
+    width_px_ = width_px;
+    height_px_ = height_px;
+    // Only the 200-line mode has pixels so much taller than wide.
+    y_factor_ = width_px >= 3 * height_px ? 2 : 1;
+    const int logical_h = height_px * y_factor_;
+
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 width_px, height_px);
+    SDL_RenderSetLogicalSize(renderer_, width_px, logical_h);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    SDL_SetWindowMinimumSize(window_, width_px, logical_h);
+    if (!fullscreen_) {
+        int scale = scale_request_ > 0 ? scale_request_ : fitting_scale();
+        SDL_SetWindowSize(window_, width_px * scale, logical_h * scale);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    shown_ = ShownScreen{};
+}
+
+void SdlBackend::present(const ScreenView& screen) {
+    if (!screen.framebuffer || !screen.palette || shown_.same_as(screen)) return;
+    const Framebuffer& fb = *screen.framebuffer;
+    if (fb.width_px() != width_px_ || fb.height_px() != height_px_) {
+        set_mode(fb.width_px(), fb.height_px());
+    }
+    shown_.assign(screen);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (texture_ && SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+        planar_to_xrgb(fb, *screen.palette, static_cast<std::uint32_t*>(pixels),
+                       pitch / static_cast<int>(sizeof(std::uint32_t)));
+        SDL_UnlockTexture(texture_);
+    }
+    render();
+}
+
+void SdlBackend::render() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlBackend::show_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlBackend::add_key(std::optional<KeyPair> key) {
+    if (!key) return;
+    InputEvent e;
+    e.type = InputEvent::Type::key;
+    e.key = *key;
+    ready_.push_back(e);
+}
+
+void SdlBackend::add_pointer(InputEvent::Type type, int logical_x, int logical_y) {
+    InputEvent e;
+    e.type = type;
+    // The letterbox bars lie outside the screen: they count as its edge.
+    e.x_px = std::clamp(logical_x, 0, std::max(0, width_px_ - 1));
+    e.y_px = std::clamp(logical_y / y_factor_, 0, std::max(0, height_px_ - 1));
+    ready_.push_back(e);
+}
+
+void SdlBackend::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            throw RunEnded{0};
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                render();
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& key = event.key.keysym;
+            const bool enter = key.scancode == SDL_SCANCODE_RETURN ||
+                               key.scancode == SDL_SCANCODE_KP_ENTER;
+            auto pair = keys_.key_down(key);
+            if (enter && (key.mod & KMOD_ALT) != 0) {
+                if (!event.key.repeat) {
+                    fullscreen_ = !fullscreen_;
+                    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                }
+                break;
+            }
+            add_key(pair);
+            break;
+        }
+        case SDL_KEYUP:
+            add_key(keys_.key_up(event.key.keysym));
+            break;
+        case SDL_TEXTINPUT:
+            for (KeyPair pair : keys_.text(event.text.text)) add_key(pair);
+            break;
+        case SDL_MOUSEMOTION:
+            add_pointer(InputEvent::Type::motion, event.motion.x, event.motion.y);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                add_pointer(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::press
+                                                              : InputEvent::Type::release,
+                            event.button.x, event.button.y);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+InputEvent SdlBackend::wait_input(int timeout_ms) {
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(0, timeout_ms));
+    for (;;) {
+        if (!ready_.empty()) {
+            InputEvent e = ready_.front();
+            ready_.pop_front();
+            if (e.type != InputEvent::Type::key) pointer_ = PixelPoint{e.x_px, e.y_px};
+            return e;
+        }
+        SDL_Event event;
+        if (runner_) {
+            if (SDL_PollEvent(&event)) {
+                handle(event);
+                continue;
+            }
+            if (!tick_given_) {
+                if (scripted_.empty()) {
+                    auto events = runner_->next_input(shown_.view());
+                    scripted_.assign(events.begin(), events.end());
+                }
+                tick_given_ = true;
+                return InputEvent{};
+            }
+            tick_given_ = false;
+            InputEvent next = scripted_.front();
+            scripted_.pop_front();
+            inject(next);
+            continue;
+        }
+        int got = 0;
+        if (timeout_ms < 0) {
+            got = SDL_WaitEvent(&event);
+        } else {
+            const Uint64 now = SDL_GetTicks64();
+            if (now >= deadline) return InputEvent{};
+            got = SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now));
+        }
+        if (!got) {
+            if (timeout_ms >= 0) return InputEvent{};
+            continue;
+        }
+        handle(event);
+    }
+}
+
+void SdlBackend::inject(const InputEvent& scripted) {
+    const Uint32 window_id = SDL_GetWindowID(window_);
+    auto push = [](SDL_Event& e) { return SDL_PushEvent(&e) == 1; };
+    bool pushed = true;
+    if (scripted.type == InputEvent::Type::key) {
+        auto stroke = stroke_for(scripted.key);
+        if (!stroke) {
+            // A pair no keyboard can send (a raw pair of the script) is
+            // handed over as it is.
+            ready_.push_back(scripted);
+            return;
+        }
+        SDL_Event e{};
+        if (stroke->has_key) {
+            e.type = SDL_KEYDOWN;
+            e.key.windowID = window_id;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.scancode = stroke->scancode;
+            e.key.keysym.sym = stroke->keycode;
+            e.key.keysym.mod = stroke->mod;
+            pushed = push(e) && pushed;
+        }
+        if (!stroke->text.empty()) {
+            SDL_Event t{};
+            t.type = SDL_TEXTINPUT;
+            t.text.windowID = window_id;
+            std::strncpy(t.text.text, stroke->text.c_str(), sizeof(t.text.text) - 1);
+            pushed = push(t) && pushed;
+        }
+        if (stroke->has_key) {
+            e.type = SDL_KEYUP;
+            e.key.state = SDL_RELEASED;
+            pushed = push(e) && pushed;
+        }
+    } else {
+        // Screen pixel -> window coordinates through the current scaling,
+        // aimed inside the scaled pixel so that SDL's mapping back to
+        // logical coordinates cannot round into its neighbour.
+        int window_x = 0;
+        int window_y = 0;
+        SDL_RenderLogicalToWindow(renderer_, static_cast<float>(scripted.x_px) + 0.5F,
+                                  static_cast<float>(scripted.y_px * y_factor_) + 0.5F, &window_x,
+                                  &window_y);
+        SDL_Event e{};
+        if (scripted.type != InputEvent::Type::release) {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = window_id;
+            e.motion.x = window_x;
+            e.motion.y = window_y;
+            pushed = push(e) && pushed;
+        }
+        if (scripted.type != InputEvent::Type::motion) {
+            SDL_Event b{};
+            b.type = scripted.type == InputEvent::Type::press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            b.button.windowID = window_id;
+            b.button.button = SDL_BUTTON_LEFT;
+            b.button.state = scripted.type == InputEvent::Type::press ? SDL_PRESSED : SDL_RELEASED;
+            b.button.clicks = 1;
+            b.button.x = window_x;
+            b.button.y = window_y;
+            pushed = push(b) && pushed;
+        }
+    }
+    if (!pushed) {
+        std::cerr << "cannot inject a scripted event: " << SDL_GetError() << "\n";
+        throw RunEnded{1};
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> make_sdl_backend(int scale, const std::string& script_path,
+                                          std::string& error) {
+    std::optional<Script> script;
+    if (!script_path.empty()) {
+        script = load_script(script_path, error);
+        if (!script) return nullptr;
+    }
+    auto backend = std::make_unique<SdlBackend>(scale, std::move(script));
+    if (!backend->open(error)) return nullptr;
+    return backend;
+}
+
+}  // namespace vod

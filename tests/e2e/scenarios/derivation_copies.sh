@@ -1,0 +1,57 @@
+# " Derive " copies the source's files byte for byte to the new ID and goes
+# on into the new application's main menu.
+head -c 456 /dev/urandom > SRC.KVV
+{ printf '1'; head -c 339 /dev/zero; printf '1.1'; head -c 337 /dev/urandom; } > SRC.KVH
+head -c 1000 /dev/urandom > src.kvg
+# Not a file that makes NEW taken; the copy goes into it, whatever its case.
+printf 'old generator data' > NEW.KVG
+
+# The source is picked from the applications list, which opens at once.
+script list.txt <<'END'
+type NEW
+click-text Derive
+expect  Applications 
+expect ID to derive from:
+key Enter
+expect-not  Applications 
+expect-at 36 26 SRC
+click-text Continue
+expect  Main Menu 
+key Esc
+expect Application ID:
+expect-at 30 23 NEW
+click-text Quit
+END
+run_vod 0 list.txt
+cmp SRC.KVV NEW.kvv || fail "NEW.kvv differs from SRC.KVV"
+cmp SRC.KVH NEW.kvh || fail "NEW.kvh differs from SRC.KVH"
+cmp src.kvg NEW.KVG || fail "NEW.KVG differs from src.kvg"
+assert_missing NEW.kvg
+assert_file_size NEW.kvs 0
+[ "$(ls | grep -ci '^new\.')" = 4 ] || fail "files of NEW: $(ls | grep -i '^new\.')"
+
+# Typed in another case; an empty hierarchy file and no ".kvg".
+head -c 228 /dev/urandom > OLD.kvv
+: > OLD.kvh
+script typed.txt <<'END'
+type N2
+click-text Derive
+key Esc
+key Tab
+type old
+click-text Continue
+expect  Main Menu 
+key Esc
+click-text Quit
+END
+run_vod 0 typed.txt
+cmp OLD.kvv N2.kvv || fail "N2.kvv differs from OLD.kvv"
+assert_file_size N2.kvh 0
+assert_missing N2.kvg
+
+# A source with no hierarchy file: verification accepts the target without
+# one, and the main menu follows.
+head -c 228 /dev/urandom > BARE.kvv
+sed 's/^type N2$/type N3/; s/^type old$/type bare/' typed.txt > bare.txt
+run_vod 0 bare.txt
+cmp BARE.kvv N3.kvv || fail "N3.kvv differs from BARE.kvv"

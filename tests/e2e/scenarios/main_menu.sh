@@ -1,0 +1,67 @@
+# The main menu: a new ID creates its three empty files; Tab moves between
+# the menu and " Escape "; the focus stays on the last chosen button.
+
+script new.vod <<'END'
+type NEW1
+key Tab
+key Left
+key Enter
+expect Main Menu
+expect Viewable Item File
+expect Item Hierarchy
+expect Generate Application
+expect Utilities
+key Enter
+expect Main Menu
+key Down
+key Enter
+expect Main Menu
+key Tab
+key Enter
+expect Application ID:
+expect-at 30 23 NEW1
+expect Derive
+key Right
+key Enter
+END
+run_vod 0 new.vod
+for ext in kvv kvh kvs; do assert_file_size "NEW1.$ext" 0; done
+
+# Files that exist are opened as they are, whatever the case of their names,
+# and nothing is written to them.
+printf 'keep' > OLD.KVS
+head -c 456 /dev/zero > old.kvv
+script old.vod <<'END'
+type old
+key Tab
+key Left
+key Enter
+expect Main Menu
+key Esc
+key Right
+key Enter
+END
+run_vod 0 old.vod
+assert_file_hex OLD.KVS 6b656570
+assert_file_size old.kvv 456
+assert_missing old.kvs
+assert_missing OLD.kvv
+assert_file_size old.kvh 0
+
+# A file that cannot be opened: the dialog for that file, back to selection.
+mkdir BAD.kvh
+script bad.vod <<'END'
+type BAD
+key Tab
+key Left
+key Enter
+expect Unable to access the hierarchy file.
+key Esc
+expect Application ID:
+expect-not Main Menu
+key Right
+key Enter
+END
+run_vod 0 bad.vod
+assert_file_size BAD.kvv 0
+assert_missing BAD.kvs

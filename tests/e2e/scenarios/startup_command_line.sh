@@ -1,0 +1,67 @@
+# The command-line rule: "/spawned" and an ID, or nothing; anything else is
+# reported and ignored. Counted after the display options are taken out.
+
+# Tab to the bar (focus starts on "  Quit  "), Enter quits.
+script quit.vod <<'END'
+expect Application ID:
+key Tab
+key Enter
+END
+
+for args in "/spawned" "a b c" "ABC DEF" "/spawned ABC extra"; do
+    # shellcheck disable=SC2086
+    run_vod 0 quit.vod $args
+    assert_err_contains "Ignoring extra characters in command."
+done
+run_vod 0 quit.vod
+assert_err_lacks "Ignoring"
+
+# Two arguments whose first is not "/spawned": the second is not the ID.
+script empty_id.vod <<'END'
+key Tab
+key Left
+key Enter
+expect Enter an ID for your application.
+key Esc
+expect Application ID:
+key Right
+key Enter
+END
+run_vod 0 empty_id.vod xyz ABC
+assert_err_contains "Ignoring extra characters in command."
+assert_missing ABC.kvv
+
+# "/SPAWNED" in any case and an ID: straight to the main menu of that ID.
+script spawned.vod <<'END'
+expect Main Menu
+expect-not Application ID:
+key Esc
+expect Application ID:
+expect-at 30 23 ABC
+key Tab
+key Enter
+END
+run_vod 0 spawned.vod /SPAWNED ABC
+assert_err_lacks "Ignoring"
+for ext in kvv kvh kvs; do assert_file_size "ABC.$ext" 0; done
+
+# An ID too long for the designer's own is ignored like any wrong command line.
+run_vod 0 quit.vod /spawned ABCDEFGHI
+assert_err_contains "Ignoring extra characters in command."
+assert_missing ABCDEFGHI.kvv
+
+# The display options are not counted: only "/spawned" and the ID are.
+script spawned_25.vod <<'END'
+expect Main Menu
+key Esc
+expect-at 12 23 ABC
+key Tab
+key Enter
+END
+run_vod 0 spawned_25.vod /spawned --rows 25 ABC
+assert_err_lacks "Ignoring"
+
+# The pointing-area list cannot be allocated: the run ends at once.
+VOD_FAIL_ALLOC=1 run_vod 12 quit.vod
+assert_err_contains "vod: Cannot allocate memory"
+assert_err_contains "Not enough memory to execute program."

@@ -1,0 +1,75 @@
+#include "shell/display_options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace vod {
+namespace {
+
+std::map<std::string, std::string> fake_env;
+const char* lookup(const char* name) {
+    auto it = fake_env.find(name);
+    return it == fake_env.end() ? nullptr : it->second.c_str();
+}
+
+struct Case {
+    std::vector<std::string> argv;
+    std::map<std::string, std::string> env;
+    bool ok;
+    std::vector<std::string> designer_args;
+    std::string script;
+    DisplayKind display;
+    ScreenRows rows;
+};
+
+TEST(DisplayOptions, TakesOutDisplayOptionsAndKeepsTheDesignersOwn) {
+    const std::vector<Case> cases = {
+        {{"vod"}, {}, true, {"vod"}, "", DisplayKind::sdl, ScreenRows::rows60},
+        {{"vod", "--script", "s.vod", "/spawned", "ABC"}, {}, true,
+         {"vod", "/spawned", "ABC"}, "s.vod", DisplayKind::headless, ScreenRows::rows60},
+        {{"vod", "/SPAWNED", "--rows", "25", "ABC"}, {{"VOD_SCRIPT", "x"}}, true,
+         {"vod", "/SPAWNED", "ABC"}, "x", DisplayKind::headless, ScreenRows::rows25},
+        {{"vod", "--script", "a", "--display", "sdl"}, {}, true, {"vod"}, "a", DisplayKind::sdl,
+         ScreenRows::rows60},
+        // An option wins over the environment.
+        {{"vod", "--rows", "43"}, {{"VOD_ROWS", "25"}, {"VOD_DISPLAY", "sdl"}}, true, {"vod"}, "",
+         DisplayKind::sdl, ScreenRows::rows43},
+        {{"vod", "--rows", "50"}, {}, false, {}, "", DisplayKind::sdl, ScreenRows::rows60},
+        {{"vod", "--script"}, {}, false, {}, "", DisplayKind::sdl, ScreenRows::rows60},
+        {{"vod", "--bogus"}, {}, false, {}, "", DisplayKind::sdl, ScreenRows::rows60},
+        {{"vod", "--display", "headless"}, {}, false, {}, "", DisplayKind::sdl, ScreenRows::rows60},
+        {{"vod", "--scale", "0"}, {}, false, {}, "", DisplayKind::sdl, ScreenRows::rows60},
+        // Words that do not start with "--" are the designer's, whatever they hold.
+        {{"vod", "-x", "a b", "", "/spawned"}, {}, true, {"vod", "-x", "a b", "", "/spawned"}, "",
+         DisplayKind::sdl, ScreenRows::rows60},
+    };
+    for (const Case& c : cases) {
+        fake_env = c.env;
+        std::string error;
+        const auto o = parse_display_options(c.argv, &lookup, error);
+        ASSERT_EQ(o.has_value(), c.ok) << c.argv.size() << " " << error;
+        if (!o) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(o->designer_args, c.designer_args);
+        EXPECT_EQ(o->script, c.script);
+        EXPECT_EQ(o->display, c.display);
+        EXPECT_EQ(o->rows, c.rows);
+    }
+}
+
+TEST(DisplayOptions, EnvironmentForAStartedAgainDesigner) {
+    fake_env.clear();
+    std::string error;
+    const auto o = parse_display_options({"vod", "--script", "s", "--rows", "25"}, &lookup, error);
+    ASSERT_TRUE(o);
+    const auto env = display_environment(*o);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"VOD_SCRIPT", "s"}, {"VOD_DISPLAY", "headless"}, {"VOD_ROWS", "25"}};
+    EXPECT_EQ(env, expected);
+}
+
+}  // namespace
+}  // namespace vod

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "hierarchy/hierarchy_record.hpp"
+#include "items/item_record.hpp"
+
+namespace vod {
+namespace {
+
+TEST(ItemRecord, PacksFieldByFieldLittleEndian) {
+    ItemRecord r;
+    r.item_number = 0x01020304;
+    r.item_path = "PICS\\CITY.PCX";
+    r.button_text = "City";
+    r.actuation_char = 'C';
+    r.report_start_line = -2;
+    r.reference_count = 7;
+    r.flags = 0xFF;  // only the deleted bit is written
+    const auto b = r.pack();
+    EXPECT_EQ(b[0], 0x04);
+    EXPECT_EQ(b[3], 0x01);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[4])), "PICS\\CITY.PCX");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[65])), "City");
+    EXPECT_EQ(b[106], 0);
+    EXPECT_EQ(b[167], 0);
+    EXPECT_EQ(b[208], 'C');
+    EXPECT_EQ(b[209], 0);
+    EXPECT_EQ(b[210], 0xFE);
+    EXPECT_EQ(b[213], 0xFF);
+    EXPECT_EQ(b[222], 7);
+    EXPECT_EQ(b[226], 0x40);
+    EXPECT_EQ(b[227], 0);
+    const ItemRecord back = ItemRecord::unpack(b);
+    EXPECT_EQ(back.item_path, r.item_path);
+    EXPECT_EQ(back.report_start_line, -2);
+    EXPECT_FALSE(back.live());
+}
+
+TEST(ItemRecord, TextWithoutTerminatorStopsAtItsField) {
+    std::array<std::uint8_t, ItemRecord::size> b{};
+    std::fill(b.begin() + 4, b.begin() + 65, 'A');  // item_path with no NUL
+    b[65] = 'B';
+    const ItemRecord r = ItemRecord::unpack(b);
+    EXPECT_EQ(r.item_path, std::string(60, 'A'));
+    EXPECT_EQ(r.button_text, "B");
+}
+
+TEST(HierarchyRecord, LayoutAndLiveKey) {
+    HierarchyRecord r;
+    r.key = "1a";
+    r.item_ref = -1;
+    r.name = "Prog";
+    r.hotspot_left = -3;
+    r.hotspot_bottom = 479;
+    r.command = "RUN.EXE";
+    const auto b = r.pack();
+    EXPECT_EQ(b[0], '1');
+    EXPECT_EQ(b[102], 0xFF);
+    EXPECT_EQ(b[105], 0xFF);
+    EXPECT_EQ(b[106], 'P');
+    EXPECT_EQ(b[210], 0xFD);
+    EXPECT_EQ(b[211], 0xFF);
+    EXPECT_EQ(b[216], 479 & 0xFF);
+    EXPECT_EQ(b[217], 479 >> 8);
+    EXPECT_EQ(b[218], 'R');
+    EXPECT_EQ(b[279], 0);
+    EXPECT_TRUE(HierarchyRecord::unpack(b).live());
+    r.key = "01a";
+    EXPECT_FALSE(HierarchyRecord::unpack(r.pack()).live());
+}
+
+}  // namespace
+}  // namespace vod
