@@ -297,7 +297,7 @@ std::optional<Font> Font::load(const std::string& folder, std::string& error) {
     {
         const auto base = load_psf(dir + base_font, error);
         if (!base) {
-            error = "vod: the text font is missing: " + error;
+            error = "vod: cannot load the text font: " + error;
             return std::nullopt;
         }
         if (base->glyph_count < 256) {
@@ -309,7 +309,7 @@ std::optional<Font> Font::load(const std::string& folder, std::string& error) {
     // The three characters where the base font differs from code page 437.
     const auto patch = load_psf(dir + patch_font, error);
     if (!patch) {
-        error = "vod: the text font is missing: " + error;
+        error = "vod: cannot load the text font: " + error;
         return std::nullopt;
     }
     for (const std::uint8_t code : {std::uint8_t{0x9B}, std::uint8_t{0x9D}, std::uint8_t{0xAF}}) {

@@ -59,7 +59,7 @@ inline constexpr std::uint8_t second_title_text = colour::black;
 
 // Buttons: caption cells in these two colours, with a dark shadow below and
 // to the right. The focused button swaps to the focus colours.
-inline constexpr std::uint8_t button_background = colour::light_grey;
+inline constexpr std::uint8_t button_background = colour::cyan;
 inline constexpr std::uint8_t button_text = colour::black;
 inline constexpr std::uint8_t button_shadow = colour::black;
 inline constexpr std::uint8_t focus_background = colour::blue;

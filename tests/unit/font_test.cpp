@@ -164,7 +164,9 @@ TEST(FontLoad, TheInstalledFontsGiveCodePage437) {
     for (int c = 0; c < 256; ++c) {
         const auto code = static_cast<std::uint8_t>(c);
         const bool patched = c == 0x9B || c == 0x9D || c == 0xAF;
-        if (!patched) EXPECT_EQ(font->glyph(code), base->glyphs[code]) << c;
+        if (!patched) {
+            EXPECT_EQ(font->glyph(code), base->glyphs[code]) << c;
+        }
     }
     for (const char32_t cp : {U'\u00A2', U'\u00A5', U'\u00BB'}) {
         const std::uint8_t code = utf8_to_cp437(cp == U'\u00A2' ? "¢" : cp == U'\u00A5' ? "¥" : "»")[0];

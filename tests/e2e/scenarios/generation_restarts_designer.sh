@@ -4,7 +4,7 @@
 source "$VOD_E2E_DIR/standins/install.sh"
 install_designer vevev
 write_hierarchy DEMO.kvh
-printf 'spec' > DEMO.kvs
+printf 'app!' > DEMO.kvs
 
 script run.txt <<'END'
 type DEMO
@@ -26,5 +26,5 @@ END
 VEVEV_NEXT_SCRIPT=$PWD/again.txt run_vod 0 run.txt
 [ "$(cat calls.log)" = "$bin_dir/vevev DEMO /SPAWNED open=0" ] \
     || fail "generator started as: $(cat calls.log)"
-assert_file_hex DEMO.kvs 73706563
+assert_file_hex DEMO.kvs 61707021
 assert_file_size DEMO.kvh 340

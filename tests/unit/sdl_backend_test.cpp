@@ -1,0 +1,213 @@
+#include "driver/sdl/sdl_backend.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driver/font.hpp"
+#include "driver/script/snapshot.hpp"
+#include "driver/sdl/sdl_frame.hpp"
+
+namespace vod {
+namespace {
+
+using Type = InputEvent::Type;
+
+TEST(SdlFrame, ConversionMatchesThePixelColours) {
+    std::mt19937 random(7);
+    Framebuffer fb(640, 350);
+    for (auto& byte : fb.bits()) byte = static_cast<std::uint8_t>(random());
+    Palette palette{};
+    for (auto& reg : palette) reg = static_cast<std::uint8_t>(random() & 0x3F);
+
+    const int pitch = 650;  // a texture line may be longer than the picture
+    std::vector<std::uint32_t> xrgb(static_cast<std::size_t>(pitch) * 350, 0xDEADBEEF);
+    planar_to_xrgb(fb, palette, xrgb.data(), pitch);
+    Font font;
+    std::vector<std::uint8_t> rgb = screen_rgb(ScreenView{&fb, &palette, &font, 43, 80});
+    int wrong = 0;
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const std::uint8_t* want = &rgb[(static_cast<std::size_t>(y) * 640 + x) * 3];
+            std::uint32_t expected = (std::uint32_t{want[0]} << 16) | (want[1] << 8) | want[2];
+            if (xrgb[static_cast<std::size_t>(y) * pitch + x] != expected) ++wrong;
+        }
+        if (xrgb[static_cast<std::size_t>(y) * pitch + 640] != 0xDEADBEEF) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// A font with a glyph of its own for each character but the blank.
+Font test_font() {
+    Font font;
+    for (int code = 0; code < 256; ++code) {
+        if (code == 0x20) continue;
+        Glyph g{};
+        g[0] = static_cast<std::uint8_t>(code);
+        for (int line = 1; line < 7; ++line) g[line] = static_cast<std::uint8_t>((code * 7 + line * 13) | 1);
+        font.set_glyph(static_cast<std::uint8_t>(code), g);
+    }
+    return font;
+}
+
+struct Screen {
+    Framebuffer framebuffer;
+    Palette palette = default_palette();
+    Font font = test_font();
+
+    Screen(int width_px, int height_px) : framebuffer(width_px, height_px) {}
+    void write(int row, int col, const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Glyph& g = font.glyph(static_cast<std::uint8_t>(text[i]));
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    framebuffer.set_pixel((col + static_cast<int>(i)) * 8 + x, row * 8 + y,
+                                          (g[y] & (0x80 >> x)) ? 15 : 1);
+                }
+            }
+        }
+    }
+    ScreenView view() const {
+        return ScreenView{&framebuffer, &palette, &font, framebuffer.height_px() / 8, 80};
+    }
+};
+
+class SdlBackendTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // Without an X or Wayland display, SDL's offscreen driver still gives
+        // a window, a renderer and an event queue.
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        }
+        script_path_ = testing::TempDir() + "/sdl_backend_test_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + ".vs";
+    }
+    void TearDown() override { std::filesystem::remove(script_path_); }
+
+    std::unique_ptr<Backend> open(int scale, const std::string& script) {
+        std::ofstream(script_path_) << script;
+        std::string error;
+        auto backend = make_sdl_backend(scale, script_path_, error);
+        if (!backend) ADD_FAILURE() << error;
+        return backend;
+    }
+    bool can_open_window() {
+        std::string error;
+        auto probe = make_sdl_backend(1, "", error);
+        return probe != nullptr;
+    }
+
+    // Every event up to the end of the run, and the status it ended with.
+    static std::vector<InputEvent> run(Backend& backend, int& status) {
+        std::vector<InputEvent> events;
+        status = -1;
+        try {
+            for (int i = 0; i < 1000; ++i) events.push_back(backend.wait_input(100));
+        } catch (const RunEnded& ended) {
+            status = ended.status;
+        }
+        return events;
+    }
+
+    std::string script_path_;
+};
+
+SDL_Window* vod_window() {
+    for (Uint32 id = 1; id < 64; ++id) {
+        SDL_Window* w = SDL_GetWindowFromID(id);
+        if (w && std::string(SDL_GetWindowTitle(w)) == "vod") return w;
+    }
+    return nullptr;
+}
+
+TEST_F(SdlBackendTest, ScriptedInputRunsThroughTheKeyMapping) {
+    if (!can_open_window()) GTEST_SKIP() << "no display can be opened";
+    auto backend = open(1, "expect Hi\ntype a\xC3\xA9\nkey Ctrl+Left\nkey Alt\nclick 100 50\nkey 0x00:0x99\n");
+    ASSERT_TRUE(backend);
+    Screen screen(640, 480);
+    backend->set_mode(640, 480);
+    screen.write(1, 1, "Hi");
+    backend->present(screen.view());
+
+    int status = 0;
+    std::vector<InputEvent> events = run(*backend, status);
+    EXPECT_EQ(status, 3);
+    // Keep what is not a tick or a pointer move (the window system may add
+    // moves of its own).
+    std::vector<InputEvent> inputs;
+    int ticks = 0;
+    for (const auto& e : events) {
+        if (e.type == Type::none) ++ticks;
+        if (e.type != Type::none && e.type != Type::motion) inputs.push_back(e);
+    }
+    EXPECT_EQ(ticks, 7);
+    ASSERT_EQ(inputs.size(), 7U);
+    EXPECT_EQ(inputs[0].key, (KeyPair{'a', 0x1E}));
+    EXPECT_EQ(inputs[1].key, (KeyPair{0x82, 0x00}));
+    EXPECT_EQ(inputs[2].key, (KeyPair{0x00, 0x73}));
+    EXPECT_EQ(inputs[3].key, (KeyPair{0x00, 0x38}));
+    EXPECT_EQ(inputs[4].type, Type::press);
+    EXPECT_EQ(inputs[4].x_px, 100);
+    EXPECT_EQ(inputs[4].y_px, 50);
+    EXPECT_EQ(inputs[5].type, Type::release);
+    EXPECT_EQ(inputs[5].x_px, 100);
+    EXPECT_EQ(inputs[5].y_px, 50);
+    EXPECT_EQ(inputs[6].key, (KeyPair{0x00, 0x99}));
+    EXPECT_EQ(backend->pointer_position().x_px, 100);
+    EXPECT_EQ(backend->pointer_position().y_px, 50);
+}
+
+TEST_F(SdlBackendTest, FailedCheckEndsWithStatus1) {
+    if (!can_open_window()) GTEST_SKIP() << "no display can be opened";
+    auto backend = open(1, "key Enter\nexpect Missing\nkey Esc\n");
+    ASSERT_TRUE(backend);
+    Screen screen(640, 480);
+    backend->present(screen.view());
+    int status = 0;
+    run(*backend, status);
+    EXPECT_EQ(status, 1);
+}
+
+TEST_F(SdlBackendTest, TwoHundredLinesShowDoubledAndPointersMapBack) {
+    if (!can_open_window()) GTEST_SKIP() << "no display can be opened";
+    auto backend = open(2, "click 639 199\nclick 3 150\n");
+    ASSERT_TRUE(backend);
+    backend->set_mode(640, 200);
+    Screen screen(640, 200);
+    backend->present(screen.view());
+    SDL_Window* window = vod_window();
+    ASSERT_NE(window, nullptr);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 800);
+
+    int status = 0;
+    std::vector<InputEvent> presses;
+    for (const auto& e : run(*backend, status)) {
+        if (e.type == Type::press) presses.push_back(e);
+    }
+    EXPECT_EQ(status, 3);
+    ASSERT_EQ(presses.size(), 2U);
+    EXPECT_EQ(presses[0].x_px, 639);
+    EXPECT_EQ(presses[0].y_px, 199);
+    EXPECT_EQ(presses[1].x_px, 3);
+    EXPECT_EQ(presses[1].y_px, 150);
+}
+
+TEST_F(SdlBackendTest, UnreadableScriptIsReported) {
+    std::string error;
+    EXPECT_EQ(make_sdl_backend(1, testing::TempDir() + "/no-such.vs", error), nullptr);
+    EXPECT_NE(error.find("no-such.vs"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vod
