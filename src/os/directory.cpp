@@ -69,7 +69,22 @@ std::optional<std::string> find_file_any_case(const std::string& name) {
 }
 
 std::string existing_name_or(const std::string& name) {
-    return find_file_any_case(name).value_or(name);
+    if (auto file = find_file_any_case(name)) return *file;
+    // Something that is not a file (a directory, say) may hold the name in
+    // another case: use its name, so that opening fails instead of making a
+    // second entry that differs only in case.
+    const fs::path path(name);
+    const fs::path parent = path.parent_path();
+    std::error_code ec;
+    fs::directory_iterator it(parent.empty() ? fs::path(".") : parent, ec);
+    if (ec) return name;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const std::string entry = it->path().filename().string();
+        if (same_ignoring_case(entry, path.filename().string()))
+            return parent.empty() ? entry : (parent / entry).string();
+    }
+    return name;
 }
 
 bool file_exists_any_case(const std::string& name) { return find_file_any_case(name).has_value(); }

@@ -11,6 +11,10 @@ struct FailurePlan {
     unsigned long calls = 0;
     unsigned long fail_at = 0;  // absolute call number, 0 = never
     bool every_after = false;
+    bool size_armed = false;
+    std::size_t fail_size = 0;  // allocations of this size fail
+    unsigned long size_nth = 0;  // only the n-th of them, 0 = every one
+    unsigned long size_calls = 0;
 };
 
 FailurePlan& plan() {
@@ -31,6 +35,11 @@ bool injected_failure() {
 
 bool allocation_permitted(std::size_t size) {
     if (injected_failure()) return false;
+    FailurePlan& p = plan();
+    if (p.size_armed && size == p.fail_size) {
+        ++p.size_calls;
+        if (p.size_nth == 0 || p.size_calls == p.size_nth) return false;
+    }
     return size <= max_block_size;
 }
 
@@ -59,12 +68,33 @@ void fail_allocation_at(unsigned long n, bool every_after) {
     p.every_after = every_after;
 }
 
+void fail_allocation_of_size(std::size_t size, unsigned long nth) {
+    FailurePlan& p = plan();
+    p.size_armed = true;
+    p.fail_size = size;
+    p.size_nth = nth;
+    p.size_calls = 0;
+}
+
+void clear_allocation_failures() {
+    FailurePlan& p = plan();
+    p.fail_at = 0;
+    p.every_after = false;
+    p.size_armed = false;
+}
+
 unsigned long allocation_calls() { return plan().calls; }
 
 void configure_allocation_from_environment() {
     const char* value = std::getenv("VOD_FAIL_ALLOC");
     if (value == nullptr || *value == '\0') return;
     char* end = nullptr;
+    if (std::string(value).rfind("size:", 0) == 0) {
+        const std::size_t size = std::strtoul(value + 5, &end, 10);
+        const unsigned long nth = (end != nullptr && *end == '#') ? std::strtoul(end + 1, nullptr, 10) : 0;
+        fail_allocation_of_size(size, nth);
+        return;
+    }
     unsigned long n = std::strtoul(value, &end, 10);
     if (end != nullptr && *end == '+') fail_allocation_at(n, true);
     else fail_allocation_at(n);

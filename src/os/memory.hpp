@@ -2,8 +2,9 @@
 // Memory blocks for the screens: box save areas, list buffers, picture work
 // buffers. Every block comes from allocate_block(), which a test can make
 // fail at its N-th call (fail_allocation_at), so that every out-of-memory
-// path can be reached. The environment setting VOD_FAIL_ALLOC=N does the same
-// for a whole run of the designer.
+// path can be reached. The environment setting VOD_FAIL_ALLOC does the same
+// for a whole run of the designer: "N" fails the N-th call, "N+" that call
+// and every later one, "size:B" every allocation of B bytes, "size:B#K" the K-th of them.
 //
 // A Block is shared: the screen that allocates it owns it, and the display
 // driver only keeps a weak reference to the block named as its image buffer,
@@ -54,6 +55,14 @@ unsigned long allocation_calls();
 
 // Reads VOD_FAIL_ALLOC once at start-up.
 void configure_allocation_from_environment();
+
+// Makes allocations of exactly `size` bytes fail: the nth of them, or every
+// one when nth is 0. This reaches the block of one screen whatever the
+// allocations before it.
+void fail_allocation_of_size(std::size_t size, unsigned long nth = 0);
+
+// Switches every injected failure off.
+void clear_allocation_failures();
 
 // The largest block the designer hands out; larger requests fail like an
 // exhausted heap rather than taking the machine's memory.

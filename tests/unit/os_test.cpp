@@ -170,6 +170,13 @@ TEST_F(Streams, ModesAreTakenAsGiven) {
     EXPECT_EQ(entries(), (std::set<std::string>{"new.kvv"}));
 }
 
+TEST_F(Streams, NeverMakesASecondEntryBesideADirectoryOfAnotherCase) {
+    fs::create_directory("DEMO.KVV");
+    Stream stream;
+    EXPECT_FALSE(stream.open("demo.kvv", "a+b"));
+    EXPECT_EQ(entries(), (std::set<std::string>{"DEMO.KVV"}));
+}
+
 TEST_F(Streams, CloseReportsWhetherAStreamWasOpen) {
     Stream stream;
     EXPECT_FALSE(stream.close());

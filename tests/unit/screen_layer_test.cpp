@@ -42,7 +42,7 @@ struct ScreenLayerTest : ::testing::Test {
         screen.hand_hot_key_table();
         screen.register_pointing_areas();
     }
-    void TearDown() override { fail_allocation_at(0); }
+    void TearDown() override { clear_allocation_failures(); }
     int key_count() const {
         int n = 0;
         while (!(screen.hot_key_table()[n] == KeyPair{0, 0})) ++n;

@@ -203,6 +203,53 @@ TEST_F(SdlBackendTest, TwoHundredLinesShowDoubledAndPointersMapBack) {
     EXPECT_EQ(presses[1].y_px, 150);
 }
 
+TEST_F(SdlBackendTest, WindowKeysAndClosing) {
+    std::string error;
+    auto backend = make_sdl_backend(1, "", error);
+    if (!backend) GTEST_SKIP() << "no display can be opened: " << error;
+    SDL_Window* window = vod_window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0U);
+
+    // Nothing happens: the wait ends with a tick when its time is up (after
+    // any pointer moves the window system reports on its own).
+    InputEvent idle = backend->wait_input(30);
+    for (int i = 0; i < 10 && idle.type == Type::motion; ++i) idle = backend->wait_input(30);
+    EXPECT_EQ(idle.type, Type::none);
+
+    backend->show_pointer(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    backend->show_pointer(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+
+    // Alt+Enter switches to full screen and is not reported as Enter.
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    e.key.keysym.sym = SDLK_RETURN;
+    e.key.keysym.mod = KMOD_LALT;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    e.key.keysym.mod = KMOD_NONE;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    InputEvent got = backend->wait_input(1000);
+    for (int i = 0; i < 10 && got.type != Type::key; ++i) got = backend->wait_input(1000);
+    EXPECT_EQ(got.type, Type::key);
+    EXPECT_EQ(got.key, (KeyPair{0x0D, 0x1C}));
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0U);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    try {
+        for (int i = 0; i < 100; ++i) backend->wait_input(100);
+        ADD_FAILURE() << "closing the window did not end the run";
+    } catch (const RunEnded& ended) {
+        EXPECT_EQ(ended.status, 0);
+    }
+}
+
 TEST_F(SdlBackendTest, UnreadableScriptIsReported) {
     std::string error;
     EXPECT_EQ(make_sdl_backend(1, testing::TempDir() + "/no-such.vs", error), nullptr);

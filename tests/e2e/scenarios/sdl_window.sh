@@ -32,8 +32,8 @@ run_sdl 0 quit.txt
 assert_missing demo.kvv
 assert_err_lacks "failed"
 
-# 25 rows are shown with every line twice, scaled twice again: the click on
-# "Continue" must still land on the button for the main menu to open.
+# 25 rows are shown with every line twice, scaled twice again: the clicks
+# must still land on the buttons, high and low on the screen.
 script menu.txt <<'END'
 type DEMO
 key Backspace
@@ -41,6 +41,8 @@ type O
 key Tab
 click-text Continue
 expect  Main Menu 
+click-text Utilities
+expect  Utilities Menu 
 snapshot menu.png
 END
 run_sdl 3 menu.txt --rows 25 --scale 2
