@@ -61,7 +61,10 @@ struct DrawState {
         .vertical = false, .shown = false, .fixed = 0, .first = 0, .last = 0,
         .range = 0, .position = 0};
 
-    std::uint8_t screen_background() const { return colours[7] & 0x0F; }
+    // The eighth setting is read like the attribute of a text cell: its low
+    // three bits give the background, the intensity bit is for the text. So
+    // the designer's 9 shows its screen on blue, and 0 clears it black.
+    std::uint8_t screen_background() const { return colours[7] & 0x07; }
 };
 
 // The most saves kept at once; older ones (opened and never closed) are

@@ -62,7 +62,7 @@ inline constexpr std::uint8_t second_title_text = colour::black;
 inline constexpr std::uint8_t button_background = colour::cyan;
 inline constexpr std::uint8_t button_text = colour::black;
 inline constexpr std::uint8_t button_shadow = colour::black;
-inline constexpr std::uint8_t focus_background = colour::blue;
+inline constexpr std::uint8_t focus_background = colour::red;
 inline constexpr std::uint8_t focus_text = colour::white;
 
 // Line entries being edited, and the cursor cell inside them.

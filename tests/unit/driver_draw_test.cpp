@@ -145,14 +145,14 @@ TEST_F(DriverDraw, ColourSettingsAreKeptAndTheEighthIsTheScreenBackground) {
         for (int p = 0; p < 4; ++p)
             ASSERT_EQ(fb.plane_line(p, y)[7], before[(static_cast<std::size_t>(p) * 480 + y) * 80 + 7]);
     for (int y = 80; y < 480; y += 7)
-        for (int x = 0; x < 640; x += 13) ASSERT_EQ(fb.pixel(x, y), 9);
+        for (int x = 0; x < 640; x += 13) ASSERT_EQ(fb.pixel(x, y), 1);  // 9 as an attribute: blue
 
     driver.set_colours({1, 0, 1, 0, 2, 1, 0, 0});
     driver.clear_pixels(PixelArea{3, 100, 10, 2});
     EXPECT_EQ(fb.pixel(3, 100), 0);
     EXPECT_EQ(fb.pixel(12, 101), 0);
-    EXPECT_EQ(fb.pixel(13, 101), 9);
-    EXPECT_EQ(fb.pixel(3, 102), 9);
+    EXPECT_EQ(fb.pixel(13, 101), 1);
+    EXPECT_EQ(fb.pixel(3, 102), 1);
 }
 
 TEST_F(DriverDraw, PresentHandsTheScreenToTheBackend) {
