@@ -151,14 +151,14 @@ public:
 
     // --- graphics --------------------------------------------------------
     void draw_frame(const PixelRect& rect);   // 49h
-    void erase_frame(const PixelRect& rect);  // 97h
+    // 97h: an exclusive-or frame: drawn twice, it leaves the screen as it was.
+    void erase_frame(const PixelRect& rect);
     void draw_line(const PixelRect& rect);    // 48h: from (left, top) to (right, bottom)
     // Exclusive-or pieces: drawing one twice restores the screen.
     void draw_cross_centre(PixelPoint at);                         // 9Dh
     void draw_cross_across(int first_x_px, int y_px, int last_x_px);  // 9Eh
     void draw_cross_down(int x_px, int first_y_px, int last_y_px);    // 9Fh
     void clear_pixels(const PixelArea& area);  // 9Bh: to the background colour
-    void xor_frame(const PixelRect& rect);     // exclusive-or rectangle outline
 
     // --- controls --------------------------------------------------------
     void draw_button(int row, int col, std::string_view caption, int width_cols);  // C2h

@@ -50,10 +50,6 @@ void Driver::draw_frame(const PixelRect& rect) {
     draw::rectangle_outline(state_->framebuffer, rect, style::frame_line);
 }
 
-void Driver::erase_frame(const PixelRect& rect) {
-    draw::rectangle_outline(state_->framebuffer, rect, style::frame_erase);
-}
-
 // Bresenham's line, every pixel from one end to the other included.
 void Driver::draw_line(const PixelRect& rect) {
     Framebuffer& fb = state_->framebuffer;
@@ -90,7 +86,10 @@ void Driver::draw_cross_down(int x_px, int first_y_px, int last_y_px) {
     draw::xor_vertical_line(state_->framebuffer, x_px, first_y_px, last_y_px, style::xor_mask);
 }
 
-void Driver::xor_frame(const PixelRect& rect) {
+// The frame of 97h is drawn in exclusive-or mode: the same call shows a frame
+// and takes it away again, which is how the viewer draws hotspot rectangles
+// and how the definition screens frame their entries.
+void Driver::erase_frame(const PixelRect& rect) {
     Framebuffer& fb = state_->framebuffer;
     const int left = std::min(rect.left_px, rect.right_px), right = std::max(rect.left_px, rect.right_px);
     const int top = std::min(rect.top_px, rect.bottom_px), bottom = std::max(rect.top_px, rect.bottom_px);

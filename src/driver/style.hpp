@@ -73,8 +73,6 @@ inline constexpr std::uint8_t cursor_text = colour::white;
 
 // Frames drawn with draw_frame and lines drawn with draw_line.
 inline constexpr std::uint8_t frame_line = colour::black;
-// What erase_frame paints: frames stand on panel faces.
-inline constexpr std::uint8_t frame_erase = panel_background;
 
 // highlight_area exclusive-ors every pixel with this mask, so black on light
 // grey turns white on dark grey and a second highlight restores the cells.

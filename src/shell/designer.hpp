@@ -44,6 +44,10 @@ struct Designer {
 
     ItemRecord current_item_record{};
     HierarchyRecord calling_item_record{};
+    // The called items of the level being edited; the definition, deletion
+    // and hotspot screens work on the selected slot (-1: none).
+    std::array<HierarchyRecord, 35> called_item_table{};
+    int selected_slot = -1;
 
     // Closes every open application stream; returns how many were closed.
     int close_application_streams();

@@ -424,10 +424,10 @@ TEST_F(DriverDraw, ExclusiveOrFiguresDrawnTwiceRestoreTheScreen) {
         driver.draw_cross_down(100, 48, 52);
         driver.draw_cross_across(637, 479, 642);  // runs off the screen
         driver.draw_cross_down(0, -2, 2);
-        driver.xor_frame(PixelRect{10, 20, 200, 120});
-        driver.xor_frame(PixelRect{300, 40, 300, 90});  // one pixel wide
-        driver.xor_frame(PixelRect{400, 60, 420, 61});  // two lines, no sides
-        driver.xor_frame(PixelRect{620, 470, 700, 500});
+        driver.erase_frame(PixelRect{10, 20, 200, 120});
+        driver.erase_frame(PixelRect{300, 40, 300, 90});  // one pixel wide
+        driver.erase_frame(PixelRect{400, 60, 420, 61});  // two lines, no sides
+        driver.erase_frame(PixelRect{620, 470, 700, 500});
     };
     const std::uint8_t centre = fb.pixel(100, 50), side = fb.pixel(10, 70), corner = fb.pixel(200, 120);
     figures();
@@ -447,9 +447,15 @@ TEST_F(DriverDraw, FramesAndLines) {
         EXPECT_EQ(fb.pixel(x, y), style::frame_line);
     EXPECT_EQ(fb.pixel(220, 245), style::panel_background);
     EXPECT_EQ(fb.pixel(182, 239), style::panel_background);
-    driver.erase_frame(rect);
+    driver.clear_area(0, 0, 80, 60);
+    driver.erase_frame(rect);  // shows a frame on the panel face ...
+    EXPECT_NE(fb.pixel(183, 239), style::panel_background);
+    EXPECT_NE(fb.pixel(257, 245), style::panel_background);
+    EXPECT_EQ(fb.pixel(220, 245), style::panel_background);
+    driver.erase_frame(rect);  // ... and takes it away
     for (int x = 175; x < 265; ++x)
         for (int y = 235; y < 255; ++y) ASSERT_EQ(fb.pixel(x, y), style::panel_background);
+    driver.clear_area(0, 0, 80, 60);
 
     driver.draw_line(PixelRect{10, 10, 20, 15});
     EXPECT_EQ(fb.pixel(10, 10), style::frame_line);

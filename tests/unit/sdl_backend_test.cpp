@@ -14,6 +14,10 @@
 #include "driver/script/snapshot.hpp"
 #include "driver/sdl/sdl_frame.hpp"
 
+// SDL's X11 driver opens a D-Bus connection whose library keeps a buffer
+// to the end of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace vod {
 namespace {
 
@@ -78,14 +82,24 @@ struct Screen {
     }
 };
 
+// Hints last until SDL is shut down, which the last backend does: they are
+// given anew for each one.
+std::unique_ptr<Backend> make_backend(int scale, const std::string& script_path, std::string& error) {
+    // Without an X or Wayland display, SDL's offscreen driver still gives a
+    // window, a renderer and an event queue.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    // The software renderer keeps the system's OpenGL drivers, which leak at
+    // exit, out of the sanitizer runs.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return make_sdl_backend(scale, script_path, error);
+}
+
 class SdlBackendTest : public testing::Test {
 protected:
     void SetUp() override {
-        // Without an X or Wayland display, SDL's offscreen driver still gives
-        // a window, a renderer and an event queue.
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        }
         script_path_ = testing::TempDir() + "/sdl_backend_test_" +
                        testing::UnitTest::GetInstance()->current_test_info()->name() + ".vs";
     }
@@ -94,13 +108,13 @@ protected:
     std::unique_ptr<Backend> open(int scale, const std::string& script) {
         std::ofstream(script_path_) << script;
         std::string error;
-        auto backend = make_sdl_backend(scale, script_path_, error);
+        auto backend = make_backend(scale, script_path_, error);
         if (!backend) ADD_FAILURE() << error;
         return backend;
     }
     bool can_open_window() {
         std::string error;
-        auto probe = make_sdl_backend(1, "", error);
+        auto probe = make_backend(1, "", error);
         return probe != nullptr;
     }
 
@@ -205,7 +219,7 @@ TEST_F(SdlBackendTest, TwoHundredLinesShowDoubledAndPointersMapBack) {
 
 TEST_F(SdlBackendTest, WindowKeysAndClosing) {
     std::string error;
-    auto backend = make_sdl_backend(1, "", error);
+    auto backend = make_backend(1, "", error);
     if (!backend) GTEST_SKIP() << "no display can be opened: " << error;
     SDL_Window* window = vod_window();
     ASSERT_NE(window, nullptr);

@@ -3,6 +3,13 @@
 # window's pointer scaling. Without a display the designer runs under a
 # virtual X server.
 
+# A virtual X server has no graphics card: the software renderer keeps the
+# system's OpenGL drivers (which leak at exit) out of sanitizer runs, and
+# the D-Bus library SDL opens keeps a buffer to the end of the process.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+echo "leak:libdbus-1.so" > lsan.supp
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/lsan.supp"
+
 run_sdl() {
     local want=$1 file=$2
     shift 2
