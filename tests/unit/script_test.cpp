@@ -390,7 +390,8 @@ TEST(ScriptRun, UnwritableFilesAreReportedAndTheRunGoesOn) {
     run.backend->present(screen.view());
     EXPECT_EQ(run.next().key, (KeyPair{0x1B, 0x01}));
     const std::string out = run.diagnostics.str();
-    EXPECT_NE(out.find("script line 1: cannot write /nonexistent-dir/s.txt"), std::string::npos) << out;
+    EXPECT_NE(out.find("script line 1: cannot write /nonexistent-dir/s.txt"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("script line 2: "), std::string::npos) << out;
 }
 
@@ -468,7 +469,8 @@ TEST(Snapshot, FailuresAreReported) {
     Framebuffer fb(640, 200);
     Palette palette = default_palette();
     error.clear();
-    EXPECT_FALSE(write_png("/nonexistent-dir/x.png", ScreenView{&fb, &palette, nullptr, 25, 80}, error));
+    EXPECT_FALSE(
+        write_png("/nonexistent-dir/x.png", ScreenView{&fb, &palette, nullptr, 25, 80}, error));
     EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
 }
 

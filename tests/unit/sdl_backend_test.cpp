@@ -54,7 +54,9 @@ Font test_font() {
         if (code == 0x20) continue;
         Glyph g{};
         g[0] = static_cast<std::uint8_t>(code);
-        for (int line = 1; line < 7; ++line) g[line] = static_cast<std::uint8_t>((code * 7 + line * 13) | 1);
+        for (int line = 1; line < 7; ++line) {
+            g[line] = static_cast<std::uint8_t>((code * 7 + line * 13) | 1);
+        }
         font.set_glyph(static_cast<std::uint8_t>(code), g);
     }
     return font;
@@ -84,7 +86,8 @@ struct Screen {
 
 // Hints last until SDL is shut down, which the last backend does: they are
 // given anew for each one.
-std::unique_ptr<Backend> make_backend(int scale, const std::string& script_path, std::string& error) {
+std::unique_ptr<Backend> make_backend(int scale, const std::string& script_path,
+                                      std::string& error) {
     // Without an X or Wayland display, SDL's offscreen driver still gives a
     // window, a renderer and an event queue.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -143,7 +146,9 @@ SDL_Window* vod_window() {
 
 TEST_F(SdlBackendTest, ScriptedInputRunsThroughTheKeyMapping) {
     if (!can_open_window()) GTEST_SKIP() << "no display can be opened";
-    auto backend = open(1, "expect Hi\ntype a\xC3\xA9\nkey Ctrl+Left\nkey Alt\nclick 100 50\nkey 0x00:0x99\n");
+    auto backend = open(1,
+                        "expect Hi\ntype a\xC3\xA9\nkey Ctrl+Left\nkey Alt\n"
+                        "click 100 50\nkey 0x00:0x99\n");
     ASSERT_TRUE(backend);
     Screen screen(640, 480);
     backend->set_mode(640, 480);

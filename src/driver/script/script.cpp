@@ -465,7 +465,8 @@ void ScriptRunner::check(const ScriptCommand& c, const ScreenView& shown) {
 void ScriptRunner::fail(const ScriptCommand& c, const std::string& why,
                         const std::vector<std::string>& rows) {
     std::ostream& out = *diagnostics_;
-    out << "script line " << c.line << " failed: " << c.source << "\n" << why << "; the screen shows:\n";
+    out << "script line " << c.line << " failed: " << c.source << "\n"
+        << why << "; the screen shows:\n";
     if (rows.empty()) out << "(nothing has been shown yet)\n";
     for (const auto& row : rows) {
         std::size_t end = row.find_last_not_of(' ');

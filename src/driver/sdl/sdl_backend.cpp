@@ -18,7 +18,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -216,7 +215,8 @@ void SdlBackend::handle(const SDL_Event& event) {
             if (enter && (key.mod & KMOD_ALT) != 0) {
                 if (!event.key.repeat) {
                     fullscreen_ = !fullscreen_;
-                    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    SDL_SetWindowFullscreen(window_,
+                                            fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                 }
                 break;
             }
@@ -343,10 +343,11 @@ void SdlBackend::inject(const InputEvent& scripted) {
         }
         if (scripted.type != InputEvent::Type::motion) {
             SDL_Event b{};
-            b.type = scripted.type == InputEvent::Type::press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            const bool press = scripted.type == InputEvent::Type::press;
+            b.type = press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
             b.button.windowID = window_id;
             b.button.button = SDL_BUTTON_LEFT;
-            b.button.state = scripted.type == InputEvent::Type::press ? SDL_PRESSED : SDL_RELEASED;
+            b.button.state = press ? SDL_PRESSED : SDL_RELEASED;
             b.button.clicks = 1;
             b.button.x = window_x;
             b.button.y = window_y;

@@ -214,9 +214,10 @@ std::string text_to_cp437(const char* utf8) {
     while (at < text.size()) {
         // One character: its lead byte and the continuation bytes after it.
         std::size_t length = 1;
-        while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) {
-            ++length;
-        }
+        auto continues = [&](std::size_t i) {
+            return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
+        };
+        while (at + length < text.size() && continues(at + length)) ++length;
         std::string one(text.substr(at, length));
         at += length;
         std::string code = utf8_to_cp437(one);

@@ -57,7 +57,8 @@ assert_err_contains "script ended while waiting for input"
 assert_file_size DEMO.kvv 0
 assert_file_size DEMO.kvh 0
 assert_file_size DEMO.kvs 0
-[ "$(head -c 8 menu.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "menu.png is no PNG"
+png_magic=$(head -c 8 menu.png | od -An -tx1 | tr -d ' \n')
+[ "$png_magic" = 89504e470d0a1a0a ] || fail "menu.png is no PNG"
 
 # A failed check ends the run with status 1 and shows the screen.
 script wrong.txt <<'END'
