@@ -87,6 +87,22 @@ std::string existing_name_or(const std::string& name) {
     return name;
 }
 
+std::optional<std::string> find_entry_any_case(const std::string& directory,
+                                               const std::string& name) {
+    if (name.empty()) return std::nullopt;
+    const fs::path folder = directory.empty() ? fs::path(".") : fs::path(directory);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(folder / name, ec))) return name;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return std::nullopt;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const std::string entry = it->path().filename().string();
+        if (same_ignoring_case(entry, name)) return entry;
+    }
+    return std::nullopt;
+}
+
 bool file_exists_any_case(const std::string& name) { return find_file_any_case(name).has_value(); }
 
 }  // namespace vod

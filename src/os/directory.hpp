@@ -21,6 +21,13 @@ std::optional<std::string> find_file_any_case(const std::string& name);
 // The name to use for `name`: the existing file of any case, else `name`.
 std::string existing_name_or(const std::string& name);
 
+// The entry of `directory` (a file, a folder or anything else) that is
+// `name` when letter case is ignored: `name` itself when it exists as
+// written, else the first entry of another case, else nothing. For paths
+// resolved one folder at a time.
+std::optional<std::string> find_entry_any_case(const std::string& directory,
+                                               const std::string& name);
+
 // True when a regular file of that name (any case) exists.
 bool file_exists_any_case(const std::string& name);
 

@@ -8,9 +8,13 @@
 // set up and torn down within it.
 
 #include <cstdint>
+#include <vector>
 
+#include "driver/keys.hpp"
 #include "os/memory.hpp"
 #include "shell/designer.hpp"
+#include "viewer/command_loop.hpp"
+#include "viewer/report_lines.hpp"
 
 namespace vod {
 
@@ -18,5 +22,22 @@ namespace vod {
 // after a dialog; `result_flag` and `save_button` matter only with `marking`.
 void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
                        std::int16_t* result_flag, bool save_button);
+
+// The report's arrow areas on the ends of the scroll bars (plain viewing).
+namespace report_code {
+inline constexpr std::uint8_t page_up_area = 0x93;         // top of the vertical bar
+inline constexpr std::uint8_t page_down_area = 0x94;       // bottom of the vertical bar
+inline constexpr std::uint8_t half_page_left_area = 0x95;  // left of the horizontal bar
+inline constexpr std::uint8_t half_page_right_area = 0x96; // right of the horizontal bar
+}  // namespace report_code
+
+// The keys the report puts into the hot-key table for one wait: the cursor
+// keys unless the button row has the focus in hotspot marking, the paging
+// keys in plain viewing only, Enter only when marking on the report.
+std::vector<KeyPair> report_keys(const KeyContext& context);
+
+// Plain viewing: runs the scroll operation a command code chooses (keys and
+// arrow areas); any other code does nothing.
+ScrollResult run_report_command(ReportPage& page, std::uint8_t code);
 
 }  // namespace vod

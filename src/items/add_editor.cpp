@@ -1,0 +1,316 @@
+// The add editor's screen loop. The form is revealed field by field as the
+// progress state advances; "Continue" appends the complete item and starts
+// an empty form for the next one, in the text-button layout.
+
+#include "items/add_editor.hpp"
+
+#include <array>
+
+#include "items/browse_screen.hpp"
+#include "items/item_bar.hpp"
+#include "items/item_file.hpp"
+#include "items/pick_list.hpp"
+#include "screen/dialogs.hpp"
+#include "viewer/view_item.hpp"
+
+namespace vod {
+namespace {
+
+using S = ProgressState;
+
+constexpr std::array<BarButton, 4> full_bar{{{"Continue", item_code::continue_button},
+                                             {"  View  ", item_code::view},
+                                             {"  Undo  ", item_code::undo},
+                                             {" Escape ", item_code::escape}}};
+constexpr std::array<BarButton, 2> first_bar{{{" Search ", item_code::search},
+                                              {" Escape ", item_code::escape}}};
+
+constexpr std::string_view press_escape = "(Press ESCAPE to continue.)";
+
+class AddEditor {
+public:
+    AddEditor(Designer& d, bool from_main_menu) : d_(d), from_main_menu_(from_main_menu) {}
+    void run();
+
+private:
+    ProgressInfo info() const { return progress_info(state_); }
+    void draw_bar_for_state();
+    void redraw_bar();  // pointer off, bar removed, drawn again, pointer on
+    void take_down_bar();
+    int wait_for_code(int& entry_length);
+    void on_enter(bool entry_empty);
+    void on_tab();
+    void save_new_item();
+    bool entries_complete();
+    void reset_form();
+    void view();
+    bool search();  // true when the editor is to leave
+    bool confirm_leave();
+    void leave();
+
+    Designer& d_;
+    bool from_main_menu_ = false;
+    BlockPtr buffer_;
+    ProgressState state_ = S::text_new;
+    int field_ = 1;
+    bool field_mode_ = true;
+    std::int32_t next_number_ = 0;
+    BarFocus focus_;
+    int bar_count_ = 0;
+    bool leave_without_asking_ = false;
+    FieldBuffers buffers_;
+};
+
+void AddEditor::draw_bar_for_state() {
+    const std::span<const BarButton> buttons = add_bar_buttons(state_, d_.items_present);
+    bar_count_ = static_cast<int>(buttons.size());
+    draw_item_bar(d_, buttons);
+    register_field_areas(d_, info().layout, info().fields_shown);
+}
+
+void AddEditor::take_down_bar() {
+    d_.driver.pointer_off();
+    remove_item_bar(d_);
+}
+
+void AddEditor::redraw_bar() {
+    take_down_bar();
+    draw_bar_for_state();
+    d_.driver.pointer_on();
+}
+
+int AddEditor::wait_for_code(int& entry_length) {
+    entry_length = 0;
+    if (field_mode_) {
+        register_movement_keys(d_);
+        const EntryResult result = edit_current_field(d_, info().layout, field_, buffers_);
+        entry_length = result.length;
+        return result.code;
+    }
+    const BarChoice choice = run_item_bar(d_, focus_, bar_count_);
+    return choice.key_code != 0 ? choice.key_code : add_bar_code(state_, bar_count_, choice.position);
+}
+
+void AddEditor::on_enter(bool entry_empty) {
+    const AddEnterOutcome outcome = add_editor_enter(state_, field_, entry_empty);
+    take_down_bar();
+    if (outcome.switch_layout) {
+        state_ = switch_layout(d_, state_);
+    } else {
+        state_ = outcome.state;
+        if (outcome.revealed != 0) {
+            reveal_field(d_, info().layout, outcome.revealed);
+            // Text typed for this field before a layout switch comes back.
+            show_field_value(d_, info().layout, outcome.revealed);
+        }
+    }
+    field_ = outcome.field;
+    draw_bar_for_state();
+    d_.driver.pointer_on();
+}
+
+void AddEditor::on_tab() {
+    field_mode_ = !field_mode_;
+    if (!field_mode_) redraw_bar();
+}
+
+bool AddEditor::entries_complete() {
+    const ItemRecord& r = d_.current_item_record;
+    std::string_view missing;
+    if (info().layout == ItemLayout::text_button) {
+        if (r.button_text.empty()) {
+            missing = "Enter button text.";
+            field_ = 1;
+        }
+    } else if (r.icon_path.empty()) {
+        missing = "Enter icon path\\filename.";
+        field_ = 1;
+    } else if (r.item_name.empty()) {
+        missing = "Enter item name.";
+        field_ = 3;
+    }
+    if (missing.empty()) return true;
+    take_down_bar();
+    message_box(d_.screen, caller(buffer_), {missing, " ", press_escape});
+    // Left to the implementer: the field named by the message takes the
+    // keyboard, so that the missing text can be typed at once.
+    field_mode_ = true;
+    draw_bar_for_state();
+    d_.driver.pointer_on();
+    return false;
+}
+
+void AddEditor::save_new_item() {
+    if (!info().complete) return;
+    ItemRecord& r = d_.current_item_record;
+    r.item_number = next_number_;
+    if (!entries_complete()) return;
+    if (info().layout == ItemLayout::text_button) {
+        r.icon_path.clear();
+        r.item_name.clear();
+    } else {
+        r.button_text.clear();
+    }
+    if (!append_item(d_, buffer_)) {
+        // The write dialog has been shown: the entries stay on the form, to
+        // be saved again or abandoned, rather than vanish as if stored.
+        redraw_bar();
+        return;
+    }
+    d_.items_present = true;
+    ++next_number_;
+    show_item_number(d_, next_number_);
+    reset_form();
+}
+
+void AddEditor::reset_form() {
+    for (int k = info().fields_shown; k > 1; --k) close_field_panel(d_, k);
+    d_.current_item_record = ItemRecord{};
+    buffers_ = FieldBuffers{};
+    take_down_bar();
+    field_ = 1;
+    close_field_panel(d_, 1);
+    state_ = S::text_new;
+    reveal_field(d_, ItemLayout::text_button, 1);
+    draw_bar_for_state();
+    field_mode_ = true;
+    d_.driver.pointer_on();
+}
+
+void AddEditor::view() {
+    take_down_bar();
+    view_item(d_, buffer_, false, nullptr, false);
+    d_.driver.clear_rows(0);
+    draw_item_header(d_, "mode: add    ");
+    show_item_number(d_, next_number_);
+    draw_form_for_state(d_, buffer_, state_);
+    draw_bar_for_state();
+    d_.driver.pointer_on();
+}
+
+bool AddEditor::search() {
+    if (state_ != S::text_new || !d_.items_present) return false;
+    take_down_bar();
+    pick_item(d_, buffer_);
+    if (d_.current_item_record.item_number != 0) {
+        leave_without_asking_ = true;
+        if (from_main_menu_) {
+            d_.driver.clear_rows(0);
+            browse_items(d_, d_.current_item_record.item_number);
+            d_.driver.set_image_buffer(buffer_);
+        }
+        return true;
+    }
+    draw_bar_for_state();
+    d_.driver.pointer_on();
+    return false;
+}
+
+bool AddEditor::confirm_leave() {
+    if (leave_without_asking_) return true;
+    const ItemRecord& r = d_.current_item_record;
+    bool would_lose = true;
+    if (state_ == S::text_new) would_lose = !r.button_text.empty();
+    else if (state_ == S::icon_new) would_lose = !r.icon_path.empty();
+    if (!would_lose) return true;
+    take_down_bar();
+    if (abandon_changes_confirmation(d_.screen, caller(buffer_)) == 1) return true;
+    draw_bar_for_state();
+    d_.driver.pointer_on();
+    return false;
+}
+
+void AddEditor::leave() {
+    d_.driver.pointer_off();
+    close_field_panel(d_, 1);
+    remove_item_bar(d_);
+    d_.driver.clear_rows(0);
+    buffer_.reset();
+    flush_item_file(d_);
+}
+
+void AddEditor::run() {
+    if (!reopen_item_file(d_, ItemFileMode::append)) return;
+    const Geometry& g = d_.screen.geometry;
+    // Sized in 16 bits, as the driver's callers always have.
+    buffer_ = allocate_block(static_cast<std::uint16_t>((g.C - 10) * g.P * 32));
+    if (!buffer_) {
+        out_of_memory_dialog(d_.screen, caller(nullptr));
+        return;
+    }
+    draw_item_header(d_, "mode: add    ");
+    next_number_ = next_item_number(d_, buffer_);
+    show_item_number(d_, next_number_);
+    d_.current_item_record = ItemRecord{};
+    draw_bar_for_state();
+    d_.driver.set_image_buffer(buffer_);
+    reveal_field(d_, ItemLayout::text_button, 1);
+    d_.driver.pointer_on();
+
+    for (;;) {
+        int entry_length = 0;
+        const int code = wait_for_code(entry_length);
+        if (code == item_code::enter && field_mode_) {
+            on_enter(entry_length == 0);
+        } else if (code == item_code::up_key || code == item_code::down_key ||
+                   code == item_code::home || code == item_code::end) {
+            field_ = field_after_key(field_, code, info().fields_shown);
+        } else if (const int field = field_of_area_code(code); field != 0) {
+            field_ = field;
+            field_mode_ = true;
+        } else if (code == item_code::tab) {
+            on_tab();
+        } else if (code == item_code::continue_button) {
+            save_new_item();
+        } else if (code == item_code::undo) {
+            reset_form();
+        } else if (code == item_code::view) {
+            view();
+        } else if (code == item_code::search) {
+            if (search()) break;
+        } else if (code == item_code::escape_key || code == item_code::escape) {
+            if (confirm_leave()) break;
+        }
+    }
+    leave();
+}
+
+}  // namespace
+
+std::span<const BarButton> add_bar_buttons(ProgressState state, bool items_present) {
+    const std::span<const BarButton> full(full_bar);
+    switch (state) {
+        case S::text_new:
+            return std::span<const BarButton>(first_bar).subspan(items_present ? 0 : 1);
+        case S::text_button_given:
+        case S::icon_new:
+        case S::icon_path_given:
+            return full.subspan(2);
+        case S::text_complete:
+        case S::icon_complete:
+            return full;
+        default:
+            return full.subspan(1);
+    }
+}
+
+int add_bar_code(ProgressState state, int n, int position) {
+    if (position < 1 || position > n) return 0;
+    const auto at = static_cast<std::size_t>(position - 1);
+    switch (n) {
+        case 4: return std::array<int, 4>{0x81, 0x8A, 0x89, 0x85}[at];
+        case 3: return std::array<int, 3>{0x8A, 0x89, 0x85}[at];
+        case 2:
+            return state == S::text_new ? std::array<int, 2>{0x83, 0x85}[at]
+                                        : std::array<int, 2>{0x89, 0x85}[at];
+        case 1: return 0x85;
+        default: return 0;
+    }
+}
+
+void add_items(Designer& designer, bool entered_from_main_menu) {
+    AddEditor editor(designer, entered_from_main_menu);
+    editor.run();
+}
+
+}  // namespace vod

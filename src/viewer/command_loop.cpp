@@ -1,0 +1,234 @@
+// The viewer command loop: one pass draws the button row, waits once and
+// acts on the command. Hotspot marking runs every change of the rectangle
+// through the marking state table (marking_table.cpp); this file only draws
+// what a table row names and applies it to the selected slot.
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "screen/dialogs.hpp"
+#include "viewer/command_loop.hpp"
+
+namespace vod {
+namespace {
+
+namespace code = viewer_code;
+
+struct Loop {
+    Designer& d;
+    ViewerHooks& hooks;
+    const ViewerCall& call;
+    HierarchyRecord* slot = nullptr;  // the selected slot while marking
+    LoopState st{};
+
+    ScreenLayer& screen() { return d.screen; }
+    Driver& driver() { return d.driver; }
+    const Geometry& g() { return d.screen.geometry; }
+
+    // Corner marker: a cross with arms of two pixels each side, its far ends
+    // bounded by the screen's width and height themselves.
+    void draw_corner_marker(PixelPoint at) {
+        const int x = at.x_px, y = at.y_px;
+        driver().draw_cross_centre(at);
+        driver().draw_cross_down(x, std::max(y - 2, 0), std::min(y + 2, g().H));
+        driver().draw_cross_across(std::max(x - 2, 0), y, std::min(x + 2, g().W));
+    }
+
+    void draw_figure(Figure figure) {
+        switch (figure) {
+            case Figure::none: break;
+            case Figure::corner_marker: draw_corner_marker(st.first_corner); break;
+            case Figure::new_rectangle: driver().erase_frame(st.new_rectangle); break;
+            case Figure::saved_rectangle: driver().erase_frame(st.saved_rectangle); break;
+        }
+    }
+
+    // Drawn or removed at every call the driver makes during the wait, so
+    // the crosshair blinks at the hotspot cursor.
+    void crosshair() {
+        const int x = st.cursor.at.x_px, y = st.cursor.at.y_px;
+        driver().draw_cross_centre(st.cursor.at);
+        driver().draw_cross_across(std::max(x - 2, 0), y, std::min(x + 3, g().W) - 1);
+        driver().draw_cross_down(x, std::max(y - 2, 0), std::min(y + 3, g().H) - 1);
+        st.cursor.crosshair_shown = !st.cursor.crosshair_shown;
+    }
+
+    bool record_set() const { return slot != nullptr && !is_empty_hotspot(hotspot_of(*slot)); }
+
+    void apply(MarkingEvent event, PixelPoint at = {}) {
+        MarkingStep step = marking_step(st.marking_state, event,
+                                        !is_empty_hotspot(st.saved_rectangle), record_set());
+        if (step.ask_abandon) {
+            if (abandon_changes_confirmation(screen(), caller(call.caller_buffer)) != 1) return;
+            step = marking_step(st.marking_state, MarkingEvent::abandon,
+                                !is_empty_hotspot(st.saved_rectangle), record_set());
+        }
+        draw_figure(step.erase);
+        switch (step.corners) {
+            case CornerEffect::keep: break;
+            case CornerEffect::set_first_corner: st.first_corner = at; break;
+            case CornerEffect::set_new_rectangle:
+                st.new_rectangle = PixelRect{std::min(st.first_corner.x_px, at.x_px),
+                                             std::min(st.first_corner.y_px, at.y_px),
+                                             std::max(st.first_corner.x_px, at.x_px),
+                                             std::max(st.first_corner.y_px, at.y_px)};
+                break;
+            case CornerEffect::clear:
+                st.first_corner = {};
+                st.new_rectangle = {};
+                break;
+        }
+        draw_figure(step.draw);
+        if (slot != nullptr) {
+            switch (step.record) {
+                case RecordEffect::none: break;
+                case RecordEffect::saved_written_back: set_hotspot(*slot, st.saved_rectangle); break;
+                case RecordEffect::cleared: set_hotspot(*slot, PixelRect{}); break;
+                case RecordEffect::new_written: set_hotspot(*slot, st.new_rectangle); break;
+            }
+        }
+        if (call.result_flag != nullptr) {
+            if (step.result == ResultEffect::set_one) *call.result_flag = 1;
+            if (step.result == ResultEffect::set_zero) *call.result_flag = 0;
+        }
+        st.marking_state = step.next;
+        if (step.ends) st.done = true;
+    }
+
+    // Step 1: the row and its areas; returns the button count.
+    int draw_row() {
+        if (!call.marking) {
+            const BarButton row[] = {{" Escape ", code::escape_button}};
+            screen().draw_bar(row);
+            return 1;
+        }
+        std::vector<BarButton> row;
+        if (record_set()) row.push_back({" Remove ", code::remove_button});
+        row.push_back({"  Undo  ", code::undo_button});
+        row.push_back(call.save_button ? BarButton{"  Save  ", code::save_button}
+                                       : BarButton{"Continue", code::continue_button});
+        row.push_back({" Escape ", code::escape_button});
+        screen().draw_bar(row);
+        // After the buttons, so that they win where the areas overlap.
+        screen().set_area(PixelRect{0, 0, g().W - 1, g().H - 1}, 0, code::pointer_area, false);
+        return static_cast<int>(row.size());
+    }
+
+    struct Command {
+        std::uint8_t code = 0;
+        std::optional<PixelPoint> pointer;  // where the pointer was pressed (9Dh)
+    };
+
+    Command wait_on_row(int count) {
+        const int index = driver().run_bar_selection(screen().bar_geometry(count),
+                                                     st.last_index + count - st.last_count);
+        const Event event = driver().read_event();
+        // A press on the item while the row has the focus reports 9Dh with
+        // no position: there is nowhere to mark, so it does nothing.
+        if (event.kind == 1 || event.kind == 3) return Command{static_cast<std::uint8_t>(event.code), {}};
+        st.last_index = index;
+        st.last_count = count;
+        return Command{bar_index_command(index, count), {}};
+    }
+
+    Command wait_with_crosshair() {
+        const WaitCallback blink = [this](PixelPoint) { crosshair(); };
+        KeyResult key{};
+        do key = driver().read_key(blink);
+        while (key.kind != 0 && key.kind != 1);
+        if (st.cursor.crosshair_shown) crosshair();
+        Command command{key.code, {}};
+        if (key.kind == 1 && key.code == code::pointer_area) command.pointer = key.pointer;
+        return command;
+    }
+
+    Command wait_for_key() {
+        KeyResult key{};
+        do key = driver().read_key();
+        while (key.kind != 0 && key.kind != 1);
+        return Command{key.code, {}};
+    }
+
+    void move_cursor(std::uint8_t key) {
+        PixelPoint& c = st.cursor.at;
+        // The bounds are the width and height themselves, as the original
+        // designer's cursor goes.
+        if (key == code::right_key && c.x_px != g().W) ++c.x_px;
+        if (key == code::left_key && c.x_px != 0) --c.x_px;
+        if (key == code::up_key && c.y_px != 0) --c.y_px;
+        if (key == code::down_key && c.y_px != g().H) ++c.y_px;
+    }
+
+    void execute(const Command& command) {
+        switch (command.code) {
+            case code::escape_key:
+            case code::escape_button:
+                if (call.marking) apply(MarkingEvent::leave);
+                else st.done = true;
+                return;
+            case code::tab_key:
+                st.focus_on_bar = !st.focus_on_bar;
+                return;
+            default:
+                break;
+        }
+        if (!call.marking) {
+            hooks.item_command(command.code);
+            return;
+        }
+        switch (command.code) {
+            case code::up_key:
+            case code::down_key:
+            case code::left_key:
+            case code::right_key:
+                if (!st.focus_on_bar) move_cursor(command.code);
+                break;
+            case code::enter_key:
+                if (!st.focus_on_bar) apply(MarkingEvent::mark, st.cursor.at);
+                break;
+            case code::pointer_area:
+                if (command.pointer) apply(MarkingEvent::mark, *command.pointer);
+                break;
+            case code::undo_button: apply(MarkingEvent::undo); break;
+            case code::remove_button: apply(MarkingEvent::remove); break;
+            case code::save_button:
+            case code::continue_button: apply(MarkingEvent::save); break;
+            default: break;
+        }
+    }
+
+    void pass() {
+        const int count = draw_row();
+        if (call.marking && count == 4) apply(MarkingEvent::pass_begins);
+        const KeyContext keys{call.marking, !st.focus_on_bar};
+        hooks.add_keys(keys);
+        driver().pointer_on();
+        Command command{};
+        if (st.focus_on_bar) command = wait_on_row(count);
+        else if (call.marking) command = wait_with_crosshair();
+        else command = wait_for_key();
+        driver().pointer_off();
+        hooks.erase_button_row();
+        screen().remove_areas({code::remove_button, code::undo_button, code::save_button,
+                               code::continue_button, code::escape_button, code::pointer_area});
+        hooks.remove_keys(keys);
+        execute(command);
+    }
+};
+
+}  // namespace
+
+LoopState run_viewer_command_loop(Designer& designer, ViewerHooks& hooks,
+                                  const ViewerCall& call) {
+    Loop loop{designer, hooks, call};
+    if (call.marking) {
+        loop.slot = &designer.called_item_table.at(static_cast<std::size_t>(designer.selected_slot));
+        loop.st.saved_rectangle = hotspot_of(*loop.slot);
+        loop.st.cursor.at = PixelPoint{loop.st.saved_rectangle.left_px, loop.st.saved_rectangle.top_px};
+    }
+    while (!loop.st.done) loop.pass();
+    return loop.st;
+}
+
+}  // namespace vod

@@ -1,0 +1,169 @@
+#pragma once
+// The report viewer's model, without any drawing: the report file, the line
+// records of the window and the scroll operations over them. Only the lines
+// on the screen are held; every operation seeks before it reads, so its cost
+// depends on the window, never on the size of the report.
+//
+// A display line is what read_report_line returns: at most 160 bytes, ended
+// by a newline (kept), by a form feed (turned into a newline) or by the
+// 160-byte limit, in which case the file line goes on in the next display
+// line. The records always describe n consecutive display lines of the file,
+// or empty lines at its end; each scroll operation says what the screen and
+// the two scroll bars have to do, and report_window draws it.
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vod {
+
+inline constexpr int report_line_limit = 160;    // bytes in one display line
+inline constexpr int report_column_limit = 161;  // h + w stays below this
+
+// Faults met on the file since they were last taken; the viewer shows the
+// access and the read file-error dialogs for them after each operation.
+struct ReportFaults {
+    bool access = false;  // a seek failed or a position query returned -1
+    bool read = false;    // a read failed with the stream's error indicator set
+    bool any() const { return access || read; }
+};
+
+// The report stream, opened "rb" by the caller (and closed by it). Offsets
+// are 64-bit: a report may be larger than 2 GB.
+class ReportFile {
+public:
+    explicit ReportFile(std::FILE* file) : file_(file) {}
+
+    bool seek(std::int64_t position);  // from the start; false on failure
+    bool seek_end();
+    bool seek_back(std::int64_t by);   // from the current position
+    std::int64_t tell();               // -1 on failure
+    int get_byte();                    // the next byte, or EOF
+    bool at_end() const;               // the stream's end-of-file indicator
+    // The length of the file, leaving the position at 0 (-1 on failure).
+    std::int64_t measure_length();
+
+    ReportFaults take_faults();
+
+private:
+    std::FILE* file_ = nullptr;
+    ReportFaults faults_{};
+};
+
+// One display line: zero-terminated text (at most 160 bytes), its first
+// byte's offset and the offset just after it. A NUL byte in the file ends
+// the text, as in the record; the offsets still cover every byte.
+struct LineRecord {
+    std::array<char, report_line_limit + 2> text{};
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+
+    int length() const;  // up to the terminator
+    std::string_view view() const { return {text.data(), static_cast<std::size_t>(length())}; }
+};
+using LineText = std::array<char, report_line_limit + 2>;
+
+struct LineRead {
+    bool got_text = false;    // false at end of file (text empty)
+    bool ended_line = false;  // ended by a newline or a form feed
+};
+
+// Reads one display line at the file's position: a form feed ends it (it
+// becomes a newline and the bytes after it are read again as the next
+// line), and every tab becomes one space.
+LineRead read_report_line(ReportFile& file, LineText& text);
+
+// The display line that ends where a line starting at `top_start` (> 0)
+// begins. Reads start at most 161 bytes back; where file lines longer than
+// 160 bytes were split, no read need end exactly at `top_start`, and the
+// search then takes the 160 bytes before it (or the bytes since the last
+// line end, if fewer). Null when nothing can be read before `top_start`.
+std::optional<LineRecord> find_previous_report_line(ReportFile& file, std::int64_t top_start);
+
+// Printable characters for the redraw test: 20h..7Eh.
+constexpr bool is_printable(char c) { return c >= 0x20 && c <= 0x7E; }
+
+// What a scroll operation asks of the screen.
+enum class ScreenUpdate : int {
+    none,
+    line_in_at_bottom,   // scroll the text up, write the last line
+    line_in_at_top,      // scroll the text down, write the first line
+    shift_left,          // column right: one new character per line
+    shift_right,         // column left: one new character per line
+    redraw_printable,    // clear and write the lines that pass the printable test
+    redraw_all,          // clear and write every line
+};
+
+enum class BarMove : int { none, back, forward, position };
+struct BarUpdate {
+    BarMove move = BarMove::none;
+    std::int64_t amount = 0;
+    friend bool operator==(const BarUpdate&, const BarUpdate&) = default;
+};
+
+struct ScrollResult {
+    ScreenUpdate screen = ScreenUpdate::none;
+    BarUpdate vertical{};
+    BarUpdate horizontal{};
+};
+
+// The n line records of the window over one report, with the horizontal
+// offset h (first character shown) and the width w (w - 1 characters are
+// shown of each line).
+class ReportPage {
+public:
+    ReportPage(ReportFile& file, std::int64_t file_length, int lines, int width);
+
+    int lines() const { return static_cast<int>(order_.size()); }
+    int width() const { return width_; }
+    int h() const { return h_; }
+    const LineRecord& line(int i) const { return records_[order_[static_cast<std::size_t>(i)]]; }
+    // The range of the vertical bar, set by initial_fill.
+    std::int64_t vertical_range() const { return vertical_range_; }
+
+    // Fills the window from line `start_line` (1 = the first; 0 and below
+    // mean the first too; beyond the end shows the last page, as End does).
+    // The bars are then created with vertical_range() and the first start.
+    void initial_fill(std::int32_t start_line);
+
+    ScrollResult line_down();
+    ScrollResult line_up();
+    ScrollResult column_right();
+    ScrollResult column_left();
+    ScrollResult page_down();
+    ScrollResult page_up();
+    ScrollResult half_page_right();
+    ScrollResult half_page_left();
+    ScrollResult home();
+    ScrollResult end();
+
+private:
+    LineRecord& at(int i) { return records_[order_[static_cast<std::size_t>(i)]]; }
+    void fill_from_position();
+    bool rotate_in_at_bottom();  // false at end of file
+    bool rotate_in_at_top();     // false at the top or when nothing precedes
+    void fill_as_end();
+
+    ReportFile& file_;
+    std::int64_t file_length_ = 0;
+    int width_ = 0;
+    int h_ = 0;
+    std::int64_t vertical_range_ = 0;
+    std::vector<LineRecord> records_;
+    std::vector<std::uint16_t> order_;  // record index of each text row, top first
+};
+
+// The part of a line written at h: at most w - 1 characters from index h,
+// or nothing when h is beyond the line.
+std::string_view visible_part(const LineRecord& line, int h, int w);
+// Whether a full redraw after a page or half-page move writes the line.
+bool passes_printable_test(const LineRecord& line, int h);
+// The character that enters at the right (column right, h already moved) or
+// at the left (column left), if it is to be written.
+std::optional<char> entering_at_right(const LineRecord& line, int h, int w);
+std::optional<char> entering_at_left(const LineRecord& line, int h);
+
+}  // namespace vod

@@ -1,0 +1,380 @@
+#include "items/item_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "driver/font.hpp"
+
+namespace vod {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// Every wait is a dialog: it gets Escape and is counted. A run of dialogs
+// that does not end is cut short.
+class DialogCounter : public Backend {
+public:
+    int dialogs = 0;
+    void set_mode(int, int) override {}
+    void present(const ScreenView&) override {}
+    InputEvent wait_input(int) override {
+        if (++dialogs > 20) throw RunEnded{3};
+        InputEvent e;
+        e.type = InputEvent::Type::key;
+        e.key = KeyPair{0x1B, 0x01};
+        return e;
+    }
+    void show_pointer(bool) override {}
+    PixelPoint pointer_position() const override { return {}; }
+};
+
+// A record that can be told apart from the others by its texts.
+ItemRecord item(std::int32_t stored_number, bool deleted) {
+    ItemRecord r;
+    r.item_number = stored_number;
+    r.item_path = "ITEM" + std::to_string(stored_number) + ".PCX";
+    r.button_text = "Button " + std::to_string(stored_number);
+    r.actuation_char = 'a';
+    r.report_start_line = 3;
+    r.reserved_1 = 0x11223344;
+    r.reserved_2 = -7;
+    r.reference_count = 2;
+    r.flags = deleted ? ItemRecord::deleted_flag : 0;
+    return r;
+}
+
+struct Place {
+    std::int32_t stored_number;
+    bool deleted;
+};
+
+Bytes file_of(std::initializer_list<Place> places, std::size_t partial_tail = 0) {
+    Bytes bytes;
+    for (const Place& p : places) {
+        const auto packed = item(p.stored_number, p.deleted).pack();
+        bytes.insert(bytes.end(), packed.begin(), packed.end());
+    }
+    // The tail is the start of a live record that was cut off.
+    const auto tail = item(99, false).pack();
+    bytes.insert(bytes.end(), tail.begin(), tail.begin() + static_cast<long>(partial_tail));
+    return bytes;
+}
+
+// Items 1 to 5 with 2 and 5 deleted.
+Bytes edge_file() { return file_of({{1, false}, {2, true}, {3, false}, {4, false}, {5, true}}); }
+
+struct ItemFileTest : ::testing::Test {
+    DialogCounter backend;
+    Driver driver{backend, Font{}, ScreenRows::rows25};
+    Designer designer{driver};
+    fs::path dir;
+
+    void SetUp() override {
+        ASSERT_TRUE(designer.screen.allocate_area_list());
+        designer.screen.query_geometry();
+        designer.screen.hand_hot_key_table();
+        designer.screen.register_pointing_areas();
+        dir = fs::temp_directory_path() /
+              ("vod_item_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        designer.item_file_name = (dir / "APP.kvv").string();
+    }
+    void TearDown() override {
+        designer.item_stream.close();
+        fs::remove_all(dir);
+    }
+
+    void open(const Bytes& bytes, const char* mode) {
+        std::ofstream(designer.item_file_name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, mode));
+    }
+    Bytes stored() {
+        std::fflush(designer.item_stream.get());
+        std::ifstream in(designer.item_file_name, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+    // Makes record `place` of the file the current item record, as a screen
+    // that had loaded it would hold it.
+    void current_at(std::int32_t place) {
+        designer.current_item_record = item(place, false);
+        designer.current_item_record.button_text = "current";
+    }
+    ItemRecord& current() { return designer.current_item_record; }
+};
+
+// --- scans and reads ---------------------------------------------------------
+
+enum class Op { find_range, previous, next, next_number, any_live, read };
+
+struct ScanCase {
+    const char* name;
+    std::function<Bytes()> file;
+    Op op;
+    std::int32_t argument;       // the current item (or the item to read)
+    std::int32_t answer;         // the range's first, the number, or yes/no
+    std::int32_t answer_last;    // the range's last
+    std::int32_t current_after;  // 0: the current item record is unchanged
+    int dialogs;
+};
+
+// Each case runs one operation and checks its answer, the current item
+// record after it, the dialogs shown and that the file is as it was.
+const ScanCase scan_cases[] = {
+    {"EdgeRange", edge_file, Op::find_range, 0, 1, 4, 0, 0},
+    {"EdgeForwardFromFirst", edge_file, Op::next, 1, 0, 0, 3, 0},
+    {"EdgeBackFromLast", edge_file, Op::previous, 4, 0, 0, 3, 0},
+    {"EdgeBackOverDeleted", edge_file, Op::previous, 3, 0, 0, 1, 0},
+    {"EdgeForwardFromLastKeeps", edge_file, Op::next, 4, 0, 0, 0, 0},
+    {"EdgeBackFromFirstKeeps", edge_file, Op::previous, 1, 0, 0, 0, 0},
+    {"EdgeNextNumberAfterDeletedLast", edge_file, Op::next_number, 3, 6, 0, 5, 0},
+    {"EdgeAnyLive", edge_file, Op::any_live, 0, 1, 0, 1, 0},
+    {"EdgeReadItem", edge_file, Op::read, 4, 0, 0, 4, 0},
+    {"EmptyNextNumber", [] { return Bytes{}; }, Op::next_number, 3, 1, 0, 0, 0},
+    {"EmptyRange", [] { return Bytes{}; }, Op::find_range, 0, 0, 0, 0, 0},
+    {"EmptyAnyLive", [] { return Bytes{}; }, Op::any_live, 0, 0, 0, 0, 0},
+    {"ReadBeyondTheEndKeeps", edge_file, Op::read, 9, 0, 0, 0, 0},
+    {"ReadNumberZeroIsRefusedBySeek", edge_file, Op::read, 0, 0, 0, 0, 1},
+    {"ReadNegativeNumberIsRefusedBySeek", edge_file, Op::read, -5, 0, 0, 0, 1},
+    // Nothing live at all.
+    {"AllDeletedRange", [] { return file_of({{1, true}, {2, true}, {3, true}}); }, Op::find_range, 0, 0, 0, 0, 0},
+    {"AllDeletedForwardKeeps", [] { return file_of({{1, true}, {2, true}, {3, true}}); }, Op::next, 1, 0, 0, 0, 0},
+    {"AllDeletedBackKeeps", [] { return file_of({{1, true}, {2, true}, {3, true}}); }, Op::previous, 3, 0, 0, 0, 0},
+    {"AllDeletedAnyLive", [] { return file_of({{1, true}, {2, true}, {3, true}}); }, Op::any_live, 0, 0, 0, 3, 0},
+    // A trailing partial record is never an item, even one that would be live.
+    {"PartialRange", [] { return file_of({{1, false}, {2, true}}, 227); }, Op::find_range, 0, 1, 1, 0, 0},
+    {"PartialNextNumber", [] { return file_of({{1, false}, {2, true}}, 100); }, Op::next_number, 1, 3, 0, 2, 0},
+    {"PartialOnlyNextNumber", [] { return file_of({}, 100); }, Op::next_number, 1, 1, 0, 0, 0},
+    {"PartialForwardKeeps", [] { return file_of({{1, false}, {2, true}}, 227); }, Op::next, 1, 0, 0, 0, 0},
+    {"PartialAnyLive", [] { return file_of({{1, true}}, 227); }, Op::any_live, 0, 0, 0, 1, 0},
+    {"PartialReadKeeps", [] { return file_of({{1, false}}, 227); }, Op::read, 2, 0, 0, 0, 0},
+    // A deleted record that names itself: stepping by the stored number
+    // would read it for ever.
+    {"SelfNamingDeletedBack", [] { return file_of({{1, false}, {3, true}, {3, false}}); }, Op::previous, 3, 0, 0, 1, 0},
+    {"SelfNamingDeletedLast", [] { return file_of({{1, false}, {2, false}, {4, true}}); }, Op::find_range, 0, 1, 2, 0, 0},
+    // A number that differs from its place: the place decides.
+    {"StrangerForward", [] { return file_of({{1, false}, {9, false}, {3, false}}); }, Op::next, 1, 0, 0, 2, 0},
+    {"StrangerBack", [] { return file_of({{1, false}, {1, false}, {3, false}}); }, Op::previous, 3, 0, 0, 2, 0},
+    {"StrangerRead", [] { return file_of({{1, false}, {7, false}}); }, Op::read, 2, 0, 0, 2, 0},
+    // Numbers that jump.
+    {"JumpsRange", [] { return file_of({{1, false}, {4, false}, {7, false}}); }, Op::find_range, 0, 1, 3, 0, 0},
+    {"JumpsNextNumber", [] { return file_of({{1, false}, {4, false}, {7, false}}); }, Op::next_number, 1, 4, 0, 3, 0},
+    {"JumpsBackFromLast", [] { return file_of({{1, false}, {4, true}, {7, false}}); }, Op::previous, 3, 0, 0, 1, 0},
+};
+
+class ScanTest : public ItemFileTest, public ::testing::WithParamInterface<ScanCase> {};
+
+TEST_P(ScanTest, AnswersAndKeepsTheFile) {
+    const ScanCase& c = GetParam();
+    const Bytes before = c.file();
+    open(before, "r+b");
+    current_at(c.argument);
+    const ItemRecord untouched = current();
+    std::int32_t answer = 0, answer_last = 0;
+    switch (c.op) {
+        case Op::find_range: {
+            const LiveRange range = find_live_range(designer);
+            answer = range.first;
+            answer_last = range.last;
+            break;
+        }
+        case Op::previous: step_to_previous_live(designer); break;
+        case Op::next: step_to_next_live(designer); break;
+        case Op::next_number: answer = next_item_number(designer); break;
+        case Op::any_live: answer = any_live_item(designer) ? 1 : 0; break;
+        case Op::read: read_item(designer, c.argument); break;
+    }
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(answer_last, c.answer_last);
+    if (c.current_after == 0) {
+        EXPECT_EQ(current().pack(), untouched.pack()) << "the current item record changed";
+    } else {
+        EXPECT_EQ(current().item_number, c.current_after);
+        EXPECT_NE(current().button_text, "current");
+    }
+    EXPECT_EQ(backend.dialogs, c.dialogs);
+    EXPECT_EQ(stored(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ScanTest, ::testing::ValuesIn(scan_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ItemFileTest, ARecordReadCarriesItsPlaceAndAllItsFields) {
+    open(file_of({{1, false}, {7, false}}), "r+b");
+    read_item(designer, 2);
+    ItemRecord expected = item(7, false);
+    expected.item_number = 2;
+    EXPECT_EQ(current().pack(), expected.pack());
+}
+
+// --- writes ------------------------------------------------------------------
+
+Bytes with_record(Bytes bytes, std::size_t place, const ItemRecord& record) {
+    const auto packed = record.pack();
+    const std::size_t at = (place - 1) * ItemRecord::size;
+    if (bytes.size() < at + packed.size()) bytes.resize(at + packed.size());
+    std::copy(packed.begin(), packed.end(), bytes.begin() + static_cast<long>(at));
+    return bytes;
+}
+
+TEST_F(ItemFileTest, AppendToAnEmptyFileLandsAtOffsetZero) {
+    open({}, "a+b");
+    EXPECT_EQ(next_item_number(designer), 1);
+    current() = item(1, false);
+    EXPECT_TRUE(append_item(designer));
+    EXPECT_EQ(stored(), with_record({}, 1, item(1, false)));
+    EXPECT_EQ(backend.dialogs, 0);
+}
+
+TEST_F(ItemFileTest, AppendAfterADeletedLastRecordTakesANewNumber) {
+    open(edge_file(), "a+b");
+    const std::int32_t n = next_item_number(designer);
+    ASSERT_EQ(n, 6);
+    current() = item(n, false);
+    EXPECT_TRUE(append_item(designer));
+    EXPECT_EQ(stored(), with_record(edge_file(), 6, item(6, false)));
+}
+
+TEST_F(ItemFileTest, AppendAfterReadingWritesAtTheEnd) {
+    open(edge_file(), "a+b");
+    read_item(designer, 1);  // the stream is positioned for reading
+    current() = item(6, false);
+    EXPECT_TRUE(append_item(designer));
+    EXPECT_EQ(stored(), with_record(edge_file(), 6, item(6, false)));
+}
+
+TEST_F(ItemFileTest, NoAppendBehindAPartialRecord) {
+    const Bytes before = file_of({{1, false}}, 100);
+    open(before, "a+b");
+    current() = item(2, false);
+    EXPECT_FALSE(append_item(designer));
+    EXPECT_EQ(backend.dialogs, 1);  // "Unable to write viewable item file"
+    EXPECT_EQ(stored(), before);
+}
+
+TEST_F(ItemFileTest, RewriteTouchesOnlyItsOwnRecord) {
+    open(edge_file(), "r+b");
+    read_item(designer, 3);
+    current().item_name = "renamed";
+    current().reserved_2 = 5;
+    const ItemRecord written = current();
+    EXPECT_TRUE(rewrite_item(designer));
+    EXPECT_EQ(stored(), with_record(edge_file(), 3, written));
+    EXPECT_EQ(backend.dialogs, 0);
+}
+
+TEST_F(ItemFileTest, DeletingSetsOnlyTheBitAndKeepsTheLength) {
+    open(edge_file(), "r+b");
+    read_item(designer, 3);
+    EXPECT_TRUE(mark_item_deleted(designer));
+    EXPECT_FALSE(current().live());
+    Bytes expected = edge_file();
+    expected[2 * ItemRecord::size + 226] = 0x40;
+    EXPECT_EQ(stored(), expected);
+}
+
+TEST_F(ItemFileTest, ReferenceCountChangesNothingElse) {
+    open(edge_file(), "r+b");
+    current_at(1);
+    adjust_reference_count(designer, 4, +1);
+    ItemRecord expected = item(4, false);
+    expected.reference_count = 3;
+    EXPECT_EQ(current().pack(), expected.pack());
+    adjust_reference_count(designer, 4, -1);
+    adjust_reference_count(designer, 4, -1);
+    expected.reference_count = 1;
+    EXPECT_EQ(stored(), with_record(edge_file(), 4, expected));
+    EXPECT_EQ(backend.dialogs, 0);
+}
+
+// Writes whose number names no whole record of the file: nothing is
+// written, the write dialog says so, and the record in memory keeps its
+// state (a refused deletion does not leave the record marked).
+enum class WriteOp { rewrite, mark_deleted, adjust };
+
+struct RefusedWrite {
+    const char* name;
+    std::function<Bytes()> file;
+    WriteOp op;
+    std::int32_t number;
+    int dialogs;
+};
+
+const RefusedWrite refused_writes[] = {
+    {"RewriteBeyondTheEnd", edge_file, WriteOp::rewrite, 6, 1},
+    {"RewriteNumberZero", edge_file, WriteOp::rewrite, 0, 1},
+    {"RewriteNegative", edge_file, WriteOp::rewrite, -3, 1},
+    {"RewriteThePartialRecord", [] { return file_of({{1, false}}, 200); }, WriteOp::rewrite, 2, 1},
+    {"DeleteBeyondTheEnd", edge_file, WriteOp::mark_deleted, 9, 1},
+    {"DeleteThePartialRecord", [] { return file_of({{1, false}}, 200); }, WriteOp::mark_deleted, 2, 1},
+    {"CountOfAMissingItem", edge_file, WriteOp::adjust, 6, 0},
+    {"CountOfThePartialRecord", [] { return file_of({{1, false}}, 227); }, WriteOp::adjust, 2, 0},
+    {"CountOfItemZero", edge_file, WriteOp::adjust, 0, 1},
+};
+
+class RefusedWriteTest : public ItemFileTest, public ::testing::WithParamInterface<RefusedWrite> {};
+
+TEST_P(RefusedWriteTest, LeavesTheFileAsItWas) {
+    const RefusedWrite& c = GetParam();
+    const Bytes before = c.file();
+    open(before, "r+b");
+    current_at(c.number);
+    const ItemRecord untouched = current();
+    bool written = false;
+    switch (c.op) {
+        case WriteOp::rewrite: written = rewrite_item(designer); break;
+        case WriteOp::mark_deleted: written = mark_item_deleted(designer); break;
+        case WriteOp::adjust: adjust_reference_count(designer, c.number, +1); break;
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(current().pack(), untouched.pack());
+    EXPECT_EQ(backend.dialogs, c.dialogs);
+    EXPECT_EQ(stored(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedWriteTest, ::testing::ValuesIn(refused_writes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A record whose number names another item's place: what was read from
+// place 2 is written back to place 2, and item 1 is not touched.
+TEST_F(ItemFileTest, AStrangerIsWrittenBackWhereItWasRead) {
+    const Bytes before = file_of({{1, false}, {1, false}, {3, false}});
+    open(before, "r+b");
+    current_at(1);
+    step_to_next_live(designer);
+    ASSERT_EQ(current().item_number, 2);
+    ASSERT_TRUE(mark_item_deleted(designer));
+    ItemRecord expected = item(1, true);
+    expected.item_number = 2;
+    EXPECT_EQ(stored(), with_record(before, 2, expected));
+
+    adjust_reference_count(designer, 3, +1);
+    step_to_previous_live(designer);  // over the deleted stranger to item 1
+    EXPECT_EQ(current().item_number, 1);
+    EXPECT_EQ(current().button_text, "Button 1");
+}
+
+TEST_F(ItemFileTest, ReadErrorsShowTheReadDialog) {
+    open(edge_file(), "r+b");
+    // A stream opened for writing only cannot be read: every read fails
+    // with the error indicator set.
+    designer.item_stream.close();
+    ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, "ab"));
+    current_at(1);
+    const ItemRecord untouched = current();
+    step_to_next_live(designer);
+    EXPECT_EQ(backend.dialogs, 1);  // one dialog, and the scan stops
+    EXPECT_EQ(current().pack(), untouched.pack());
+    EXPECT_FALSE(any_live_item(designer));
+}
+
+}  // namespace
+}  // namespace vod

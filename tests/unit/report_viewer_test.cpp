@@ -1,0 +1,348 @@
+// The report viewer end to end on a queued backend: the window in both
+// geometries, every scroll command by key and by arrow area, the start
+// line, the dialogs, and a clean screen layer afterwards. The screen is read
+// back as text at every wait.
+
+#include "viewer/report_viewer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driver/screen_text.hpp"
+#include "fake_backend.hpp"
+#include "os/memory.hpp"
+
+namespace vod {
+namespace {
+
+using testing_support::FakeBackend;
+
+constexpr KeyPair escape_key{0x1B, scan::escape};
+constexpr KeyPair enter_key{0x0D, scan::enter};
+constexpr KeyPair tab_key{0x09, scan::tab};
+constexpr KeyPair down_key{0, scan::down};
+constexpr KeyPair up_key{0, scan::up};
+constexpr KeyPair left_key{0, scan::left};
+constexpr KeyPair right_key{0, scan::right};
+constexpr KeyPair page_down_key{0, scan::page_down};
+constexpr KeyPair page_up_key{0, scan::page_up};
+constexpr KeyPair home_key{0, scan::home};
+constexpr KeyPair end_key{0, scan::end};
+constexpr KeyPair ctrl_left_key{0, scan::ctrl_left};
+constexpr KeyPair ctrl_right_key{0, scan::ctrl_right};
+
+using Screen = std::vector<std::string>;  // code page 437, one byte a cell
+
+// "Line 001 " and a column ruler, 150 characters: every cell tells where it
+// came from.
+std::string numbered_line(int number) {
+    char head[16];
+    std::snprintf(head, sizeof head, "Line %03d ", number);
+    std::string line = head;
+    for (int i = static_cast<int>(line.size()); i < 150; ++i) line += static_cast<char>('a' + i % 26);
+    return line;
+}
+
+std::string numbered_report(int lines) {
+    std::string bytes;
+    for (int i = 1; i <= lines; ++i) bytes += numbered_line(i) + "\n";
+    return bytes;
+}
+
+class ReportViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("vod_report_viewer_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(folder_);
+        previous_folder_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+    }
+    void TearDown() override {
+        clear_allocation_failures();
+        std::filesystem::current_path(previous_folder_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    void start(ScreenRows rows) {
+        std::string error;
+        auto font = Font::load("", error);
+        ASSERT_TRUE(font) << error;
+        driver_ = std::make_unique<Driver>(backend, *font, rows);
+        designer_ = std::make_unique<Designer>(*driver_);
+        ScreenLayer& s = designer_->screen;
+        ASSERT_TRUE(s.allocate_area_list());
+        s.query_geometry();
+        s.hand_hot_key_table();
+        s.register_pointing_areas();
+        // The screen at each wait, by the number of inputs taken before it.
+        backend.on_present = [this](const ScreenView& view, int taken) {
+            screens[taken] = read_screen_cp437(view);
+        };
+    }
+
+    void write_report(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+
+    // Views `path` from `start_line`; the keys must end the viewer.
+    void view(const std::string& path, std::int32_t start_line = 0, bool marking = false,
+              std::int16_t* flag = nullptr) {
+        designer_->current_item_record.item_path = path;
+        designer_->current_item_record.report_start_line = start_line;
+        run_report_viewer(*designer_, nullptr, marking, flag, false);
+    }
+
+    Designer& designer() { return *designer_; }
+    const Geometry& g() { return designer_->screen.geometry; }
+
+    // The screen at the wait after `inputs` inputs.
+    const Screen& at(int inputs) {
+        EXPECT_TRUE(screens.count(inputs)) << "no wait after " << inputs << " inputs";
+        return screens[inputs];
+    }
+    static std::string cells(const Screen& s, int row, int col, int count) {
+        return s[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(col),
+                                                       static_cast<std::size_t>(count));
+    }
+    static bool shows(const Screen& s, const std::string& text) {
+        for (const std::string& row : s)
+            if (row.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+    // Only Tab and Escape in the hot-key table, no area left.
+    void expect_clean_screen_layer() {
+        const HotKeyTable& keys = designer_->screen.hot_key_table();
+        EXPECT_EQ(keys[0], (KeyPair{0x09, scan::tab}));
+        EXPECT_EQ(keys[1], (KeyPair{0x1B, scan::escape}));
+        EXPECT_EQ(keys[2], (KeyPair{0, 0}));
+        EXPECT_TRUE(designer_->screen.areas().empty());
+    }
+
+    FakeBackend backend;
+    std::map<int, Screen> screens;
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path previous_folder_;
+    std::unique_ptr<Driver> driver_;
+    std::unique_ptr<Designer> designer_;
+};
+
+struct GeometryCase {
+    ScreenRows rows;
+    int bottom_row;  // B = R - 4
+};
+
+TEST_F(ReportViewerTest, WindowInPlainViewingAtBothHeights) {
+    for (const GeometryCase c : {GeometryCase{ScreenRows::rows60, 56}, GeometryCase{ScreenRows::rows25, 21}}) {
+        screens.clear();
+        start(c.rows);
+        write_report("REPORT.TXT", numbered_report(100));
+        backend.key(escape_key);
+        view("REPORT.TXT");
+        const Screen& s = at(0);
+        const int R = g().R, B = c.bottom_row;
+        EXPECT_NE(s[0].find("REPORT.TXT"), std::string::npos);
+        EXPECT_EQ(cells(s, 1, 1, 20), std::string(20, ' '));
+        EXPECT_EQ(cells(s, 2, 1, 9), "Line 001 ");
+        // w - 1 = 76 characters, then the blank column before the bar.
+        EXPECT_EQ(cells(s, 2, 1, 76), numbered_line(1).substr(0, 76));
+        EXPECT_EQ(cells(s, 2, 77, 1), " ");
+        EXPECT_EQ(cells(s, B - 1, 1, 9), "Line " + std::string(numbered_line(B - 2).substr(5, 4)));
+        EXPECT_EQ(cells(s, B - 1, 78, 1), "\x1F");  // the vertical bar's down arrow
+        EXPECT_EQ(cells(s, 2, 78, 1), "\x1E");
+        EXPECT_EQ(cells(s, B, 0, 1), "\x11");       // the horizontal bar on row B
+        EXPECT_EQ(cells(s, B, 79, 1), "\x10");
+        EXPECT_EQ(cells(s, R - 2, 71, 8), " Escape ");
+        // Closed again: what was under the window is back.
+        EXPECT_FALSE(shows(read_screen_cp437(driver_->screen_view()), "Line 001"));
+        expect_clean_screen_layer();
+    }
+}
+
+TEST_F(ReportViewerTest, EveryScrollCommandByKey) {
+    start(ScreenRows::rows60);
+    write_report("REPORT.TXT", numbered_report(120));
+    const KeyPair keys[] = {down_key,     up_key,       page_down_key, page_up_key,
+                            end_key,      home_key,     right_key,     left_key,
+                            ctrl_right_key, ctrl_left_key, escape_key};
+    for (const KeyPair& k : keys) backend.key(k);
+    view("REPORT.TXT");
+    const auto top = [&](int inputs) { return cells(at(inputs), 2, 1, 8); };
+    const auto bottom = [&](int inputs) { return cells(at(inputs), 55, 1, 8); };
+    EXPECT_EQ(top(1), "Line 002");  // line down
+    EXPECT_EQ(bottom(1), "Line 055");
+    EXPECT_EQ(top(2), "Line 001");  // line up
+    EXPECT_EQ(top(3), "Line 052");  // page down: n - 3 = 51 lines
+    EXPECT_EQ(bottom(3), "Line 105");
+    EXPECT_EQ(top(4), "Line 001");  // page up
+    EXPECT_EQ(top(5), "Line 067");  // End: the last line on the last row
+    EXPECT_EQ(bottom(5), "Line 120");
+    EXPECT_EQ(top(6), "Line 001");  // Home
+    EXPECT_EQ(cells(at(7), 2, 1, 8), "ine 001 ");  // column right
+    EXPECT_EQ(cells(at(7), 2, 1, 76), numbered_line(1).substr(1, 76));
+    EXPECT_EQ(top(8), "Line 001");  // column left
+    EXPECT_EQ(cells(at(9), 2, 1, 76), numbered_line(1).substr(38, 76));  // h = w div 2
+    EXPECT_EQ(top(10), "Line 001");
+    expect_clean_screen_layer();
+}
+
+TEST_F(ReportViewerTest, ArrowAreasPageAndHalfPage) {
+    start(ScreenRows::rows60);
+    write_report("REPORT.TXT", numbered_report(120));
+    const auto click_cell = [&](int row, int col) { backend.click(col * 8 + 4, row * 8 + 4); };
+    click_cell(55, 78);  // bottom of the vertical bar: page down
+    click_cell(2, 78);   // top: page up
+    click_cell(56, 79);  // right end of the horizontal bar: half page right
+    click_cell(56, 0);   // left end: half page left
+    backend.key(escape_key);
+    view("REPORT.TXT");
+    EXPECT_EQ(cells(at(2), 2, 1, 8), "Line 052");
+    EXPECT_EQ(cells(at(4), 2, 1, 8), "Line 001");
+    EXPECT_EQ(cells(at(6), 2, 1, 76), numbered_line(1).substr(38, 76));
+    EXPECT_EQ(cells(at(8), 2, 1, 8), "Line 001");
+    expect_clean_screen_layer();
+}
+
+TEST_F(ReportViewerTest, ScrollingWorksWithTheFocusOnTheButtonRow) {
+    start(ScreenRows::rows25);
+    write_report("REPORT.TXT", numbered_report(40));
+    backend.key(tab_key).key(down_key).key(page_down_key).key(escape_key);
+    view("REPORT.TXT");
+    EXPECT_EQ(cells(at(2), 2, 1, 8), "Line 002");
+    EXPECT_EQ(cells(at(3), 2, 1, 8), "Line 018");  // n = 19, 16 lines on
+}
+
+TEST_F(ReportViewerTest, StartLine) {
+    struct Case {
+        std::int32_t start_line;
+        const char* top;
+    };
+    start(ScreenRows::rows25);  // 19 text rows
+    write_report("REPORT.TXT", numbered_report(50));
+    for (const Case c : {Case{-3, "Line 001"}, Case{0, "Line 001"}, Case{1, "Line 001"},
+                         Case{30, "Line 030"}, Case{50, "Line 050"}, Case{51, "Line 032"},
+                         Case{5000, "Line 032"}}) {
+        screens.clear();
+        backend.key(escape_key);
+        view("REPORT.TXT", c.start_line);
+        EXPECT_EQ(cells(at(backend.inputs_taken - 1), 2, 1, 8), c.top) << c.start_line;
+    }
+}
+
+TEST_F(ReportViewerTest, RedrawsAfterPagingApplyThePrintableTest) {
+    start(ScreenRows::rows25);
+    // A line starting with a byte above 7Eh, one with a carriage return,
+    // one empty: written at the first fill, left blank by a full redraw.
+    write_report("REPORT.TXT", "\x80high\n\rcr\n\nplain\n");
+    backend.key(page_down_key).key(escape_key);
+    view("REPORT.TXT");
+    EXPECT_EQ(cells(at(0), 2, 1, 5), "\x80high");
+    EXPECT_EQ(cells(at(0), 5, 1, 5), "plain");
+    // Nothing to page down to: the same lines, redrawn with the test.
+    EXPECT_EQ(cells(at(1), 2, 1, 5), "     ");
+    EXPECT_EQ(cells(at(1), 3, 1, 3), "   ");
+    EXPECT_EQ(cells(at(1), 5, 1, 5), "plain");
+}
+
+TEST_F(ReportViewerTest, MarkingGeometryLeavesTheReportStill) {
+    for (const GeometryCase c : {GeometryCase{ScreenRows::rows60, 48}, GeometryCase{ScreenRows::rows25, 20}}) {
+        screens.clear();
+        start(c.rows);
+        write_report("REPORT.TXT", numbered_report(100));
+        designer().selected_slot = 0;
+        designer().called_item_table[0] = HierarchyRecord{};
+        std::int16_t flag = 7;
+        backend.key(down_key).key(page_down_key).key(end_key).key(escape_key);
+        view("REPORT.TXT", 0, true, &flag);
+        const int B = c.bottom_row;
+        for (int i = 0; i <= 3; ++i) {
+            const Screen& s = at(i);
+            EXPECT_EQ(cells(s, 2, 1, 8), "Line 001") << i;
+            EXPECT_EQ(cells(s, B - 1, 1, 9), "Line " + std::string(numbered_line(B - 2).substr(5, 4)));
+            EXPECT_EQ(cells(s, B, 0, 1), "\x11");
+        }
+        EXPECT_TRUE(shows(at(0), "  Undo  "));
+        EXPECT_EQ(flag, 7);  // left without a change
+        expect_clean_screen_layer();
+    }
+}
+
+TEST_F(ReportViewerTest, MissingReportShowsTheAccessBox) {
+    start(ScreenRows::rows60);
+    backend.key(enter_key).key(escape_key);
+    view("NOSUCH.TXT");
+    EXPECT_TRUE(shows(at(0), "Unable to access the specified item."));
+    EXPECT_TRUE(shows(at(1), "Unable to access the specified item."));  // Enter is ignored
+    EXPECT_EQ(backend.inputs_taken, 2);
+    expect_clean_screen_layer();
+}
+
+TEST_F(ReportViewerTest, PathIsResolvedButShownAsWritten) {
+    start(ScreenRows::rows60);
+    std::filesystem::create_directory("reports");
+    write_report("reports/weekly.txt", numbered_report(3));
+    backend.key(escape_key);
+    view("REPORTS\\WEEKLY.TXT");
+    EXPECT_TRUE(shows(at(0), "REPORTS\\WEEKLY.TXT"));
+    EXPECT_EQ(cells(at(0), 2, 1, 8), "Line 001");
+}
+
+TEST_F(ReportViewerTest, EachSetUpBlockCanFail) {
+    start(ScreenRows::rows60);
+    write_report("REPORT.TXT", numbered_report(10));
+    // n = 54, w = 77: the record pointers, the records, the display buffer.
+    for (const std::size_t size : {std::size_t{54 * 4}, std::size_t{54 * 170}, std::size_t{77}}) {
+        screens.clear();
+        fail_allocation_of_size(size, 1);
+        backend.key(escape_key);
+        const int before = backend.inputs_taken;
+        view("REPORT.TXT");
+        EXPECT_TRUE(shows(at(before), "Insufficent memory to execute requested")) << size;
+        EXPECT_EQ(backend.inputs_taken, before + 1) << size;  // no viewer wait after it
+        EXPECT_FALSE(shows(read_screen_cp437(driver_->screen_view()), "REPORT.TXT")) << size;
+        expect_clean_screen_layer();
+        clear_allocation_failures();
+    }
+}
+
+TEST_F(ReportViewerTest, ReadErrorsShowTheReadDialog) {
+    start(ScreenRows::rows25);
+    // A folder opens as a stream whose every read fails.
+    std::filesystem::create_directory("FOLDER");
+    backend.key(escape_key, 4);
+    view("FOLDER");
+    bool read_dialog = false;
+    for (const auto& [inputs, screen] : screens) read_dialog |= shows(screen, "Unable to read report file.");
+    EXPECT_TRUE(read_dialog);
+    expect_clean_screen_layer();
+}
+
+TEST_F(ReportViewerTest, BinaryReportsScrollWithoutHarm) {
+    start(ScreenRows::rows25);
+    std::mt19937 random(3);
+    std::string bytes(40000, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() % 256);
+    bytes += std::string(3000, 'z');  // a long line with no newline at the end
+    write_report("BINARY.DAT", bytes);
+    const KeyPair keys[] = {down_key, up_key, page_down_key, page_up_key, end_key, home_key,
+                            right_key, left_key, ctrl_right_key, ctrl_left_key};
+    for (int i = 0; i < 400; ++i) backend.key(keys[random() % std::size(keys)]);
+    backend.key(end_key).key(escape_key);
+    view("BINARY.DAT");
+    const Screen& last = at(backend.inputs_taken - 1);
+    EXPECT_EQ(cells(last, 20, 1, 5), "zzzzz");  // End: the tail of the long line
+    expect_clean_screen_layer();
+}
+
+}  // namespace
+}  // namespace vod
