@@ -132,7 +132,7 @@ bool AddEditor::entries_complete() {
     if (missing.empty()) return true;
     take_down_bar();
     message_box(d_.screen, caller(buffer_), {missing, " ", press_escape});
-    // Left to the implementer: the field named by the message takes the
+    // A choice of this editor: the field the message names takes the
     // keyboard, so that the missing text can be typed at once.
     field_mode_ = true;
     draw_bar_for_state();

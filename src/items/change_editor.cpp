@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "items/item_bar.hpp"
 #include "items/item_file.hpp"

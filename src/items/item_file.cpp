@@ -98,6 +98,8 @@ bool read_item_record(Designer& designer, ItemRecord& record, const BlockPtr& bu
         return false;
     }
     record = ItemRecord::unpack(bytes);
+    // The record's place is its number; a field that disagrees (a file
+    // damaged elsewhere) would send the next in-place write to another item.
     if (at >= 0 && at % record_bytes == 0)
         record.item_number = static_cast<std::int32_t>(at / record_bytes + 1);
     return true;
@@ -134,6 +136,11 @@ LiveRange find_live_range(Designer& designer, const BlockPtr& buffer) {
     return range;
 }
 
+// The scans step by place over the whole records, not by the numbers the
+// records hold: on a file damaged elsewhere (nothing live in the scanned
+// direction, a number naming its own place) they stop at the start or the
+// end of the file and keep the current item record instead of reading the
+// same record for ever.
 void step_to_previous_live(Designer& designer, const BlockPtr& buffer) {
     const std::int64_t count = whole_records(designer, buffer);
     ItemRecord record;

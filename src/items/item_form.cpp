@@ -50,6 +50,8 @@ std::string* record_text(ItemRecord& r, FieldValue value) {
     }
 }
 
+// The rule under the header: two lines with one pixel between them, along
+// the top edge of row 3.
 void draw_rule(Designer& d) {
     const ScreenLayer& s = d.screen;
     const int y = s.pixel(3);
@@ -91,8 +93,10 @@ void show_item_number(Designer& designer, std::int32_t number) {
 void reveal_field(Designer& designer, ItemLayout layout, int field) {
     const FieldSpec spec = field_spec(layout, field);
     designer.driver.open_panel(panel_box(designer.screen.geometry, field));
-    designer.driver.write_text(label_row(field), entry_col, spec.label);
     designer.driver.draw_frame(entry_box(designer.screen, spec, field));
+    // The box's top edge runs along the label's bottom pixel line: the label
+    // goes on top of it, so that its characters stay whole.
+    designer.driver.write_text(label_row(field), entry_col, spec.label);
 }
 
 void close_field_panel(Designer& designer, int field) {

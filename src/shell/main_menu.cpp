@@ -6,6 +6,8 @@
 #include "generation/generation.hpp"
 #include "generation/utilities.hpp"
 #include "hierarchy/hierarchy_file.hpp"
+#include "items/add_editor.hpp"
+#include "items/browse_screen.hpp"
 #include "items/item_file.hpp"
 #include "screen/dialogs.hpp"
 
@@ -65,8 +67,8 @@ bool open_application_files(Designer& d) {
 void run_work_area(Designer& d, std::uint8_t code) {
     switch (code) {
         case code_items:
-            // The item screens come with the viewable item file; until then
-            // the menu comes back.
+            if (d.items_present) browse_items(d, 0);
+            else add_items(d, true);
             break;
         case code_hierarchy:
             break;

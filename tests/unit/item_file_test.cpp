@@ -170,6 +170,8 @@ const ScanCase scan_cases[] = {
     {"JumpsBackFromLast", [] { return file_of({{1, false}, {4, true}, {7, false}}); }, Op::previous, 3, 0, 0, 1, 0},
 };
 
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+
 class ScanTest : public ItemFileTest, public ::testing::WithParamInterface<ScanCase> {};
 
 TEST_P(ScanTest, AnswersAndKeepsTheFile) {
@@ -319,6 +321,8 @@ const RefusedWrite refused_writes[] = {
     {"CountOfThePartialRecord", [] { return file_of({{1, false}}, 227); }, WriteOp::adjust, 2, 0},
     {"CountOfItemZero", edge_file, WriteOp::adjust, 0, 1},
 };
+
+void PrintTo(const RefusedWrite& c, std::ostream* os) { *os << c.name; }
 
 class RefusedWriteTest : public ItemFileTest, public ::testing::WithParamInterface<RefusedWrite> {};
 

@@ -106,7 +106,9 @@ TEST(ProgressStates, EnterInTheAddEditor) {
         EXPECT_EQ(o.revealed, r.revealed);
         EXPECT_EQ(o.switch_layout, r.switched);
         // A revealed field is the one the new state shows last.
-        if (o.revealed != 0) EXPECT_EQ(o.revealed, progress_info(o.state).fields_shown);
+        if (o.revealed != 0) {
+            EXPECT_EQ(o.revealed, progress_info(o.state).fields_shown);
+        }
         EXPECT_LE(o.field, progress_info(o.state).fields_shown);
     }
 }

@@ -12,6 +12,8 @@ expect Item Hierarchy
 expect Generate Application
 expect Utilities
 key Enter
+expect mode: add
+key Esc
 expect Main Menu
 key Down
 key Enter
@@ -65,3 +67,25 @@ END
 run_vod 0 bad.vod
 assert_file_size BAD.kvv 0
 assert_missing BAD.kvs
+
+# An item file whose records are all deleted counts as no items: the add
+# editor opens, not the browse screen, and the file is left as it was.
+source "$VOD_E2E_DIR/items_lib.sh"
+gone=$(item_record 1 A.PCX One "" "" "" 0 0 40)$(item_record 2 B.PCX Two "" "" "" 0 0 40)
+write_records GONE.kvv "$gone"
+script gone.vod <<'END'
+type GONE
+key Tab
+key Left
+key Enter
+expect Main Menu
+key Enter
+expect mode: add
+key Esc
+expect Main Menu
+key Esc
+key Right
+key Enter
+END
+run_vod 0 gone.vod
+assert_file_hex GONE.kvv "$gone"

@@ -1,0 +1,62 @@
+# Helpers for the scenarios of the viewable item screens.
+#
+#   item_record NUMBER PATH BUTTON ICON NAME ACTUATION REPORT_LINE [REFS [FLAGS]]
+#       the record as hex without blanks, for assert_file_hex; ACTUATION is
+#       one character or empty; FLAGS is a byte in hex (40 = deleted)
+#   write_records FILE HEX...        writes records into FILE
+#   assert_bar SCREEN ROWS CAPTION...
+#       the screen text file (from the script's `screen`) shows exactly these
+#       buttons, right-aligned, on row ROWS - 2 of 80 columns
+
+le32_hex() {
+    local v=$(($1 & 0xFFFFFFFF))
+    printf '%02x%02x%02x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255))
+}
+
+# A text in a field of WIDTH bytes, NUL-padded.
+text_hex() {
+    local hex
+    hex=$(printf '%s' "$1" | od -An -v -tx1 | tr -d ' \n')
+    printf '%s' "$hex"
+    local pad=$(($2 * 2 - ${#hex}))
+    [ "$pad" -gt 0 ] && printf '%*s' "$pad" '' | tr ' ' 0
+    return 0
+}
+
+item_record() {
+    le32_hex "$1"
+    text_hex "$2" 61
+    text_hex "$3" 41
+    text_hex "$4" 61
+    text_hex "$5" 41
+    if [ -n "$6" ]; then printf '%02x' "'$6"; else printf '00'; fi
+    printf '00'
+    le32_hex "$7"
+    le32_hex 0
+    le32_hex 0
+    le32_hex "${8:-0}"
+    printf '%s00' "${9:-00}"
+}
+
+# Writes records (hex) into FILE.
+write_records() {
+    local file=$1
+    shift
+    local hex
+    hex=$(printf '%s' "$@")
+    printf '%b' "$(printf '%s' "$hex" | sed 's/../\\x&/g')" > "$file"
+}
+
+assert_bar() {
+    local file=$1 rows=$2
+    shift 2
+    [ -f "$file" ] || fail "no screen file $file"
+    local expected
+    expected=$(printf '%*s' $((80 - $# * 10)) '')
+    local caption
+    for caption in "$@"; do expected+="$caption  "; done
+    local got
+    got=$(sed -n "$((rows - 1))p" "$file")
+    [ "${got%"${got##*[! ]}"}" = "${expected%"${expected##*[! ]}"}" ] ||
+        fail "bar of $file: got '$got', expected '$expected'"
+}
