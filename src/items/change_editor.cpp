@@ -185,7 +185,12 @@ void ChangeEditor::save() {
     } else {
         item_.button_text.clear();
     }
-    rewrite_item(d_, caller_buffer_);
+    // A write that failed has shown its dialog; the changes stay pending so
+    // that leaving still asks, instead of passing the edit off as stored.
+    if (!rewrite_item(d_, caller_buffer_)) {
+        put_bar_up();
+        return;
+    }
     undo_copy_ = item_;
     field_mode_ = false;
     pending_ = false;
