@@ -4,6 +4,9 @@
 #       the record as hex without blanks, for assert_file_hex; ACTUATION is
 #       one character or empty; FLAGS is a byte in hex (40 = deleted)
 #   write_records FILE HEX...        writes records into FILE
+#   item_rec NUMBER PATH BUTTON ICON NAME ACTUATION LINE REFS FLAGS RES1 RES2
+#       the record's bytes on standard output (FLAGS decimal, 64 = deleted),
+#       the reserved fields included
 #   assert_bar SCREEN ROWS CAPTION...
 #       the screen text file (from the script's `screen`) shows exactly these
 #       buttons, right-aligned, on row ROWS - 2 of 80 columns
@@ -59,4 +62,19 @@ assert_bar() {
     got=$(sed -n "$((rows - 1))p" "$file")
     [ "${got%"${got##*[! ]}"}" = "${expected%"${expected##*[! ]}"}" ] ||
         fail "bar of $file: got '$got', expected '$expected'"
+}
+
+# The bytes of a 32-bit little-endian number.
+le32() {
+    local v=$(( ($1) & 0xFFFFFFFF ))
+    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) \
+        $((v >> 16 & 255)) $((v >> 24 & 255)))"
+}
+field() { printf '%s' "$1"; head -c $(( $2 - ${#1} )) /dev/zero; }
+# The record's bytes (see the list at the top).
+item_rec() {
+    le32 "$1"; field "$2" 61; field "$3" 41; field "$4" 61; field "$5" 41
+    field "$6" 1; printf '\0'
+    le32 "${7:-0}"; le32 "${10:-0}"; le32 "${11:-0}"; le32 "${8:-0}"
+    printf "$(printf '\\x%02x' "${9:-0}")"; printf '\0'
 }

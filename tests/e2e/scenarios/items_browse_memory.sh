@@ -4,19 +4,7 @@
 # screens' image buffers 8960 bytes, the pick list window 42240, the
 # deletion box 12096 (as every message box).
 
-le32() {
-    local v=$(( ($1) & 0xFFFFFFFF ))
-    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) \
-        $((v >> 16 & 255)) $((v >> 24 & 255)))"
-}
-field() { printf '%s' "$1"; head -c $(( $2 - ${#1} )) /dev/zero; }
-# item_rec NUMBER PATH BUTTON ICON NAME ACTUATION LINE REFS FLAGS RES1 RES2
-item_rec() {
-    le32 "$1"; field "$2" 61; field "$3" 41; field "$4" 61; field "$5" 41
-    field "$6" 1; printf '\0'
-    le32 "${7:-0}"; le32 "${10:-0}"; le32 "${11:-0}"; le32 "${8:-0}"
-    printf "$(printf '\\x%02x' "${9:-0}")"; printf '\0'
-}
+source "$VOD_E2E_DIR/items_lib.sh"
 open_items='type DEMO
 key Tab
 key Left

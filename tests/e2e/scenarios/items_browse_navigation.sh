@@ -5,19 +5,7 @@
 # picks, Esc and " Escape " leave the shown item as it was. "  View  " shows
 # the item and comes back to it. Nothing is written to the file.
 
-le32() {
-    local v=$(( ($1) & 0xFFFFFFFF ))
-    printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) \
-        $((v >> 16 & 255)) $((v >> 24 & 255)))"
-}
-field() { printf '%s' "$1"; head -c $(( $2 - ${#1} )) /dev/zero; }
-# item_rec NUMBER PATH BUTTON ICON NAME ACTUATION LINE REFS FLAGS RES1 RES2
-item_rec() {
-    le32 "$1"; field "$2" 61; field "$3" 41; field "$4" 61; field "$5" 41
-    field "$6" 1; printf '\0'
-    le32 "${7:-0}"; le32 "${10:-0}"; le32 "${11:-0}"; le32 "${8:-0}"
-    printf "$(printf '\\x%02x' "${9:-0}")"; printf '\0'
-}
+source "$VOD_E2E_DIR/items_lib.sh"
 
 {
     item_rec 1 A.TXT Alpha "" "" a 0 0 0 11 12
