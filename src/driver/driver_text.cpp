@@ -110,6 +110,14 @@ std::string_view up_to_zero(std::string_view text) {
     return end == std::string_view::npos ? text : text.substr(0, end);
 }
 
+// Line ends have glyphs of their own in the font (a text read in binary
+// keeps them), but on screen they mark where a line stops: they are shown
+// as blanks. The other control codes keep their glyphs; the screens use
+// some of them as markers.
+const Glyph& shown_glyph(const Font& font, std::uint8_t code) {
+    return font.glyph(code == 0x0A || code == 0x0D ? std::uint8_t{' '} : code);
+}
+
 void write_in_colours(Framebuffer& fb, const Font& font, DrawState& d, int row, int col,
                       std::string_view text, std::uint8_t ink, std::uint8_t paper) {
     text = up_to_zero(text);
@@ -117,7 +125,7 @@ void write_in_colours(Framebuffer& fb, const Font& font, DrawState& d, int row, 
         const int c = col + static_cast<int>(i);
         if (c >= fb.bytes_per_line()) break;
         const auto code = static_cast<std::uint8_t>(text[i]);
-        draw::paint_glyph(fb, row, c, font.glyph(code), ink, paper);
+        draw::paint_glyph(fb, row, c, shown_glyph(font, code), ink, paper);
     }
     d.text_cursor_row = row;
     d.text_cursor_col = col + static_cast<int>(text.size());
@@ -138,7 +146,7 @@ void Driver::write_text_second_style(int row, int col, std::string_view text) {
 }
 
 void Driver::write_character(int row, int col, std::uint8_t character) {
-    draw::paint_glyph(state_->framebuffer, row, col, state_->font.glyph(character),
+    draw::paint_glyph(state_->framebuffer, row, col, shown_glyph(state_->font, character),
                       style::panel_text, style::panel_background);
     state_->draw.text_cursor_row = row;
     state_->draw.text_cursor_col = col + 1;

@@ -141,8 +141,12 @@ std::optional<LineRecord> find_previous_report_line(ReportFile& file, std::int64
     }
 
     // The read from `position` stepped over the top line's start: that start
-    // splits a long file line. Without a line end between them, the previous
-    // display line is the 160 bytes before the top line.
+    // splits a file line longer than 160 bytes, and reading on would never
+    // meet it. The search stops here. Our choice for the previous line: when
+    // `position` follows a line end it starts there; otherwise (it is itself
+    // the end of a 160-byte piece) the 160 bytes before the top line, which
+    // hold no line end, so that going up a split line moves a full piece at
+    // a time.
     const std::int64_t start =
         at_line_start ? position : std::max<std::int64_t>(top_start - report_line_limit, 0);
     if (start != position) {

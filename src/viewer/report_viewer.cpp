@@ -12,8 +12,10 @@
 namespace vod {
 namespace {
 
-// Sizes of the set-up blocks: one far pointer a line, one 170-byte record a
-// line, and the display buffer of w bytes.
+// The set-up blocks keep the sizes the designer has always asked for (a
+// 4-byte record pointer and a 170-byte record a line, w bytes of display
+// buffer), so that each can be made to fail by its size. The records
+// themselves live in the page, which holds 64-bit offsets.
 constexpr std::size_t record_pointer_bytes = 4;
 constexpr std::size_t line_record_bytes = 170;
 
@@ -22,8 +24,9 @@ struct FileCloser {
 };
 using ReportStream = std::unique_ptr<std::FILE, FileCloser>;
 
-// The dialogs for what went wrong on the file during one operation; each is
-// shown once however often the fault came up, and the viewer carries on.
+// The dialogs for what went wrong on the file during one operation. Each is
+// shown once however often its fault came up (a failing stream would
+// otherwise ask for one dialog per line read), and the viewer carries on.
 void show_faults(ScreenLayer& screen, const BlockPtr& caller_buffer, ReportFile& file) {
     const ReportFaults faults = file.take_faults();
     if (faults.access) access_error_dialog(screen, caller(caller_buffer), FileKind::report);

@@ -56,6 +56,8 @@ void write_report_line(Driver& driver, Block& display_buffer, const ReportWindow
                        const ReportPage& page, int i, bool printable_test) {
     const LineRecord& line = page.line(i);
     if (page.h() > line.length()) return;
+    // Carriage returns, the kept newline and other control bytes go to the
+    // driver as they are; it draws them as their code page glyphs.
     if (printable_test && !passes_printable_test(line, page.h())) return;
     write_through_buffer(driver, display_buffer, row_of(i), 1,
                          visible_part(line, page.h(), window.width));

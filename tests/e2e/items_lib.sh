@@ -73,8 +73,8 @@ le32() {
 field() { printf '%s' "$1"; head -c $(( $2 - ${#1} )) /dev/zero; }
 # The record's bytes (see the list at the top).
 item_rec() {
-    le32 "$1"; field "$2" 61; field "$3" 41; field "$4" 61; field "$5" 41
-    field "$6" 1; printf '\0'
+    le32 "$1"; field "${2:-}" 61; field "${3:-}" 41; field "${4:-}" 61; field "${5:-}" 41
+    field "${6:-}" 1; printf '\0'
     le32 "${7:-0}"; le32 "${10:-0}"; le32 "${11:-0}"; le32 "${8:-0}"
     printf "$(printf '\\x%02x' "${9:-0}")"; printf '\0'
 }

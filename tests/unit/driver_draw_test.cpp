@@ -174,7 +174,10 @@ TEST_F(DriverDraw, TextReadsBackAndIsClippedAtTheEdge) {
     driver.write_text(10, 75, "ABCDEFGHIJ");
     driver.write_text(12, 0, std::string_view("stop\0here", 9));
     driver.write_character(13, 79, 0xC9);
+    driver.write_text(14, 0, "line\r\n\x0F");
+    driver.write_character(14, 7, 0x0A);
     EXPECT_EQ(cells(3, 5, 15), "Application ID:");
+    EXPECT_EQ(cells(14, 0, 8), "line  \x0F ") << "line ends show as blanks, markers as glyphs";
     EXPECT_EQ(cells(4, 5, 8), "\x10 marker");
     EXPECT_EQ(cells(10, 75, 5), "ABCDE");
     EXPECT_EQ(cells(11, 0, 5), "     ") << "nothing wraps to the next row";

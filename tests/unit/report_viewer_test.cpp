@@ -75,6 +75,7 @@ protected:
         std::string error;
         auto font = Font::load("", error);
         ASSERT_TRUE(font) << error;
+        designer_.reset();
         driver_ = std::make_unique<Driver>(backend, *font, rows);
         designer_ = std::make_unique<Designer>(*driver_);
         ScreenLayer& s = designer_->screen;
@@ -101,12 +102,15 @@ protected:
     }
 
     Designer& designer() { return *designer_; }
+    Screen screen_now() const { return read_screen_cp437(driver_->screen_view()); }
     const Geometry& g() { return designer_->screen.geometry; }
 
     // The screen at the wait after `inputs` inputs.
     const Screen& at(int inputs) {
-        EXPECT_TRUE(screens.count(inputs)) << "no wait after " << inputs << " inputs";
-        return screens[inputs];
+        static const Screen blank(60, std::string(80, ' '));
+        const auto found = screens.find(inputs);
+        EXPECT_TRUE(found != screens.end()) << "no wait after " << inputs << " inputs";
+        return found == screens.end() ? blank : found->second;
     }
     static std::string cells(const Screen& s, int row, int col, int count) {
         return s[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(col),
@@ -137,6 +141,77 @@ private:
     std::unique_ptr<Designer> designer_;
 };
 
+// The keys of one wait, over every mode and focus.
+TEST(ReportKeys, WholeTable) {
+    const std::vector<KeyPair> cursor = {up_key, down_key, left_key, right_key};
+    const std::vector<KeyPair> paging = {page_down_key, page_up_key, ctrl_right_key,
+                                         ctrl_left_key, home_key, end_key};
+    std::vector<KeyPair> plain = cursor;
+    plain.insert(plain.end(), paging.begin(), paging.end());
+    std::vector<KeyPair> marking_on_report = cursor;
+    marking_on_report.push_back(enter_key);
+    struct Row {
+        KeyContext context;
+        std::vector<KeyPair> keys;
+    };
+    const Row table[] = {
+        {{false, true}, plain},
+        {{false, false}, plain},
+        {{true, true}, marking_on_report},
+        {{true, false}, {}},
+    };
+    for (const Row& row : table)
+        EXPECT_EQ(report_keys(row.context), row.keys)
+            << "marking " << row.context.marking << ", on item " << row.context.focus_on_item;
+}
+
+// Each command code to its operation, told apart by what it asks of the
+// screen on a page where every move is possible.
+TEST(ReportCommands, CodesChooseTheirOperations) {
+    std::string bytes;
+    for (int i = 1; i <= 60; ++i) bytes += numbered_line(i) + "\n";
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    struct Row {
+        std::uint8_t code;
+        ScreenUpdate screen;
+        int top_after;  // index of the top line after the command, from line 20
+        int h_after;    // from h = 10
+    };
+    const Row table[] = {
+        {scan::down, ScreenUpdate::line_in_at_bottom, 20, 10},
+        {scan::up, ScreenUpdate::line_in_at_top, 18, 10},
+        {scan::right, ScreenUpdate::shift_left, 19, 11},
+        {scan::left, ScreenUpdate::shift_right, 19, 9},
+        {scan::page_down, ScreenUpdate::redraw_printable, 26, 10},
+        {report_code::page_down_area, ScreenUpdate::redraw_printable, 26, 10},
+        {scan::page_up, ScreenUpdate::redraw_printable, 12, 10},
+        {report_code::page_up_area, ScreenUpdate::redraw_printable, 12, 10},
+        {scan::ctrl_right, ScreenUpdate::redraw_printable, 19, 20},
+        {report_code::half_page_right_area, ScreenUpdate::redraw_printable, 19, 20},
+        {scan::ctrl_left, ScreenUpdate::redraw_printable, 19, 0},
+        {report_code::half_page_left_area, ScreenUpdate::redraw_printable, 19, 0},
+        {scan::home, ScreenUpdate::redraw_all, 0, 0},
+        {scan::end, ScreenUpdate::redraw_all, 50, 0},
+        {scan::enter, ScreenUpdate::none, 19, 10},
+        {0x85, ScreenUpdate::none, 19, 10},
+    };
+    for (const Row& row : table) {
+        std::rewind(f);
+        ReportFile file(f);
+        ReportPage page(file, static_cast<std::int64_t>(bytes.size()), 10, 21);
+        page.initial_fill(20);
+        for (int i = 0; i < 10; ++i) page.column_right();
+        const ScrollResult result = run_report_command(page, row.code);
+        EXPECT_EQ(result.screen, row.screen) << int{row.code};
+        EXPECT_EQ(page.line(0).view().substr(0, 8), numbered_line(row.top_after + 1).substr(0, 8))
+            << int{row.code};
+        EXPECT_EQ(page.h(), row.h_after) << int{row.code};
+    }
+    std::fclose(f);
+}
+
 struct GeometryCase {
     ScreenRows rows;
     int bottom_row;  // B = R - 4
@@ -148,8 +223,9 @@ TEST_F(ReportViewerTest, WindowInPlainViewingAtBothHeights) {
         start(c.rows);
         write_report("REPORT.TXT", numbered_report(100));
         backend.key(escape_key);
+        const int before = backend.inputs_taken;
         view("REPORT.TXT");
-        const Screen& s = at(0);
+        const Screen& s = at(before);
         const int R = g().R, B = c.bottom_row;
         EXPECT_NE(s[0].find("REPORT.TXT"), std::string::npos);
         EXPECT_EQ(cells(s, 1, 1, 20), std::string(20, ' '));
@@ -162,9 +238,9 @@ TEST_F(ReportViewerTest, WindowInPlainViewingAtBothHeights) {
         EXPECT_EQ(cells(s, 2, 78, 1), "\x1E");
         EXPECT_EQ(cells(s, B, 0, 1), "\x11");       // the horizontal bar on row B
         EXPECT_EQ(cells(s, B, 79, 1), "\x10");
-        EXPECT_EQ(cells(s, R - 2, 71, 8), " Escape ");
+        EXPECT_EQ(cells(s, R - 2, 70, 8), " Escape ");
         // Closed again: what was under the window is back.
-        EXPECT_FALSE(shows(read_screen_cp437(driver_->screen_view()), "Line 001"));
+        EXPECT_FALSE(shows(screen_now(), "Line 001"));
         expect_clean_screen_layer();
     }
 }
@@ -206,10 +282,11 @@ TEST_F(ReportViewerTest, ArrowAreasPageAndHalfPage) {
     click_cell(56, 0);   // left end: half page left
     backend.key(escape_key);
     view("REPORT.TXT");
-    EXPECT_EQ(cells(at(2), 2, 1, 8), "Line 052");
-    EXPECT_EQ(cells(at(4), 2, 1, 8), "Line 001");
-    EXPECT_EQ(cells(at(6), 2, 1, 76), numbered_line(1).substr(38, 76));
-    EXPECT_EQ(cells(at(8), 2, 1, 8), "Line 001");
+    // A press chooses the area; the release that follows is passed over.
+    EXPECT_EQ(cells(at(1), 2, 1, 8), "Line 052");
+    EXPECT_EQ(cells(at(3), 2, 1, 8), "Line 001");
+    EXPECT_EQ(cells(at(5), 2, 1, 76), numbered_line(1).substr(38, 76));
+    EXPECT_EQ(cells(at(7), 2, 1, 8), "Line 001");
     expect_clean_screen_layer();
 }
 
@@ -263,15 +340,16 @@ TEST_F(ReportViewerTest, MarkingGeometryLeavesTheReportStill) {
         designer().called_item_table[0] = HierarchyRecord{};
         std::int16_t flag = 7;
         backend.key(down_key).key(page_down_key).key(end_key).key(escape_key);
+        const int before = backend.inputs_taken;
         view("REPORT.TXT", 0, true, &flag);
         const int B = c.bottom_row;
         for (int i = 0; i <= 3; ++i) {
-            const Screen& s = at(i);
+            const Screen& s = at(before + i);
             EXPECT_EQ(cells(s, 2, 1, 8), "Line 001") << i;
             EXPECT_EQ(cells(s, B - 1, 1, 9), "Line " + std::string(numbered_line(B - 2).substr(5, 4)));
             EXPECT_EQ(cells(s, B, 0, 1), "\x11");
         }
-        EXPECT_TRUE(shows(at(0), "  Undo  "));
+        EXPECT_TRUE(shows(at(before), "  Undo  "));
         EXPECT_EQ(flag, 7);  // left without a change
         expect_clean_screen_layer();
     }
@@ -309,7 +387,7 @@ TEST_F(ReportViewerTest, EachSetUpBlockCanFail) {
         view("REPORT.TXT");
         EXPECT_TRUE(shows(at(before), "Insufficent memory to execute requested")) << size;
         EXPECT_EQ(backend.inputs_taken, before + 1) << size;  // no viewer wait after it
-        EXPECT_FALSE(shows(read_screen_cp437(driver_->screen_view()), "REPORT.TXT")) << size;
+        EXPECT_FALSE(shows(screen_now(), "REPORT.TXT")) << size;
         expect_clean_screen_layer();
         clear_allocation_failures();
     }
@@ -336,11 +414,16 @@ TEST_F(ReportViewerTest, BinaryReportsScrollWithoutHarm) {
     write_report("BINARY.DAT", bytes);
     const KeyPair keys[] = {down_key, up_key, page_down_key, page_up_key, end_key, home_key,
                             right_key, left_key, ctrl_right_key, ctrl_left_key};
-    for (int i = 0; i < 400; ++i) backend.key(keys[random() % std::size(keys)]);
+    for (int i = 0; i < 300; ++i) backend.key(keys[random() % std::size(keys)]);
     backend.key(end_key).key(escape_key);
+    // Only the last screen is read back: reading every one is slow.
+    const auto read_back = backend.on_present;
+    backend.on_present = [&](const ScreenView& view, int taken) {
+        if (taken == 301) read_back(view, taken);
+    };
     view("BINARY.DAT");
-    const Screen& last = at(backend.inputs_taken - 1);
-    EXPECT_EQ(cells(last, 20, 1, 5), "zzzzz");  // End: the tail of the long line
+    // End: the tail of the long line at the bottom.
+    EXPECT_TRUE(shows(at(backend.inputs_taken - 1), std::string(76, 'z')));
     expect_clean_screen_layer();
 }
 

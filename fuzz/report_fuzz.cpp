@@ -1,0 +1,86 @@
+// The report line reader and the scroll operations on any bytes: the first
+// bytes choose the window (lines, width, start line), the rest is the report
+// itself, and the same bytes read backwards pick the operations. After each
+// operation the records must still describe consecutive display lines
+// inside the file.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "viewer/report_lines.hpp"
+
+namespace {
+
+void check(bool holds) {
+    if (!holds) std::abort();
+}
+
+void check_page(const vod::ReportPage& page, std::int64_t size) {
+    check(page.h() >= 0 && page.h() <= std::max(vod::report_column_limit - page.width(), 0));
+    for (int i = 0; i < page.lines(); ++i) {
+        const vod::LineRecord& line = page.line(i);
+        check(line.start >= 0 && line.start <= line.end && line.end <= size);
+        check(line.end - line.start <= vod::report_line_limit);
+        check(line.length() <= vod::report_line_limit);
+        if (i + 1 < page.lines()) check(line.end == page.line(i + 1).start);
+        const std::string_view shown = vod::visible_part(line, page.h(), page.width());
+        check(shown.size() < static_cast<std::size_t>(std::max(page.width(), 1)));
+        (void)vod::entering_at_right(line, page.h(), page.width());
+        (void)vod::entering_at_left(line, page.h());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) return 0;
+    const int lines = 1 + data[0] % 60;
+    const int width = 3 + data[1] % 158;
+    const std::int32_t start_line = static_cast<std::int8_t>(data[2]) * (data[3] % 4 == 0 ? 1000 : 1);
+    const std::uint8_t* report = data + 4;
+    const std::size_t report_size = size - 4;
+
+    // A copy, so that the stream can never reach beyond the report.
+    char* bytes = static_cast<char*>(std::malloc(report_size + 1));
+    std::memcpy(bytes, report, report_size);
+    std::FILE* file = report_size > 0 ? fmemopen(bytes, report_size, "rb") : std::tmpfile();
+    if (file == nullptr) {
+        std::free(bytes);
+        return 0;
+    }
+
+    vod::ReportFile stream(file);
+    const std::int64_t length = stream.measure_length();
+    check(length == static_cast<std::int64_t>(report_size));
+
+    vod::ReportPage page(stream, length, lines, width);
+    page.initial_fill(start_line);
+    check_page(page, length);
+
+    using Op = vod::ScrollResult (vod::ReportPage::*)();
+    static constexpr Op ops[] = {
+        &vod::ReportPage::line_down,       &vod::ReportPage::line_up,
+        &vod::ReportPage::column_right,    &vod::ReportPage::column_left,
+        &vod::ReportPage::page_down,       &vod::ReportPage::page_up,
+        &vod::ReportPage::half_page_right, &vod::ReportPage::half_page_left,
+        &vod::ReportPage::home,            &vod::ReportPage::end,
+    };
+    for (std::size_t k = 0; k < std::min<std::size_t>(report_size, 64); ++k) {
+        (page.*ops[report[report_size - 1 - k] % std::size(ops)])();
+        check_page(page, length);
+    }
+
+    // Going up from anywhere ends at the start it was asked for.
+    for (std::int64_t top = 1; top <= length && top <= 400; top += 1 + top / 8) {
+        const auto found = vod::find_previous_report_line(stream, top);
+        check(found.has_value() && found->end == top && found->start < top &&
+              top - found->start <= vod::report_line_limit);
+    }
+    check(!stream.take_faults().any());
+
+    std::fclose(file);
+    std::free(bytes);
+    return 0;
+}

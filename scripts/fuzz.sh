@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer and AddressSanitizer) and runs
+# each fuzz/*_fuzz.cpp target for a fixed time: scripts/fuzz.sh [SECONDS]
+# (default 60 a target). Each target keeps its corpus in BUILD/corpus, so
+# later runs go on from what earlier ones found. Exits non-zero when a
+# target finds a crash; the input that crashed is left in BUILD.
+# BUILD is build/fuzz, or VOD_FUZZ_BUILD_DIR when set.
+set -euo pipefail
+seconds=${1:-60}
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+build=${VOD_FUZZ_BUILD_DIR:-$top/build/fuzz}
+# The library the targets call must carry the coverage counters too, or the
+# fuzzer would only see the harness's own branches.
+cmake --preset fuzz -B "$build" -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link > /dev/null
+targets=()
+for source in fuzz/*_fuzz.cpp; do
+    [ -e "$source" ] || continue
+    targets+=("$(basename "$source" .cpp)")
+done
+if [ ${#targets[@]} -eq 0 ]; then
+    echo "no fuzz targets in fuzz/"
+    exit 0
+fi
+cmake --build "$build" --target "${targets[@]}" pcx_tool
+failed=()
+for target in "${targets[@]}"; do
+    corpus="$build/corpus/$target"
+    mkdir -p "$corpus"
+    # The picture loader starts from a few well-formed and odd pictures.
+    if [ "$target" = pcx_fuzz ] && [ -z "$(ls -A "$corpus")" ]; then
+        "$build/pcx_tool" "$corpus/bands.pcx" 40 12 bands
+        "$build/pcx_tool" "$corpus/pad.pcx" 37 9 random:3 --pad-ones
+        "$build/pcx_tool" "$corpus/solid.pcx" 640 20 solid:9
+        "$build/pcx_tool" "$corpus/one_plane.pcx" 20 6 checker --planes 1
+        "$build/pcx_tool" "$corpus/odd_line.pcx" 20 6 rows --bytes-per-line 3
+    fi
+    echo "=== $target: ${seconds}s"
+    if ! (cd "$build" && "./$target" -max_total_time="$seconds" -print_final_stats=1 \
+            "$corpus" 2>&1 | tail -n 20); then
+        failed+=("$target")
+    fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "fuzzing found failures in: ${failed[*]}"
+    exit 1
+fi
+echo "fuzzing: ${#targets[@]} target(s), ${seconds}s each, no failures"

@@ -1,0 +1,111 @@
+#pragma once
+// A designer on a scripted backend for viewer tests: the real font, the
+// screen layer set up as start-up sets it up, one blink tick before every
+// input (as the script backend gives), and a record of the screen the user
+// sees at each wait. Also a scratch folder that is the current directory for
+// the test's lifetime.
+
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "driver/screen_text.hpp"
+#include "fake_backend.hpp"
+#include "shell/designer.hpp"
+
+namespace vod::testing_support {
+
+class ScratchFolder {
+public:
+    ScratchFolder() : old_(std::filesystem::current_path()) {
+        // Test programs run side by side: every folder gets a name of its own.
+        std::random_device random;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("vod-viewer-" + std::to_string(random()) + "-" + std::to_string(random()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        std::filesystem::current_path(folder_);
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+        std::filesystem::remove_all(folder_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return folder_; }
+
+private:
+    std::filesystem::path old_;
+    std::filesystem::path folder_;
+};
+
+inline Font installed_font() {
+    std::string error;
+    auto font = Font::load("", error);
+    if (!font) ADD_FAILURE() << error;
+    return font.value_or(Font{});
+}
+
+// What the user saw while the designer waited for an input.
+struct SeenScreen {
+    std::vector<std::string> text;
+    Framebuffer frame;
+    Palette palette{};
+    bool shows(std::string_view s) const {
+        for (const std::string& row : text)
+            if (row.find(s) != std::string::npos) return true;
+        return false;
+    }
+};
+
+class ViewerRig {
+public:
+    explicit ViewerRig(ScreenRows rows = ScreenRows::rows60)
+        : driver(backend, installed_font(), rows), designer(driver) {
+        backend.tick_before_input = true;
+        backend.on_present = [this](const ScreenView& view, int taken) {
+            if (seen.size() <= static_cast<std::size_t>(taken)) seen.resize(static_cast<std::size_t>(taken) + 1);
+            SeenScreen& s = seen[static_cast<std::size_t>(taken)];
+            s.text = read_screen_text(view);
+            s.frame = *view.framebuffer;
+            s.palette = *view.palette;
+        };
+        ScreenLayer& screen = designer.screen;
+        EXPECT_TRUE(screen.allocate_area_list());
+        screen.query_geometry();
+        screen.hand_hot_key_table();
+        screen.register_pointing_areas();
+        driver.set_colours(designer_colours);
+        driver.clear_rows(0);
+    }
+
+    const Geometry& g() const { return designer.screen.geometry; }
+    // The screen at the wait for input number k (from 0).
+    const SeenScreen& at_wait(int k) const { return seen.at(static_cast<std::size_t>(k)); }
+    int waits() const { return static_cast<int>(seen.size()); }
+    // The first wait whose screen shows `s`, or -1.
+    int first_wait_showing(std::string_view s) const {
+        for (int k = 0; k < waits(); ++k)
+            if (at_wait(k).shows(s)) return k;
+        return -1;
+    }
+    int centre_x(int col) const { return col * 8 + 4; }
+    int centre_y(int row) const { return row * 8 + 4; }
+    // Presses the bar button that starts at `col` on row R - 2. A press
+    // alone, as waits pass releases over: each action is then one input,
+    // and wait k is the one that takes action k.
+    FakeBackend& press_button_at(int col) {
+        return backend.press(centre_x(col + 4), centre_y(g().R - 2));
+    }
+
+    FakeBackend backend;
+    Driver driver;
+    Designer designer;
+    std::vector<SeenScreen> seen;
+};
+
+}  // namespace vod::testing_support
