@@ -10,9 +10,7 @@ seconds=${1:-60}
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 build=${VOD_FUZZ_BUILD_DIR:-$top/build/fuzz}
-# The library the targets call must carry the coverage counters too, or the
-# fuzzer would only see the harness's own branches.
-cmake --preset fuzz -B "$build" -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link > /dev/null
+cmake --preset fuzz -B "$build" > /dev/null
 targets=()
 for source in fuzz/*_fuzz.cpp; do
     [ -e "$source" ] || continue

@@ -14,10 +14,16 @@ run_ctest() {
         ctest --preset "$1" -j "$jobs"
     fi
 }
-for preset in dev asan; do
-    echo "=== build: $preset"
-    cmake --preset "$preset" > /dev/null
-    cmake --build --preset "$preset" -j "$jobs"
-    echo "=== tests: $preset"
-    run_ctest "$preset"
-done
+build_and_test() {
+    echo "=== build: $1"
+    cmake --preset "$1" > /dev/null
+    cmake --build --preset "$1" -j "$jobs"
+    echo "=== tests: $1"
+    run_ctest "$1"
+}
+build_and_test dev
+# The fuzz targets, briefly: a few seconds each, from the corpus kept in
+# build/fuzz (scripts/fuzz.sh SECONDS runs them longer).
+echo "=== fuzzing"
+"$top/scripts/fuzz.sh" "${VOD_FUZZ_SECONDS:-15}"
+build_and_test asan

@@ -68,6 +68,7 @@ struct Event {
                     // 2: the pointer was pressed outside every area
     int code = 0;
     int index = 0;  // the focused bar button when the wait ended, from 1
+    PixelPoint pointer{};  // where the pointer was when the wait ended
 };
 
 struct EntryResult {

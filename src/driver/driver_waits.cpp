@@ -64,6 +64,7 @@ int Driver::run_bar_selection(const ButtonBar& bar, int focused) {
     hooks.present = [this] { present(); };
     run_wait(backend_, wait_tables(state_->input), hooks);
     state_->input.last_event = selection.event();
+    state_->input.last_event.pointer = backend_.pointer_position();
     return selection.focused();
 }
 

@@ -124,9 +124,13 @@ struct Loop {
         const int index = driver().run_bar_selection(screen().bar_geometry(count),
                                                      st.last_index + count - st.last_count);
         const Event event = driver().read_event();
-        // A press on the item while the row has the focus reports 9Dh with
-        // no position: there is nowhere to mark, so it does nothing.
-        if (event.kind == 1 || event.kind == 3) return Command{static_cast<std::uint8_t>(event.code), {}};
+        // A press on the item while the row has the focus marks where it
+        // was pressed, as it does with the focus on the item.
+        if (event.kind == 1 || event.kind == 3) {
+            Command command{static_cast<std::uint8_t>(event.code), {}};
+            if (event.code == code::pointer_area) command.pointer = event.pointer;
+            return command;
+        }
         st.last_index = index;
         st.last_count = count;
         return Command{bar_index_command(index, count), {}};
@@ -152,8 +156,8 @@ struct Loop {
 
     void move_cursor(std::uint8_t key) {
         PixelPoint& c = st.cursor.at;
-        // The bounds are the width and height themselves, as the original
-        // designer's cursor goes.
+        // The bounds are the width and height themselves, not the last
+        // pixel: stored hotspots may reach one pixel past the screen.
         if (key == code::right_key && c.x_px != g().W) ++c.x_px;
         if (key == code::left_key && c.x_px != 0) --c.x_px;
         if (key == code::up_key && c.y_px != 0) --c.y_px;

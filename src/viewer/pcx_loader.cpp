@@ -34,6 +34,8 @@ int decode_chunks(PcxSource& source, Block& work, const PcxLayout& l, std::int64
         const std::size_t at = work.size() - n;
         if (source.read(work.data() + at, n) != n) return pcx_result::cannot_read;
         const std::size_t unconsumed = decode_pcx_run_length(work.bytes(), out, image_bytes, at, n);
+        // Without the seek the bytes left over would be lost: the picture
+        // cannot be read.
         if (unconsumed > 0 && !source.seek_back(unconsumed)) return pcx_result::cannot_read;
         // A run byte that is the very last byte of the data can never be
         // completed; reading it again would go on for ever.
@@ -138,6 +140,8 @@ int show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
         // An adapter without a programmable palette keeps the one in force.
         (void)screen.set_palette(picture.header.colour_map);
     }
+    // A picture larger than the screen goes to the driver whole; put image
+    // cuts it at the screen's edges.
     driver.set_image_buffer(picture.work);
     driver.put_image(PixelArea{x_px, y_px, width_px, rows});
     driver.set_image_buffer(nullptr);

@@ -407,6 +407,19 @@ TEST_F(Marking, TabMovesTheFocusAndTheRowKeepsTheCursorKeys) {
     EXPECT_EQ(flag, 1);
 }
 
+// A press on the picture marks where it lands, whether the picture or the
+// row has the keyboard focus.
+TEST_F(Marking, APressMarksAlsoWithTheFocusOnTheRow) {
+    key(0x09, 0x0F);
+    click(100, 50);
+    click(20, 200);
+    key(0, 0x4B);     // still on the row: from " Escape " left to "  Save  "
+    key(0x0D, 0x1C);
+    mark(none);
+    EXPECT_RECT(slot(), (PixelRect{20, 50, 100, 200}));
+    EXPECT_EQ(flag, 1);
+}
+
 TEST_F(Marking, TheRowsHighlightStartsOnEscape) {
     key(0x09, 0x0F);
     key(0x0D, 0x1C);  // " Escape ": no change, so no question
