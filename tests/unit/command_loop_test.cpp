@@ -427,6 +427,52 @@ TEST_F(Marking, TheRowsHighlightStartsOnEscape) {
     EXPECT_EQ(flag, 7);
 }
 
+// The same marking on a report: the window is the canvas.
+class ReportMarking : public Marking {
+protected:
+    void SetUp() override {
+        Marking::SetUp();
+        std::ofstream("REPORT.TXT") << "First line\nSecond line\n";
+        ItemRecord item;
+        item.item_path = "REPORT.TXT";
+        item.item_number = 1;
+        const auto bytes = item.pack();
+        rig.designer.item_stream.close();
+        std::ofstream("T.kvv", std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(rig.designer.item_stream.open("T.kvv", "a+b"));
+    }
+};
+
+TEST_F(ReportMarking, TwoPressesAndSave) {
+    click(300, 200);
+    click(40, 24);
+    button(60);
+    mark(none);
+    EXPECT_RECT(slot(), (PixelRect{40, 24, 300, 200}));
+    EXPECT_EQ(flag, 1);
+    EXPECT_TRUE(rig.at_wait(0).shows("First line"));
+}
+
+TEST_F(ReportMarking, RemoveThenAbandonRestoresTheHotspot) {
+    button(40);  // " Remove "
+    esc();       // asks, as the hotspot was removed
+    button(60);  // "Continue": abandon
+    mark(existing);
+    EXPECT_RECT(slot(), existing);
+    EXPECT_EQ(flag, 0);
+    EXPECT_TRUE(rig.at_wait(2).shows("Additions or changes have been made."));
+}
+
+TEST_F(ReportMarking, UndoAfterOneCornerThenSaveKeepsNoHotspot) {
+    click(10, 10);
+    button(50);  // "  Undo  "
+    button(60);  // "  Save  " in state 0
+    mark(none);
+    EXPECT_RECT(slot(), none);
+    EXPECT_EQ(flag, 1);
+}
+
 // Only a viewable item can carry hotspots for its called items.
 TEST_F(Marking, ACallingMenuIsRefused) {
     rig.designer.calling_item_record.item_ref = 0;
