@@ -75,7 +75,7 @@ std::string resolve_item_path(std::string_view path) {
         }
         path.remove_prefix(2);
     }
-    if (base.empty() && !path.empty() && is_separator(path.front())) base = "/";
+    if (base.empty() && !path.empty() && is_separator(path.front())) base.push_back('/');
 
     std::string resolved = base;
     for (const std::string& name : split_names(path)) {
