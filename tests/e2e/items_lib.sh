@@ -10,6 +10,23 @@
 #   assert_bar SCREEN ROWS CAPTION...
 #       the screen text file (from the script's `screen`) shows exactly these
 #       buttons, right-aligned, on row ROWS - 2 of 80 columns
+#
+# Script lines (for unquoted here-documents):
+#   $open_items   opens DEMO and its viewable item file from the main menu
+#   $leave        Esc from an item screen to the main menu, then the
+#                 designer ends
+#   $access_box   the box of an item that cannot be opened, which Enter
+#                 does not close; Esc does
+
+open_items="$(to_main_menu DEMO)
+key Enter"
+leave="key Esc
+$end_from_main_menu"
+access_box='expect Unable to access the specified item.
+expect (Press ESCAPE to continue.)
+key Enter
+expect Unable to access the specified item.
+key Esc'
 
 le32_hex() {
     local v=$(($1 & 0xFFFFFFFF))

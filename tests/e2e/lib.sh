@@ -11,6 +11,12 @@
 #   assert_missing FILE
 #   assert_err_contains TEXT         vod.err of the last run holds TEXT
 #   assert_err_lacks TEXT
+#
+# Script lines many scenarios share, for unquoted here-documents:
+#   $(to_main_menu ID)   types ID in the application ID box and opens it
+#                        (Tab, Left, Enter) up to the main menu
+#   $end_from_main_menu  once the main menu shows: Esc back to the ID box,
+#                        whose button on the right ends the designer
 
 fail() {
     echo "FAILED: $*" >&2
@@ -48,3 +54,9 @@ assert_missing() { [ ! -e "$1" ] || fail "$1 should not exist"; }
 
 assert_err_contains() { grep -qF -- "$1" vod.err || fail "standard error lacks: $1"; }
 assert_err_lacks() { ! grep -qF -- "$1" vod.err || fail "standard error holds: $1"; }
+
+to_main_menu() { printf 'type %s\nkey Tab\nkey Left\nkey Enter\nexpect Main Menu' "$1"; }
+end_from_main_menu='expect Main Menu
+key Esc
+key Right
+key Enter'

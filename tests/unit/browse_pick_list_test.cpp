@@ -8,34 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "driver/font.hpp"
+#include "designer_rig.hpp"
 
 namespace vod {
 namespace {
-
-namespace fs = std::filesystem;
-
-// Every wait is a dialog: it is counted, then gets Escape.
-class DialogCounter : public Backend {
-public:
-    int dialogs = 0;
-    void set_mode(int, int) override {}
-    void present(const ScreenView&) override {}
-    InputEvent wait_input(int) override {
-        if (++dialogs > 5) throw RunEnded{3};
-        InputEvent e;
-        e.type = InputEvent::Type::key;
-        e.key = KeyPair{0x1B, 0x01};
-        return e;
-    }
-    void show_pointer(bool) override {}
-    PixelPoint pointer_position() const override { return {}; }
-};
 
 ItemRecord live(std::string button_text, std::string item_name = {}) {
     ItemRecord r;
@@ -51,29 +31,9 @@ ItemRecord deleted(std::string button_text) {
     return r;
 }
 
-struct PickListTest : ::testing::Test {
-    DialogCounter backend;
-    Driver driver{backend, Font{}, ScreenRows::rows25};
-    Designer designer{driver};
-    fs::path dir;
-
-    void SetUp() override {
-        ASSERT_TRUE(designer.screen.allocate_area_list());
-        designer.screen.query_geometry();
-        designer.screen.hand_hot_key_table();
-        designer.screen.register_pointing_areas();
-        dir = fs::temp_directory_path() /
-              ("vod_pick_list_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        designer.item_file_name = (dir / "APP.kvv").string();
-    }
-    void TearDown() override {
-        clear_allocation_failures();
-        designer.item_stream.close();
-        fs::remove_all(dir);
-    }
+// Every wait is a dialog: it is counted, then gets Escape.
+struct PickListTest : testing_support::ItemFileFixture {
+    PickListTest() : ItemFileFixture(5, "vod_pick_list") {}
 
     // Records without a number get their place; `tail` bytes of a cut-off
     // record follow them.
@@ -133,7 +93,7 @@ TEST_F(PickListTest, LiveItemsInFileOrderByDisplayName) {
     EXPECT_EQ(e.number_at(4), 0);
     // Each growth takes the longer of the two names plus one.
     EXPECT_EQ(e.names->size(), 6u + 11u + 10u);
-    EXPECT_EQ(backend.dialogs, 0);
+    EXPECT_EQ(backend.waits, 0);
 }
 
 TEST_F(PickListTest, NothingLiveGivesAnEmptyList) {
@@ -141,7 +101,7 @@ TEST_F(PickListTest, NothingLiveGivesAnEmptyList) {
     const PickEntries e = build_pick_entries(designer, nullptr);
     EXPECT_EQ(e.count, 0);
     EXPECT_EQ(e.number_at(1), 0);
-    EXPECT_EQ(backend.dialogs, 0);
+    EXPECT_EQ(backend.waits, 0);
 }
 
 TEST_F(PickListTest, FailedGrowthEndsTheListAfterTheDialog) {
@@ -151,7 +111,7 @@ TEST_F(PickListTest, FailedGrowthEndsTheListAfterTheDialog) {
     const PickEntries e = build_pick_entries(designer, nullptr);
     EXPECT_EQ(names(e), (std::vector<std::string>{"Alpha", "Beta"}));
     EXPECT_EQ(numbers(e), (std::vector<std::int32_t>{1, 2}));
-    EXPECT_EQ(backend.dialogs, 1);
+    EXPECT_EQ(backend.waits, 1);
     expect_within_blocks(e);
 }
 
@@ -168,7 +128,7 @@ TEST_F(PickListTest, TextBlockStopsBelowSixtyFourKilobytes) {
     EXPECT_EQ(e.count, 1598);
     EXPECT_EQ(e.number_at(1598), 1598);
     EXPECT_EQ(names(e).back().substr(0, 10), "Item 1598.");
-    EXPECT_EQ(backend.dialogs, 1);
+    EXPECT_EQ(backend.waits, 1);
     expect_within_blocks(e);
 }
 
@@ -178,7 +138,7 @@ TEST_F(PickListTest, NumberArrayStopsAtItsSixteenBitSize) {
     const PickEntries e = build_pick_entries(designer, nullptr);
     EXPECT_EQ(e.count, 16383);
     EXPECT_EQ(e.number_at(16383), 16383);
-    EXPECT_EQ(backend.dialogs, 1);
+    EXPECT_EQ(backend.waits, 1);
     expect_within_blocks(e);
 }
 

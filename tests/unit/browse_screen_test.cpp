@@ -5,38 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <vector>
 
-#include "driver/font.hpp"
+#include "designer_rig.hpp"
 
 namespace vod {
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-// Every wait gets Escape; `at_wait` looks at the designer first.
-class EscapeBackend : public Backend {
-public:
-    int waits = 0;
-    std::function<void()> at_wait;
-    void set_mode(int, int) override {}
-    void present(const ScreenView&) override {}
-    InputEvent wait_input(int) override {
-        if (++waits > 5) throw RunEnded{3};
-        if (at_wait) at_wait();
-        InputEvent e;
-        e.type = InputEvent::Type::key;
-        e.key = KeyPair{0x1B, 0x01};
-        return e;
-    }
-    void show_pointer(bool) override {}
-    PixelPoint pointer_position() const override { return {}; }
-};
+using testing_support::Bytes;
 
 Bytes record(std::int32_t number, bool deleted) {
     ItemRecord r;
@@ -48,41 +24,21 @@ Bytes record(std::int32_t number, bool deleted) {
     return Bytes(packed.begin(), packed.end());
 }
 
-struct BrowseTest : ::testing::Test {
-    EscapeBackend backend;
-    Driver driver{backend, Font{}, ScreenRows::rows25};
-    Designer designer{driver};
-    fs::path dir;
+// Every wait gets Escape; `at_wait` looks at the designer first.
+struct BrowseTest : testing_support::ItemFileFixture {
+    BrowseTest() : ItemFileFixture(5, "vod_browse") {}
 
-    void SetUp() override {
-        ASSERT_TRUE(designer.screen.allocate_area_list());
-        designer.screen.query_geometry();
-        designer.screen.hand_hot_key_table();
-        designer.screen.register_pointing_areas();
-        dir = fs::temp_directory_path() /
-              ("vod_browse_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        designer.item_file_name = (dir / "APP.kvv").string();
-    }
-    void TearDown() override {
-        designer.item_stream.close();
-        fs::remove_all(dir);
-    }
     void write(const std::vector<Bytes>& records, std::size_t tail = 0) {
         Bytes bytes;
         for (const Bytes& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
         bytes.insert(bytes.end(), tail, 0x41);
-        std::ofstream(designer.item_file_name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        testing_support::write_bytes(designer.item_file_name, bytes);
         original = bytes;
         ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, "a+b"));
     }
     Bytes stored() {
         designer.item_stream.close();
-        std::ifstream in(designer.item_file_name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
+        return testing_support::read_bytes(designer.item_file_name);
     }
     Bytes original;
 };

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "driver/font.hpp"
+#include "designer_rig.hpp"
 #include "fake_backend.hpp"
 #include "items/change_editor.hpp"
 
@@ -20,10 +20,7 @@ TEST(ChangeEditorSave, FailedWriteKeepsTheChangesPending) {
     testing_support::FakeBackend backend;
     Driver driver{backend, Font{}, ScreenRows::rows25};
     Designer designer{driver};
-    ASSERT_TRUE(designer.screen.allocate_area_list());
-    designer.screen.query_geometry();
-    designer.screen.hand_hot_key_table();
-    designer.screen.register_pointing_areas();
+    ASSERT_TRUE(testing_support::ready_screen_layer(designer.screen));
 
     const fs::path file = fs::temp_directory_path() / "vod_change_save.kvv";
     ItemRecord stored;
@@ -31,7 +28,7 @@ TEST(ChangeEditorSave, FailedWriteKeepsTheChangesPending) {
     stored.item_path = "CITY.PCX";
     stored.button_text = "City";
     const auto bytes = stored.pack();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    testing_support::write_bytes(file.string(), bytes);
     // A stream that cannot be written: every rewrite fails.
     ASSERT_TRUE(designer.item_stream.open(file.string(), "rb"));
     designer.current_item_record = stored;

@@ -16,6 +16,7 @@
 #include "driver/screen_text.hpp"
 #include "driver/style.hpp"
 #include "os/memory.hpp"
+#include "test_fonts.hpp"
 
 namespace vod {
 namespace {
@@ -38,13 +39,6 @@ public:
     int height = 0;
 };
 
-Font test_font() {
-    std::string error;
-    auto font = Font::load("", error);
-    if (!font) ADD_FAILURE() << error;
-    return font.value_or(Font{});
-}
-
 std::vector<std::uint8_t> bits_of(const Driver& d) {
     const auto b = d.framebuffer().bits();
     return {b.begin(), b.end()};
@@ -60,7 +54,7 @@ void fill_noise(Driver& d, unsigned seed) {
 class DriverDraw : public ::testing::Test {
 protected:
     FakeBackend backend;
-    Driver driver{backend, test_font(), ScreenRows::rows60};
+    Driver driver{backend, testing_support::installed_font(), ScreenRows::rows60};
 
     std::string row_text(int row) { return read_screen_text(driver.screen_view()).at(static_cast<std::size_t>(row)); }
     std::string cells(int row, int col, int n) {

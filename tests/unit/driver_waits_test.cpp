@@ -13,6 +13,7 @@
 #include "driver/screen_text.hpp"
 #include "driver/style.hpp"
 #include "fake_backend.hpp"
+#include "test_keys.hpp"
 
 namespace vod {
 namespace {
@@ -20,15 +21,7 @@ namespace {
 using testing_support::FakeBackend;
 using testing_support::InputUsedUp;
 
-constexpr KeyPair enter_key{0x0D, scan::enter};
-constexpr KeyPair escape_key{0x1B, scan::escape};
-constexpr KeyPair tab_key{0x09, scan::tab};
-constexpr KeyPair left_key{0, scan::left};
-constexpr KeyPair right_key{0, scan::right};
-constexpr KeyPair up_key{0, scan::up};
-constexpr KeyPair down_key{0, scan::down};
-constexpr KeyPair home_key{0, scan::home};
-constexpr KeyPair end_key{0, scan::end};
+using namespace test_keys;
 
 // Every character its own two-colour glyph (space blank), none the inverse
 // of another, so the screen reads back without doubt.

@@ -2,37 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <functional>
-#include <iterator>
 #include <vector>
 
-#include "driver/font.hpp"
+#include "designer_rig.hpp"
 
 namespace vod {
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-// Every wait is a dialog: it gets Escape and is counted. A run of dialogs
-// that does not end is cut short.
-class DialogCounter : public Backend {
-public:
-    int dialogs = 0;
-    void set_mode(int, int) override {}
-    void present(const ScreenView&) override {}
-    InputEvent wait_input(int) override {
-        if (++dialogs > 20) throw RunEnded{3};
-        InputEvent e;
-        e.type = InputEvent::Type::key;
-        e.key = KeyPair{0x1B, 0x01};
-        return e;
-    }
-    void show_pointer(bool) override {}
-    PixelPoint pointer_position() const override { return {}; }
-};
+using testing_support::Bytes;
 
 // A record that can be told apart from the others by its texts.
 ItemRecord item(std::int32_t stored_number, bool deleted) {
@@ -69,38 +48,18 @@ Bytes file_of(std::initializer_list<Place> places, std::size_t partial_tail = 0)
 // Items 1 to 5 with 2 and 5 deleted.
 Bytes edge_file() { return file_of({{1, false}, {2, true}, {3, false}, {4, false}, {5, true}}); }
 
-struct ItemFileTest : ::testing::Test {
-    DialogCounter backend;
-    Driver driver{backend, Font{}, ScreenRows::rows25};
-    Designer designer{driver};
-    fs::path dir;
-
-    void SetUp() override {
-        ASSERT_TRUE(designer.screen.allocate_area_list());
-        designer.screen.query_geometry();
-        designer.screen.hand_hot_key_table();
-        designer.screen.register_pointing_areas();
-        dir = fs::temp_directory_path() /
-              ("vod_item_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        designer.item_file_name = (dir / "APP.kvv").string();
-    }
-    void TearDown() override {
-        designer.item_stream.close();
-        fs::remove_all(dir);
-    }
+// Every wait is a dialog: it gets Escape and is counted. A run of dialogs
+// that does not end is cut short.
+struct ItemFileTest : testing_support::ItemFileFixture {
+    ItemFileTest() : ItemFileFixture(20, "vod_item_file") {}
 
     void open(const Bytes& bytes, const char* mode) {
-        std::ofstream(designer.item_file_name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        testing_support::write_bytes(designer.item_file_name, bytes);
         ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, mode));
     }
     Bytes stored() {
         std::fflush(designer.item_stream.get());
-        std::ifstream in(designer.item_file_name, std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), {});
+        return testing_support::read_bytes(designer.item_file_name);
     }
     // Makes record `place` of the file the current item record, as a screen
     // that had loaded it would hold it.
@@ -202,7 +161,7 @@ TEST_P(ScanTest, AnswersAndKeepsTheFile) {
         EXPECT_EQ(current().item_number, c.current_after);
         EXPECT_NE(current().button_text, "current");
     }
-    EXPECT_EQ(backend.dialogs, c.dialogs);
+    EXPECT_EQ(backend.waits, c.dialogs);
     EXPECT_EQ(stored(), before);
 }
 
@@ -233,7 +192,7 @@ TEST_F(ItemFileTest, AppendToAnEmptyFileLandsAtOffsetZero) {
     current() = item(1, false);
     EXPECT_TRUE(append_item(designer));
     EXPECT_EQ(stored(), with_record({}, 1, item(1, false)));
-    EXPECT_EQ(backend.dialogs, 0);
+    EXPECT_EQ(backend.waits, 0);
 }
 
 TEST_F(ItemFileTest, AppendAfterADeletedLastRecordTakesANewNumber) {
@@ -258,7 +217,7 @@ TEST_F(ItemFileTest, NoAppendBehindAPartialRecord) {
     open(before, "a+b");
     current() = item(2, false);
     EXPECT_FALSE(append_item(designer));
-    EXPECT_EQ(backend.dialogs, 1);  // "Unable to write viewable item file"
+    EXPECT_EQ(backend.waits, 1);  // "Unable to write viewable item file"
     EXPECT_EQ(stored(), before);
 }
 
@@ -270,7 +229,7 @@ TEST_F(ItemFileTest, RewriteTouchesOnlyItsOwnRecord) {
     const ItemRecord written = current();
     EXPECT_TRUE(rewrite_item(designer));
     EXPECT_EQ(stored(), with_record(edge_file(), 3, written));
-    EXPECT_EQ(backend.dialogs, 0);
+    EXPECT_EQ(backend.waits, 0);
 }
 
 TEST_F(ItemFileTest, DeletingSetsOnlyTheBitAndKeepsTheLength) {
@@ -294,7 +253,7 @@ TEST_F(ItemFileTest, ReferenceCountChangesNothingElse) {
     adjust_reference_count(designer, 4, -1);
     expected.reference_count = 1;
     EXPECT_EQ(stored(), with_record(edge_file(), 4, expected));
-    EXPECT_EQ(backend.dialogs, 0);
+    EXPECT_EQ(backend.waits, 0);
 }
 
 // Writes whose number names no whole record of the file: nothing is
@@ -340,7 +299,7 @@ TEST_P(RefusedWriteTest, LeavesTheFileAsItWas) {
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(current().pack(), untouched.pack());
-    EXPECT_EQ(backend.dialogs, c.dialogs);
+    EXPECT_EQ(backend.waits, c.dialogs);
     EXPECT_EQ(stored(), before);
 }
 
@@ -375,7 +334,7 @@ TEST_F(ItemFileTest, ReadErrorsShowTheReadDialog) {
     current_at(1);
     const ItemRecord untouched = current();
     step_to_next_live(designer);
-    EXPECT_EQ(backend.dialogs, 1);  // one dialog, and the scan stops
+    EXPECT_EQ(backend.waits, 1);  // one dialog, and the scan stops
     EXPECT_EQ(current().pack(), untouched.pack());
     EXPECT_FALSE(any_live_item(designer));
 }

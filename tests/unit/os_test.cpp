@@ -16,6 +16,7 @@
 #include "os/files.hpp"
 #include "os/process.hpp"
 #include "os/streams.hpp"
+#include "scratch_folder.hpp"
 
 namespace vod {
 namespace {
@@ -25,21 +26,6 @@ namespace fs = std::filesystem;
 // Each test runs in a fresh directory of its own, made current.
 class InTempDir : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous_ = fs::current_path();
-        dir_ = fs::temp_directory_path() /
-               ("vod-os-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(previous_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     static void write(const std::string& name, const std::string& bytes) {
         std::ofstream out(name, std::ios::binary);
         out << bytes;
@@ -59,8 +45,7 @@ protected:
         return (fs::current_path() / name).string();
     }
 
-    fs::path previous_;
-    fs::path dir_;
+    testing_support::ScratchFolder folder_{"vod-os-test"};
 };
 
 TEST(SplitProgramPath, SplitsAsDosDoes) {

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "temp_report.hpp"
 #include "viewer/report_lines.hpp"
 
 namespace vod {
 namespace {
+
+using testing_support::TempReport;
 
 struct Line {
     std::string text;
@@ -24,22 +27,6 @@ struct Line {
 std::ostream& operator<<(std::ostream& out, const Line& line) {
     return out << "[" << line.start << "," << line.end << ") " << line.text.size() << " bytes";
 }
-
-class TempReport {
-public:
-    explicit TempReport(const std::string& bytes) : file_(std::tmpfile()) {
-        if (file_ == nullptr) throw std::runtime_error("no temporary file");
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file_);
-        std::rewind(file_);
-    }
-    ~TempReport() { std::fclose(file_); }
-    TempReport(const TempReport&) = delete;
-    TempReport& operator=(const TempReport&) = delete;
-    std::FILE* get() const { return file_; }
-
-private:
-    std::FILE* file_ = nullptr;
-};
 
 // Files whose lines all fit a display line, so that every line start is
 // found again going up: lines of 0 to 158 bytes (blanks, tabs, carriage

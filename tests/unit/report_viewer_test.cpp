@@ -15,28 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "designer_rig.hpp"
 #include "driver/screen_text.hpp"
 #include "fake_backend.hpp"
 #include "os/memory.hpp"
+#include "test_keys.hpp"
 
 namespace vod {
 namespace {
 
 using testing_support::FakeBackend;
 
-constexpr KeyPair escape_key{0x1B, scan::escape};
-constexpr KeyPair enter_key{0x0D, scan::enter};
-constexpr KeyPair tab_key{0x09, scan::tab};
-constexpr KeyPair down_key{0, scan::down};
-constexpr KeyPair up_key{0, scan::up};
-constexpr KeyPair left_key{0, scan::left};
-constexpr KeyPair right_key{0, scan::right};
-constexpr KeyPair page_down_key{0, scan::page_down};
-constexpr KeyPair page_up_key{0, scan::page_up};
-constexpr KeyPair home_key{0, scan::home};
-constexpr KeyPair end_key{0, scan::end};
-constexpr KeyPair ctrl_left_key{0, scan::ctrl_left};
-constexpr KeyPair ctrl_right_key{0, scan::ctrl_right};
+using namespace test_keys;
 
 using Screen = std::vector<std::string>;  // code page 437, one byte a cell
 
@@ -58,18 +48,7 @@ std::string numbered_report(int lines) {
 
 class ReportViewerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("vod_report_viewer_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(folder_);
-        previous_folder_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
-    }
-    void TearDown() override {
-        clear_allocation_failures();
-        std::filesystem::current_path(previous_folder_);
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { clear_allocation_failures(); }
 
     void start(ScreenRows rows) {
         std::string error;
@@ -78,11 +57,7 @@ protected:
         designer_.reset();
         driver_ = std::make_unique<Driver>(backend, *font, rows);
         designer_ = std::make_unique<Designer>(*driver_);
-        ScreenLayer& s = designer_->screen;
-        ASSERT_TRUE(s.allocate_area_list());
-        s.query_geometry();
-        s.hand_hot_key_table();
-        s.register_pointing_areas();
+        ASSERT_TRUE(testing_support::ready_screen_layer(designer_->screen));
         // The screen at each wait, by the number of inputs taken before it.
         backend.on_present = [this](const ScreenView& view, int taken) {
             screens[taken] = read_screen_cp437(view);
@@ -90,7 +65,7 @@ protected:
     }
 
     void write_report(const std::string& name, const std::string& bytes) {
-        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+        std::ofstream(folder_.path() / name, std::ios::binary) << bytes;
     }
 
     // Views `path` from `start_line`; the keys must end the viewer.
@@ -135,8 +110,8 @@ protected:
     std::map<int, Screen> screens;
 
 private:
-    std::filesystem::path folder_;
-    std::filesystem::path previous_folder_;
+    // The current directory while the test runs.
+    testing_support::ScratchFolder folder_{"vod_report_viewer"};
     std::unique_ptr<Driver> driver_;
     std::unique_ptr<Designer> designer_;
 };

@@ -4,7 +4,7 @@
 
 #include <deque>
 
-#include "driver/font.hpp"
+#include "designer_rig.hpp"
 #include "screen/dialogs.hpp"
 
 namespace vod {
@@ -37,10 +37,7 @@ struct ScreenLayerTest : ::testing::Test {
     Driver driver{backend, Font{}, ScreenRows::rows25};
     ScreenLayer screen{driver};
     void SetUp() override {
-        ASSERT_TRUE(screen.allocate_area_list());
-        screen.query_geometry();
-        screen.hand_hot_key_table();
-        screen.register_pointing_areas();
+        ASSERT_TRUE(testing_support::ready_screen_layer(screen));
     }
     void TearDown() override { clear_allocation_failures(); }
     int key_count() const {
@@ -143,10 +140,7 @@ TEST(ScreenLayerDialogs, ConfirmationAnswers) {
         QueueBackend backend;
         Driver driver{backend, Font{}, ScreenRows::rows60};
         ScreenLayer screen{driver};
-        ASSERT_TRUE(screen.allocate_area_list());
-        screen.query_geometry();
-        screen.hand_hot_key_table();
-        screen.register_pointing_areas();
+        ASSERT_TRUE(testing_support::ready_screen_layer(screen));
         for (auto [ch, scan] : c.keys) backend.press(ch, scan);
         EXPECT_EQ(abandon_changes_confirmation(screen, caller(nullptr)), c.answer);
         EXPECT_TRUE(screen.areas().empty());

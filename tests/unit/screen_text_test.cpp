@@ -11,16 +11,12 @@
 #include "driver/framebuffer.hpp"
 #include "driver/palette.hpp"
 #include "driver/screen_text.hpp"
+#include "test_fonts.hpp"
 
 namespace vod {
 namespace {
 
-Font installed_font() {
-    std::string error;
-    auto font = Font::load("", error);
-    if (!font) ADD_FAILURE() << error;
-    return font.value_or(Font{});
-}
+using testing_support::installed_font;
 
 struct Screen {
     Framebuffer fb{640, 200};

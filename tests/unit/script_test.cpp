@@ -11,47 +11,24 @@
 
 #include "driver/script/script_backend.hpp"
 #include "driver/script/snapshot.hpp"
+#include "test_fonts.hpp"
 
 namespace vod {
 namespace {
 
 using Type = InputEvent::Type;
-
-// A font in which every character but the blank has a glyph of its own:
-// line 0 is the code, the last line is empty (so no glyph is another's
-// inverse), the lines between are never empty.
-Font test_font() {
-    Font font;
-    for (int code = 0; code < 256; ++code) {
-        if (code == 0x20) continue;
-        Glyph g{};
-        g[0] = static_cast<std::uint8_t>(code);
-        for (int line = 1; line < 7; ++line) {
-            g[line] = static_cast<std::uint8_t>((code * 7 + line * 13) | 1);
-        }
-        font.set_glyph(static_cast<std::uint8_t>(code), g);
-    }
-    return font;
-}
+using testing_support::distinct_glyph_font;
+using testing_support::draw_text;
 
 // A 25-row screen with text drawn into it by hand.
 struct TestScreen {
     Framebuffer framebuffer{640, 200};
     Palette palette = default_palette();
-    Font font = test_font();
+    Font font = distinct_glyph_font();
 
     void write(int row, int col, const std::string& cp437, std::uint8_t ink = 15,
                std::uint8_t paper = 1) {
-        for (std::size_t i = 0; i < cp437.size(); ++i) {
-            const Glyph& g = font.glyph(static_cast<std::uint8_t>(cp437[i]));
-            for (int y = 0; y < 8; ++y) {
-                for (int x = 0; x < 8; ++x) {
-                    bool on = (g[y] & (0x80 >> x)) != 0;
-                    framebuffer.set_pixel((col + static_cast<int>(i)) * 8 + x, row * 8 + y,
-                                          on ? ink : paper);
-                }
-            }
-        }
+        draw_text(framebuffer, font, row, col, cp437, ink, paper);
     }
     ScreenView view() const { return ScreenView{&framebuffer, &palette, &font, 25, 80}; }
 };

@@ -13,6 +13,7 @@
 #include "driver/font.hpp"
 #include "driver/script/snapshot.hpp"
 #include "driver/sdl/sdl_frame.hpp"
+#include "test_fonts.hpp"
 
 // SDL's X11 driver opens a D-Bus connection whose library keeps a buffer
 // to the end of the process.
@@ -22,6 +23,8 @@ namespace vod {
 namespace {
 
 using Type = InputEvent::Type;
+using testing_support::distinct_glyph_font;
+using testing_support::draw_text;
 
 TEST(SdlFrame, ConversionMatchesThePixelColours) {
     std::mt19937 random(7);
@@ -47,38 +50,13 @@ TEST(SdlFrame, ConversionMatchesThePixelColours) {
     EXPECT_EQ(wrong, 0);
 }
 
-// A font with a glyph of its own for each character but the blank.
-Font test_font() {
-    Font font;
-    for (int code = 0; code < 256; ++code) {
-        if (code == 0x20) continue;
-        Glyph g{};
-        g[0] = static_cast<std::uint8_t>(code);
-        for (int line = 1; line < 7; ++line) {
-            g[line] = static_cast<std::uint8_t>((code * 7 + line * 13) | 1);
-        }
-        font.set_glyph(static_cast<std::uint8_t>(code), g);
-    }
-    return font;
-}
-
 struct Screen {
     Framebuffer framebuffer;
     Palette palette = default_palette();
-    Font font = test_font();
+    Font font = distinct_glyph_font();
 
     Screen(int width_px, int height_px) : framebuffer(width_px, height_px) {}
-    void write(int row, int col, const std::string& text) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const Glyph& g = font.glyph(static_cast<std::uint8_t>(text[i]));
-            for (int y = 0; y < 8; ++y) {
-                for (int x = 0; x < 8; ++x) {
-                    framebuffer.set_pixel((col + static_cast<int>(i)) * 8 + x, row * 8 + y,
-                                          (g[y] & (0x80 >> x)) ? 15 : 1);
-                }
-            }
-        }
-    }
+    void write(int row, int col, const std::string& text) { draw_text(framebuffer, font, row, col, text); }
     ScreenView view() const {
         return ScreenView{&framebuffer, &palette, &font, framebuffer.height_px() / 8, 80};
     }

@@ -6,49 +6,18 @@
 // the test's lifetime.
 
 #include <gtest/gtest.h>
-#include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "designer_rig.hpp"
 #include "driver/screen_text.hpp"
 #include "fake_backend.hpp"
+#include "scratch_folder.hpp"
 #include "shell/designer.hpp"
+#include "test_fonts.hpp"
 
 namespace vod::testing_support {
-
-class ScratchFolder {
-public:
-    ScratchFolder() : old_(std::filesystem::current_path()) {
-        // Test programs run side by side: every folder gets a name of its own.
-        std::random_device random;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("vod-viewer-" + std::to_string(random()) + "-" + std::to_string(random()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::current_path(old_, ec);
-        std::filesystem::remove_all(folder_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return folder_; }
-
-private:
-    std::filesystem::path old_;
-    std::filesystem::path folder_;
-};
-
-inline Font installed_font() {
-    std::string error;
-    auto font = Font::load("", error);
-    if (!font) ADD_FAILURE() << error;
-    return font.value_or(Font{});
-}
 
 // What the user saw while the designer waited for an input.
 struct SeenScreen {
@@ -74,11 +43,7 @@ public:
             s.frame = *view.framebuffer;
             s.palette = *view.palette;
         };
-        ScreenLayer& screen = designer.screen;
-        EXPECT_TRUE(screen.allocate_area_list());
-        screen.query_geometry();
-        screen.hand_hot_key_table();
-        screen.register_pointing_areas();
+        EXPECT_TRUE(ready_screen_layer(designer.screen));
         driver.set_colours(designer_colours);
         driver.clear_rows(0);
     }

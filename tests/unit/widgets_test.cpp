@@ -11,24 +11,12 @@
 #include "driver/widgets/line_entry.hpp"
 #include "driver/widgets/list_widget.hpp"
 #include "driver/widgets/wait_loop.hpp"
+#include "test_keys.hpp"
 
 namespace vod {
 namespace {
 
-constexpr KeyPair tab_key{0x09, scan::tab};
-constexpr KeyPair escape_key{0x1B, scan::escape};
-constexpr KeyPair enter_key{0x0D, scan::enter};
-constexpr KeyPair backspace_key{0x08, scan::backspace};
-constexpr KeyPair left_key{0, scan::left};
-constexpr KeyPair right_key{0, scan::right};
-constexpr KeyPair up_key{0, scan::up};
-constexpr KeyPair down_key{0, scan::down};
-constexpr KeyPair home_key{0, scan::home};
-constexpr KeyPair end_key{0, scan::end};
-constexpr KeyPair page_up_key{0, scan::page_up};
-constexpr KeyPair page_down_key{0, scan::page_down};
-constexpr KeyPair insert_key{0, scan::insert};
-constexpr KeyPair delete_key{0, scan::del};
+using namespace test_keys;
 
 WaitInput key_input(KeyPair key) {
     WaitInput input;

@@ -4,7 +4,7 @@
 # goes back to the form; "Continue" leaves and nothing is written.
 source "$VOD_E2E_DIR/items_lib.sh"
 
-script abandon.vod <<'END'
+script abandon.vod <<END
 type DEMO
 key Tab
 key Left
@@ -52,10 +52,7 @@ type ICON.PCX
 key Esc
 expect Additions or changes have been made.
 click-text Continue
-expect Main Menu
-key Esc
-key Right
-key Enter
+$end_from_main_menu
 END
 run_vod 0 abandon.vod
 assert_bar back.txt 60 "  Undo  " " Escape "

@@ -5,7 +5,7 @@
 # icon-button item is saved with an empty button text.
 source "$VOD_E2E_DIR/items_lib.sh"
 
-script layouts.vod <<'END'
+script layouts.vod <<END
 type DEMO
 key Tab
 key Left
@@ -149,10 +149,7 @@ expect-not abc
 key Esc
 expect Additions or changes have been made.
 click-text Continue
-expect Main Menu
-key Esc
-key Right
-key Enter
+$end_from_main_menu
 END
 run_vod 0 layouts.vod
 assert_bar s0.txt 60 " Escape "

@@ -4,7 +4,7 @@
 # memory for its image buffer the editor does not open.
 source "$VOD_E2E_DIR/items_lib.sh"
 
-script refusals.vod <<'END'
+script refusals.vod <<END
 type DEMO
 key Tab
 key Left
@@ -67,11 +67,7 @@ key Backspace 8
 click-text Continue
 expect-not Enter
 expect-at 1 14 4
-key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter
+$leave
 END
 run_vod 0 refusals.vod
 assert_bar text_refused.txt 60 "Continue" "  View  " "  Undo  " " Escape "
@@ -99,7 +95,7 @@ assert_file_size NOMEM.kvv 0
 
 # A message box without memory: the out-of-memory message instead, and the
 # form stays as it was.
-script no_box.vod <<'END'
+script no_box.vod <<END
 type NOBOX
 key Tab
 key Left
@@ -120,10 +116,7 @@ key Esc
 expect-at 9 6 X.PCX
 key Esc
 click-text Continue
-expect Main Menu
-key Esc
-key Right
-key Enter
+$end_from_main_menu
 END
 VOD_FAIL_ALLOC=size:12096#1 run_vod 0 no_box.vod
 assert_file_size NOBOX.kvv 0

@@ -4,13 +4,8 @@
 # Undo throws entries away; Esc on an empty first form leaves at once.
 source "$VOD_E2E_DIR/items_lib.sh"
 
-script add.vod <<'END'
-type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter
+script add.vod <<END
+$open_items
 # state 0: one field; no " Search " while the file has no live item
 expect-at 0 1 Application ID:
 expect-at 0 17 DEMO
@@ -92,7 +87,7 @@ assert_file_hex DEMO.kvv "$(item_record 1 CITY.PCX "City lights" "" "" C -12)$(i
 # An item file that ends in a partial record: nothing is appended (the new
 # record could not land on a record boundary) and the entries stay.
 printf 'partial' > CUT.kvv
-script cut.vod <<'END'
+script cut.vod <<END
 type CUT
 key Tab
 key Left
@@ -113,10 +108,7 @@ expect-at 1 14 1
 key Esc
 expect Additions or changes have been made.
 click-text Continue
-expect Main Menu
-key Esc
-key Right
-key Enter
+$end_from_main_menu
 END
 run_vod 0 cut.vod
 assert_file_hex CUT.kvv 7061727469616c

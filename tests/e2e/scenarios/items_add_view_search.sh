@@ -5,7 +5,7 @@
 source "$VOD_E2E_DIR/items_lib.sh"
 printf 'First line of notes\r\nSecond line\r\n' > NOTES.TXT
 
-script view.vod <<'END'
+script view.vod <<END
 type DEMO
 key Tab
 key Left
@@ -64,11 +64,7 @@ key Enter
 expect-not mode: add
 expect-at 1 14 2
 expect-at 5 6 Second
-key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter
+$leave
 END
 run_vod 0 view.vod
 assert_bar after_view.txt 60 "  View  " "  Undo  " " Escape "

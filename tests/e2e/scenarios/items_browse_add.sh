@@ -16,13 +16,8 @@ stored() {
 stored > DEMO.kvv
 { stored; item_rec 6 N.TXT New "" "" "" 0 0 0; } > want.kvv
 
-script add.vod <<'END'
-type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter
+script add.vod <<END
+$open_items
 click-text   Down  
 expect-at 1 14 3
 click-text   Add   
@@ -71,11 +66,7 @@ expect-at 1 14 4
 key Esc
 expect-not mode: change
 expect-at 1 14 4
-key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter
+$leave
 END
 run_vod 0 add.vod
 cmp -s DEMO.kvv want.kvv || fail "the item file after adding from the browse screen"

@@ -4,34 +4,20 @@
 # and a deletion rewrites only its own record; the cut-off bytes stay.
 
 source "$VOD_E2E_DIR/items_lib.sh"
-open_items='type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter'
-leave='key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter'
 
-{
+# The damaged file; the stored number and the flags of its second record
+# are NUMBER and FLAGS.
+damaged_file() {
     item_rec 1 A.TXT One "" "" "" 0 0 0
-    item_rec 5 B.TXT Two "" "" "" 0 0 0 3 4
+    item_rec "$1" B.TXT Two "" "" "" 0 0 "$2" 3 4
     item_rec 2 C.TXT Three "" "" "" 0 0 64
     item_rec 9 D.TXT Four "" "" "" 0 0 0
     printf 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA'
-} > DEMO.kvv
+}
+damaged_file 5 0 > DEMO.kvv
 cp DEMO.kvv stored.kvv
 # The deleted record is item 2 by its place, and is written so.
-{
-    item_rec 1 A.TXT One "" "" "" 0 0 0
-    item_rec 2 B.TXT Two "" "" "" 0 0 64 3 4
-    item_rec 2 C.TXT Three "" "" "" 0 0 64
-    item_rec 9 D.TXT Four "" "" "" 0 0 0
-    printf 'AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA'
-} > want.kvv
+damaged_file 2 64 > want.kvv
 
 script browse.vod <<END
 $open_items

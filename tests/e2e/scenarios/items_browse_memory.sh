@@ -5,17 +5,6 @@
 # deletion box 12096 (as every message box).
 
 source "$VOD_E2E_DIR/items_lib.sh"
-open_items='type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter'
-leave='key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter'
 oom='expect Insufficent memory to execute requested
 expect action.'
 

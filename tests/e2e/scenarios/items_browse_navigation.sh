@@ -17,13 +17,8 @@ source "$VOD_E2E_DIR/items_lib.sh"
 cp DEMO.kvv stored.kvv
 printf 'First line of the report\nSecond line\n' > A.TXT
 
-script browse.vod <<'END'
-type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter
+script browse.vod <<END
+$open_items
 expect-at 0 1 Application ID:
 expect-at 0 17 DEMO
 expect-not mode:
@@ -117,24 +112,15 @@ key Esc
 expect-at 1 14 1
 expect-at 5 6 Alpha
 expect-at 58 10   Down  
-key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter
+$leave
 END
 run_vod 0 browse.vod
 cmp -s DEMO.kvv stored.kvv || fail "the browse screen changed the item file"
 
 # At 25 rows the bar stands on row 23, the pick list over rows 0 to 11 and
 # the deletion question in the box of rows 9 to 15.
-script rows25.vod <<'END'
-type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter
+script rows25.vod <<END
+$open_items
 expect-at 5 6 Alpha
 expect-at 16 6 Report starting line:
 expect-at 23 10   Down  
@@ -153,11 +139,7 @@ click-text  Delete
 expect-at 10 23 Do you wish to delete this item?
 expect-at 13 35   Yes   
 key Esc
-key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter
+$leave
 END
 run_vod 0 rows25.vod --rows 25
 cmp -s DEMO.kvv stored.kvv || fail "the browse screen at 25 rows changed the item file"

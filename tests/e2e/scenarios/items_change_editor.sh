@@ -6,17 +6,6 @@
 # first field switches the layout. Each run compares the whole file.
 
 source "$VOD_E2E_DIR/items_lib.sh"
-open_items='type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter'
-leave='key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter'
 same_file() { cmp -s DEMO.kvv "$1" || fail "$2: the item file is not as expected"; }
 
 item1() { item_rec 1 A.TXT Alpha "" "" "$1" 5 1 0 7 8; }

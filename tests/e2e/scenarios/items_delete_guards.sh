@@ -7,17 +7,6 @@
 # which then opens the add editor.
 
 source "$VOD_E2E_DIR/items_lib.sh"
-open_items='type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter'
-leave='key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter'
 
 # --- The only live item: Enter on " Escape " keeps it, "  Yes   " deletes.
 {

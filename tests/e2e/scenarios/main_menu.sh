@@ -1,12 +1,8 @@
 # The main menu: a new ID creates its three empty files; Tab moves between
 # the menu and " Escape "; the focus stays on the last chosen button.
 
-script new.vod <<'END'
-type NEW1
-key Tab
-key Left
-key Enter
-expect Main Menu
+script new.vod <<END
+$(to_main_menu NEW1)
 expect Viewable Item File
 expect Item Hierarchy
 expect Generate Application
@@ -33,12 +29,8 @@ for ext in kvv kvh kvs; do assert_file_size "NEW1.$ext" 0; done
 # and nothing is written to them.
 printf 'keep' > OLD.KVS
 head -c 456 /dev/zero > old.kvv
-script old.vod <<'END'
-type old
-key Tab
-key Left
-key Enter
-expect Main Menu
+script old.vod <<END
+$(to_main_menu old)
 key Esc
 key Right
 key Enter
@@ -73,19 +65,11 @@ assert_missing BAD.kvs
 source "$VOD_E2E_DIR/items_lib.sh"
 gone=$(item_record 1 A.PCX One "" "" "" 0 0 40)$(item_record 2 B.PCX Two "" "" "" 0 0 40)
 write_records GONE.kvv "$gone"
-script gone.vod <<'END'
-type GONE
-key Tab
-key Left
-key Enter
-expect Main Menu
+script gone.vod <<END
+$(to_main_menu GONE)
 key Enter
 expect mode: add
-key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter
+$leave
 END
 run_vod 0 gone.vod
 assert_file_hex GONE.kvv "$gone"

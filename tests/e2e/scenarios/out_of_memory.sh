@@ -17,12 +17,8 @@ END
 VOD_FAIL_ALLOC=size:11200#1 run_vod 0 idbox.vod
 
 # The ID box again after the main menu: the run ends after the message.
-script idbox_again.vod <<'END'
-type NEW
-key Tab
-key Left
-key Enter
-expect Main Menu
+script idbox_again.vod <<END
+$(to_main_menu NEW)
 key Esc
 expect Insufficent memory to execute requested
 key Enter
@@ -80,7 +76,7 @@ assert_missing COPY.kvv
 # The missing-program box: the out-of-memory dialog instead.
 install_designer
 write_hierarchy DEMO.kvh
-script missing.vod <<'END'
+script missing.vod <<END
 type DEMO
 key Tab
 key Left
@@ -90,10 +86,7 @@ key Enter
 expect Insufficent memory to execute requested
 expect-not Unable to generate application, copy
 key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter
+$end_from_main_menu
 END
 VOD_FAIL_ALLOC=size:17408 run_vod 0 missing.vod
 

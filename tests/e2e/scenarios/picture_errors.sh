@@ -18,27 +18,13 @@ pcx_tool=$VOD_TOOLS_DIR/pcx_tool
 } > DEMO.kvv
 cp DEMO.kvv stored.kvv
 
-open_items='type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter
-expect-at 5 6 Gone'
-leave='key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter'
+open_browse="$open_items
+expect-at 5 6 Gone"
 
 script errors.vod <<END
-$open_items
+$open_browse
 click-text   View  
-expect Unable to access the specified item.
-expect (Press ESCAPE to continue.)
-key Enter
-expect Unable to access the specified item.
-key Esc
+$access_box
 expect-not Unable to access the specified item.
 expect-at 5 6 Gone
 click-text   Down  
@@ -54,7 +40,7 @@ run_vod 0 errors.vod
 
 for size in 31238 1600 5120; do
     script oom$size.vod <<END
-$open_items
+$open_browse
 click-text   Down  
 click-text   Down  
 expect-at 5 6 Chart

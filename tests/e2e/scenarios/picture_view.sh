@@ -35,12 +35,7 @@ expect_pixel() {
 for rows in 60 25; do
     bar=$((rows - 2))
     script view$rows.vod <<END
-type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter
+$open_items
 expect-at 5 6 City
 click-text   View  
 expect-at $bar 70  Escape 
@@ -61,11 +56,7 @@ snapshot chart_$rows.png
 click-cell $bar 74
 expect-at 5 6 Chart
 expect-at 1 14 2
-key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter
+$leave
 END
     run_vod 0 view$rows.vod --rows $rows
     cmp -s DEMO.kvv stored.kvv || fail "viewing changed DEMO.kvv"

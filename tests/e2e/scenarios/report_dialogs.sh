@@ -18,27 +18,13 @@ printf 'First line\nSecond line\n' > NOTES.TXT
 { head -c 65536 "$VOD_BIN"; printf '\nbefore\0after\nlast line'; } > BINARY.DAT
 head -c 300000 /dev/zero | tr '\0' 'x' > HUGE.TXT
 
-open_browse='type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter
-expect-at 5 6 Missing'
-leave='key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter'
+open_browse="$open_items
+expect-at 5 6 Missing"
 
 script access.vod <<END
 $open_browse
 click-text   View  
-expect Unable to access the specified item.
-expect (Press ESCAPE to continue.)
-key Enter
-expect Unable to access the specified item.
-key Esc
+$access_box
 expect-not Unable to access
 expect-at 5 6 Missing
 expect-at 58 30   View  

@@ -25,18 +25,8 @@ from() { ruler_line 1 | cut -c $(( $1 + 1 ))-$(( $1 + 8 )); }
 } > DEMO.kvv
 cp DEMO.kvv stored.kvv
 
-open_browse='type DEMO
-key Tab
-key Left
-key Enter
-expect Main Menu
-key Enter
-expect-at 5 6 Report'
-leave='key Esc
-expect Main Menu
-key Esc
-key Right
-key Enter'
+open_browse="$open_items
+expect-at 5 6 Report"
 
 script rows60.vod <<END
 $open_browse

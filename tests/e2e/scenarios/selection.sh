@@ -25,7 +25,7 @@ run_vod 0 empty.vod
 
 # A space or a path separator is refused for Tab and Continue, and the ID can
 # still be edited.
-script spaces.vod <<'END'
+script spaces.vod <<END
 type A B
 key Tab
 expect Kalvio application IDs can not contain
@@ -44,10 +44,7 @@ key Tab
 expect-not Kalvio application IDs
 key Left
 key Enter
-expect Main Menu
-key Esc
-key Right
-key Enter
+$end_from_main_menu
 END
 run_vod 0 spaces.vod
 assert_file_size OK.kvv 0
@@ -58,7 +55,7 @@ assert_missing ../X.kvv
 # choice replaces the ID completely.
 touch DEMO.KVV other.kvv notes.txt
 mkdir DIR.kvv
-script list.vod <<'END'
+script list.vod <<END
 type LONGID
 expect Derive
 expect Search
@@ -77,10 +74,7 @@ expect-at 30 23 DEMO
 expect-not LONGID
 key Right
 key Enter
-expect Main Menu
-key Esc
-key Right
-key Enter
+$end_from_main_menu
 END
 run_vod 0 list.vod
 assert_file_size DEMO.KVV 0
