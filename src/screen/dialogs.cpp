@@ -28,11 +28,7 @@ BlockPtr open_standard_box(ScreenLayer& screen, const CallerBuffer& buffer,
         out_of_memory_dialog(screen, buffer);
         return nullptr;
     }
-    screen.driver.set_image_buffer(block);
-    screen.driver.open_message_box(message_box_geometry(g));
-    screen.driver.write_text(g.R / 2 - 1, 23, lines.first);
-    screen.driver.write_text(g.R / 2, 23, lines.second);
-    screen.driver.write_text(g.R / 2 + 1, 23, lines.third);
+    open_box_with_lines(screen, block, lines);
     return block;
 }
 
@@ -73,7 +69,16 @@ CellBox message_box_geometry(const Geometry& g) {
     return CellBox{g.R / 2 - 3, 13, g.C - 26, 7};
 }
 
-void run_escape_button(ScreenLayer& screen) {
+void open_box_with_lines(ScreenLayer& screen, const BlockPtr& block, const MessageLines& lines) {
+    const Geometry& g = screen.geometry;
+    screen.driver.set_image_buffer(block);
+    screen.driver.open_message_box(message_box_geometry(g));
+    screen.driver.write_text(g.R / 2 - 1, 23, lines.first);
+    screen.driver.write_text(g.R / 2, 23, lines.second);
+    screen.driver.write_text(g.R / 2 + 1, 23, lines.third);
+}
+
+void run_escape_button(ScreenLayer& screen, EscapeCloses closes) {
     Driver& d = screen.driver;
     const Geometry& g = screen.geometry;
     const int w = screen.button_width;
@@ -86,8 +91,15 @@ void run_escape_button(ScreenLayer& screen) {
         d.pointer_on();
         d.wait_on_button_bar(bar);
         const Event event = d.read_event();
-        const int code = (event.kind == 1 || event.kind == 3) ? event.code : escape_code;
         d.pointer_off();
+        const bool key_or_area = event.kind == 1 || event.kind == 3;
+        if (closes == EscapeCloses::key_or_button_only) {
+            // Enter choosing the focused button (kind 0) and presses outside
+            // every area (kind 2) do not count.
+            if (key_or_area && (event.code == 0x01 || event.code == escape_code)) break;
+            continue;
+        }
+        const int code = key_or_area ? event.code : escape_code;
         if (code == 0x01 || code == 0x1C || code == escape_code) break;
     }
     screen.clear_button_bar();
@@ -110,11 +122,7 @@ void out_of_memory_dialog(ScreenLayer& screen, const CallerBuffer& buffer) {
     // Without a block of its own the box is still shown: the driver keeps
     // the screen under a box opened with no buffer named, so the message is
     // never lost to the very shortage it reports.
-    screen.driver.set_image_buffer(block);
-    screen.driver.open_message_box(message_box_geometry(g));
-    screen.driver.write_text(g.R / 2 - 1, 23, lines.first);
-    screen.driver.write_text(g.R / 2, 23, lines.second);
-    screen.driver.write_text(g.R / 2 + 1, 23, lines.third);
+    open_box_with_lines(screen, block, lines);
     run_escape_button(screen);
     close_standard_box(screen, buffer);
     in_out_of_memory_dialog = false;
@@ -150,11 +158,7 @@ void reopen_failure_dialog(ScreenLayer& screen, ReopenKind kind) {
         out_of_memory_dialog(screen, caller(nullptr));
         return;
     }
-    screen.driver.set_image_buffer(block);
-    screen.driver.open_message_box(message_box_geometry(g));
-    screen.driver.write_text(g.R / 2 - 1, 23, lines.first);
-    screen.driver.write_text(g.R / 2, 23, lines.second);
-    screen.driver.write_text(g.R / 2 + 1, 23, lines.third);
+    open_box_with_lines(screen, block, lines);
     run_escape_button(screen);
     screen.driver.close_box(message_box_geometry(g));
 }

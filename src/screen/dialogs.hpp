@@ -44,9 +44,18 @@ int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer
 // The box geometry every three-line message uses.
 CellBox message_box_geometry(const Geometry& g);
 
+// Names `block` as the image buffer and opens the standard box with its
+// three lines. For screens that show a box of the standard layout with an
+// input loop of their own.
+void open_box_with_lines(ScreenLayer& screen, const BlockPtr& block, const MessageLines& lines);
+
+// How a one-button box may be closed: as the standard box (the Escape key,
+// Enter, the button, a press outside every area) or only by the Escape key
+// and the button itself.
+enum class EscapeCloses { as_standard, key_or_button_only };
+
 // Steps 4 to 6 of the standard box once the box is open and its lines are
-// written: the " Escape " button and its wait. For screens that draw their
-// own box of the standard layout.
-void run_escape_button(ScreenLayer& screen);
+// written: the " Escape " button and its wait.
+void run_escape_button(ScreenLayer& screen, EscapeCloses closes = EscapeCloses::as_standard);
 
 }  // namespace vod
