@@ -101,28 +101,25 @@ void Driver::shift_right(const CellCorners& area) {
 
 // --- scroll bars ---------------------------------------------------------
 
+namespace {
+
+// Moves a bar's thumb by `amount`, or to it when `absolute`, within 0..range.
+void move_bar(Framebuffer& fb, const Font& font, ScrollBarState& bar, std::int64_t amount,
+              bool absolute) {
+    bar.position = clamp_position(absolute ? amount : bar.position + amount, bar.range);
+    draw_bar(fb, font, bar);
+}
+
+}  // namespace
+
 void Driver::create_vertical_bar(int first_row, int col, int last_row, std::int32_t range) {
     state_->draw.vertical_bar = ScrollBarState{true, true, col, first_row, last_row, std::max(range, 0), 0};
     draw_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar);
 }
 
-void Driver::vertical_bar_back(std::int32_t by) {
-    ScrollBarState& bar = state_->draw.vertical_bar;
-    bar.position = clamp_position(static_cast<std::int64_t>(bar.position) - by, bar.range);
-    draw_bar(state_->framebuffer, state_->font, bar);
-}
-
-void Driver::vertical_bar_forward(std::int32_t by) {
-    ScrollBarState& bar = state_->draw.vertical_bar;
-    bar.position = clamp_position(static_cast<std::int64_t>(bar.position) + by, bar.range);
-    draw_bar(state_->framebuffer, state_->font, bar);
-}
-
-void Driver::vertical_bar_position(std::int32_t position) {
-    ScrollBarState& bar = state_->draw.vertical_bar;
-    bar.position = clamp_position(position, bar.range);
-    draw_bar(state_->framebuffer, state_->font, bar);
-}
+void Driver::vertical_bar_back(std::int32_t by) { move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, -std::int64_t{by}, false); }
+void Driver::vertical_bar_forward(std::int32_t by) { move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, by, false); }
+void Driver::vertical_bar_position(std::int32_t position) { move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, position, true); }
 
 // The range comes in DI:DX, as for the vertical bar.
 void Driver::create_horizontal_bar(int row, int first_col, int last_col, int di, int dx) {
@@ -132,23 +129,9 @@ void Driver::create_horizontal_bar(int row, int first_col, int last_col, int di,
     draw_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar);
 }
 
-void Driver::horizontal_bar_back(std::int32_t by) {
-    ScrollBarState& bar = state_->draw.horizontal_bar;
-    bar.position = clamp_position(static_cast<std::int64_t>(bar.position) - by, bar.range);
-    draw_bar(state_->framebuffer, state_->font, bar);
-}
-
-void Driver::horizontal_bar_forward(std::int32_t by) {
-    ScrollBarState& bar = state_->draw.horizontal_bar;
-    bar.position = clamp_position(static_cast<std::int64_t>(bar.position) + by, bar.range);
-    draw_bar(state_->framebuffer, state_->font, bar);
-}
-
-void Driver::horizontal_bar_position(std::int32_t position) {
-    ScrollBarState& bar = state_->draw.horizontal_bar;
-    bar.position = clamp_position(position, bar.range);
-    draw_bar(state_->framebuffer, state_->font, bar);
-}
+void Driver::horizontal_bar_back(std::int32_t by) { move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, -std::int64_t{by}, false); }
+void Driver::horizontal_bar_forward(std::int32_t by) { move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, by, false); }
+void Driver::horizontal_bar_position(std::int32_t position) { move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, position, true); }
 
 // Left to the implementer: B7h copies the current bar of the kind the block
 // asks for (`vertical`, set in a fresh block) into it; B8h makes the block
