@@ -117,9 +117,15 @@ void Driver::create_vertical_bar(int first_row, int col, int last_row, std::int3
     draw_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar);
 }
 
-void Driver::vertical_bar_back(std::int32_t by) { move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, -std::int64_t{by}, false); }
-void Driver::vertical_bar_forward(std::int32_t by) { move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, by, false); }
-void Driver::vertical_bar_position(std::int32_t position) { move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, position, true); }
+void Driver::vertical_bar_back(std::int32_t by) {
+    move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, -std::int64_t{by}, false);
+}
+void Driver::vertical_bar_forward(std::int32_t by) {
+    move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, by, false);
+}
+void Driver::vertical_bar_position(std::int32_t position) {
+    move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, position, true);
+}
 
 // The range comes in DI:DX, as for the vertical bar.
 void Driver::create_horizontal_bar(int row, int first_col, int last_col, int di, int dx) {
@@ -129,9 +135,15 @@ void Driver::create_horizontal_bar(int row, int first_col, int last_col, int di,
     draw_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar);
 }
 
-void Driver::horizontal_bar_back(std::int32_t by) { move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, -std::int64_t{by}, false); }
-void Driver::horizontal_bar_forward(std::int32_t by) { move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, by, false); }
-void Driver::horizontal_bar_position(std::int32_t position) { move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, position, true); }
+void Driver::horizontal_bar_back(std::int32_t by) {
+    move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, -std::int64_t{by}, false);
+}
+void Driver::horizontal_bar_forward(std::int32_t by) {
+    move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, by, false);
+}
+void Driver::horizontal_bar_position(std::int32_t position) {
+    move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, position, true);
+}
 
 // Left to the implementer: B7h copies the current bar of the kind the block
 // asks for (`vertical`, set in a fresh block) into it; B8h makes the block
