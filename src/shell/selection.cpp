@@ -220,6 +220,11 @@ void select_application(Designer& d) {
                     main_menu(d);
                     id_box = open_id_box(d);
                     if (!id_box) quit = true;
+                } else if (!id_box) {
+                    // A started-again run whose ID is refused: the user
+                    // needs the ID box to put it right.
+                    id_box = open_id_box(d);
+                    if (!id_box) quit = true;
                 }
                 break;
             case code_quit:

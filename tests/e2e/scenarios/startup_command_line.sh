@@ -65,3 +65,39 @@ assert_err_lacks "Ignoring"
 VOD_FAIL_ALLOC=1 run_vod 12 quit.vod
 assert_err_contains "vod: Cannot allocate memory"
 assert_err_contains "Not enough memory to execute program."
+
+# Arguments of any number, length and content: reported, never harmful.
+long=$(head -c 100000 /dev/zero | tr '\0' 'x')
+run_vod 0 quit.vod /spawned "$long"
+assert_err_contains "Ignoring extra characters in command."
+# shellcheck disable=SC2046
+run_vod 0 quit.vod $(seq 1 2000)
+assert_err_contains "Ignoring extra characters in command."
+run_vod 0 quit.vod "$(printf '/spawned\tX')" "$(printf 'A\001\377B')"
+assert_err_contains "Ignoring extra characters in command."
+
+# An ID of eight characters of any kind stays in the current directory; one
+# with a path separator is refused like one with a space.
+script odd_id.vod <<'END'
+expect Main Menu
+key Esc
+key Tab
+key Enter
+END
+run_vod 0 odd_id.vod /spawned '*?<>|:"B'
+assert_file_size '*?<>|:"B.kvv' 0
+script separator.vod <<'END'
+expect Kalvio application IDs can not contain
+key Esc
+expect-not Main Menu
+expect Application ID:
+key Backspace 10
+key Tab
+key Enter
+END
+mkdir sub
+run_vod 0 separator.vod /spawned ../sub/x
+run_vod 0 separator.vod /spawned 'sub\x'
+assert_missing sub/x.kvv
+assert_missing ../sub
+[ -z "$(ls sub)" ] || fail "nothing may be made in sub"
