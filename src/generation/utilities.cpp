@@ -1,14 +1,16 @@
 #include "generation/utilities.hpp"
 
+#include "driver/keys.hpp"
 #include "generation/generation.hpp"
+#include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
 
 namespace vod {
 namespace {
 
-constexpr std::uint8_t code_escape_key = 0x01;
-constexpr std::uint8_t code_tab = 0x0F;
-constexpr std::uint8_t code_escape = 0x85;
+constexpr std::uint8_t code_escape_key = scan::escape;
+constexpr std::uint8_t code_tab = scan::tab;
+constexpr std::uint8_t code_escape = button_code::escape_button;
 constexpr std::uint8_t code_print = 0x9F;
 
 CellCorners utilities_corners(const Geometry& g) { return CellCorners{1, 4, g.R / 2, g.C / 3 + 3}; }

@@ -10,21 +10,22 @@
 #include <cstdint>
 #include <span>
 
+#include "screen/button_codes.hpp"
 #include "shell/designer.hpp"
 
 namespace vod {
 
 namespace item_code {
-inline constexpr int escape_key = 0x01;
-inline constexpr int tab = 0x0F;
-inline constexpr int enter = 0x1C;
-inline constexpr int home = 0x47;
-inline constexpr int up_key = 0x48;
-inline constexpr int end = 0x4F;
-inline constexpr int down_key = 0x50;
-inline constexpr std::uint8_t continue_button = 0x81;
+inline constexpr int escape_key = scan::escape;
+inline constexpr int tab = scan::tab;
+inline constexpr int enter = scan::enter;
+inline constexpr int home = scan::home;
+inline constexpr int up_key = scan::up;
+inline constexpr int end = scan::end;
+inline constexpr int down_key = scan::down;
+inline constexpr std::uint8_t continue_button = button_code::continue_button;
 inline constexpr std::uint8_t search = 0x83;
-inline constexpr std::uint8_t escape = 0x85;
+inline constexpr std::uint8_t escape = button_code::escape_button;
 inline constexpr std::uint8_t undo = 0x89;
 inline constexpr std::uint8_t view = 0x8A;
 inline constexpr std::uint8_t up = 0x8B;

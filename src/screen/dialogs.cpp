@@ -2,12 +2,14 @@
 
 #include <array>
 
+#include "screen/button_codes.hpp"
+
 namespace vod {
 namespace {
 
 constexpr std::string_view press_escape = "(Press ESCAPE to continue.)";
-constexpr std::uint8_t escape_code = 0x85;
-constexpr std::uint8_t continue_code = 0x81;
+constexpr std::uint8_t escape_code = button_code::escape_button;
+constexpr std::uint8_t continue_code = button_code::continue_button;
 
 // Set while the out-of-memory dialog is up, so that a failing allocation
 // inside it cannot open it again.

@@ -3,8 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "driver/keys.hpp"
 #include "os/directory.hpp"
 #include "os/files.hpp"
+#include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
 #include "shell/selection.hpp"
 
@@ -21,11 +23,11 @@ namespace {
 constexpr std::string_view press_escape = "(Press ESCAPE to continue.)";
 constexpr std::string_view unable_to_copy = "Unable to copy file specifications.";
 
-constexpr std::uint8_t code_escape_key = 0x01;
-constexpr std::uint8_t code_tab = 0x0F;
-constexpr std::uint8_t code_continue = 0x81;
+constexpr std::uint8_t code_escape_key = scan::escape;
+constexpr std::uint8_t code_tab = scan::tab;
+constexpr std::uint8_t code_continue = button_code::continue_button;
 constexpr std::uint8_t code_search = 0x83;
-constexpr std::uint8_t code_escape = 0x85;
+constexpr std::uint8_t code_escape = button_code::escape_button;
 constexpr std::uint8_t code_entry = 0xFF;
 
 // Blanks, control characters, wildcards, the characters a command line reads

@@ -9,12 +9,13 @@
 #include "items/add_editor.hpp"
 #include "items/browse_screen.hpp"
 #include "items/item_file.hpp"
+#include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
 
 namespace vod {
 namespace {
 
-constexpr std::uint8_t code_escape = 0x85;
+constexpr std::uint8_t code_escape = button_code::escape_button;
 constexpr std::uint8_t code_items = 0x86;
 constexpr std::uint8_t code_hierarchy = 0x87;
 constexpr std::uint8_t code_generate = 0x88;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "os/directory.hpp"
+#include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
 #include "shell/derivation.hpp"
 #include "shell/main_menu.hpp"
@@ -10,11 +11,11 @@
 namespace vod {
 namespace {
 
-constexpr std::uint8_t code_continue = 0x81;
+constexpr std::uint8_t code_continue = button_code::continue_button;
 constexpr std::uint8_t code_derive = 0x82;
 constexpr std::uint8_t code_search = 0x83;
 constexpr std::uint8_t code_quit = 0x84;
-constexpr std::uint8_t code_escape = 0x85;
+constexpr std::uint8_t code_escape = button_code::escape_button;
 constexpr std::uint8_t code_entry = 0xFF;
 
 CellBox id_box_geometry(const Geometry& g) { return CellBox{g.R / 2 - 2, 5, g.C - 10, 5}; }

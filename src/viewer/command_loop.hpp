@@ -18,6 +18,7 @@
 #include "driver/geometry.hpp"
 #include "hierarchy/hierarchy_record.hpp"
 #include "os/memory.hpp"
+#include "screen/button_codes.hpp"
 #include "shell/designer.hpp"
 
 namespace vod {
@@ -26,15 +27,15 @@ namespace vod {
 // loop registers. The report's own codes (paging keys, its arrow areas
 // 93h..96h) reach it through ViewerHooks::item_command.
 namespace viewer_code {
-inline constexpr std::uint8_t escape_key = 0x01;
-inline constexpr std::uint8_t tab_key = 0x0F;
-inline constexpr std::uint8_t enter_key = 0x1C;
-inline constexpr std::uint8_t up_key = 0x48;
-inline constexpr std::uint8_t left_key = 0x4B;
-inline constexpr std::uint8_t right_key = 0x4D;
-inline constexpr std::uint8_t down_key = 0x50;
-inline constexpr std::uint8_t continue_button = 0x81;
-inline constexpr std::uint8_t escape_button = 0x85;
+inline constexpr std::uint8_t escape_key = scan::escape;
+inline constexpr std::uint8_t tab_key = scan::tab;
+inline constexpr std::uint8_t enter_key = scan::enter;
+inline constexpr std::uint8_t up_key = scan::up;
+inline constexpr std::uint8_t left_key = scan::left;
+inline constexpr std::uint8_t right_key = scan::right;
+inline constexpr std::uint8_t down_key = scan::down;
+inline constexpr std::uint8_t continue_button = button_code::continue_button;
+inline constexpr std::uint8_t escape_button = button_code::escape_button;
 inline constexpr std::uint8_t undo_button = 0x89;
 inline constexpr std::uint8_t save_button = 0x91;
 inline constexpr std::uint8_t remove_button = 0x9A;
