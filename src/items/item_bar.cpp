@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "items/item_form.hpp"
+
 namespace vod {
 namespace {
 
@@ -35,7 +37,7 @@ void remove_item_bar(Designer& designer) {
     screen.clear_button_bar();
     for (int code = item_code::continue_button; code <= item_code::yes; ++code)
         screen.remove_area(0, static_cast<std::uint8_t>(code));
-    for (int code = 0xFB; code <= 0xFF; ++code) screen.remove_area(0, static_cast<std::uint8_t>(code));
+    remove_field_areas(designer);
     remove_movement_keys(designer);
 }
 
