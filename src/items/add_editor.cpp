@@ -115,23 +115,12 @@ void AddEditor::on_tab() {
 }
 
 bool AddEditor::entries_complete() {
-    const ItemRecord& r = d_.current_item_record;
-    std::string_view missing;
-    if (info().layout == ItemLayout::text_button) {
-        if (r.button_text.empty()) {
-            missing = "Enter button text.";
-            field_ = 1;
-        }
-    } else if (r.icon_path.empty()) {
-        missing = "Enter icon path\\filename.";
-        field_ = 1;
-    } else if (r.item_name.empty()) {
-        missing = "Enter item name.";
-        field_ = 3;
-    }
-    if (missing.empty()) return true;
+    const std::optional<MissingEntry> missing =
+        missing_entry(d_.current_item_record, info().layout);
+    if (!missing) return true;
+    field_ = missing->field;
     take_down_bar();
-    message_box(d_.screen, caller(buffer_), {missing, " ", press_escape});
+    message_box(d_.screen, caller(buffer_), {missing->message, " ", press_escape});
     // A choice of this editor: the field the message names takes the
     // keyboard, so that the missing text can be typed at once.
     field_mode_ = true;
@@ -145,12 +134,7 @@ void AddEditor::save_new_item() {
     ItemRecord& r = d_.current_item_record;
     r.item_number = next_number_;
     if (!entries_complete()) return;
-    if (info().layout == ItemLayout::text_button) {
-        r.icon_path.clear();
-        r.item_name.clear();
-    } else {
-        r.button_text.clear();
-    }
+    keep_layout_fields(r, info().layout);
     if (!append_item(d_, buffer_)) {
         // The write dialog has been shown: the entries stay on the form, to
         // be saved again or abandoned, rather than vanish as if stored.

@@ -158,33 +158,13 @@ void ChangeEditor::load_new_item() {
 
 void ChangeEditor::save() {
     take_bar_down();
-    const MessageLines* missing = nullptr;
-    static constexpr MessageLines button_text_missing{"Enter button text.", " ", "(Press ESCAPE to continue.)"};
-    static constexpr MessageLines icon_path_missing{"Enter icon path\\filename.", " ", "(Press ESCAPE to continue.)"};
-    static constexpr MessageLines item_name_missing{"Enter item name.", " ", "(Press ESCAPE to continue.)"};
-    if (layout_ == ItemLayout::text_button) {
-        if (item_.button_text.empty()) {
-            missing = &button_text_missing;
-            field_ = 1;
-        }
-    } else if (item_.icon_path.empty()) {
-        missing = &icon_path_missing;
-        field_ = 1;
-    } else if (item_.item_name.empty()) {
-        missing = &item_name_missing;
-        field_ = 3;
-    }
-    if (missing) {
-        message_box(d_.screen, caller(own_), *missing);
+    if (const std::optional<MissingEntry> missing = missing_entry(item_, layout_)) {
+        field_ = missing->field;
+        message_box(d_.screen, caller(own_), {missing->message, " ", "(Press ESCAPE to continue.)"});
         put_bar_up();
         return;
     }
-    if (layout_ == ItemLayout::text_button) {
-        item_.icon_path.clear();
-        item_.item_name.clear();
-    } else {
-        item_.button_text.clear();
-    }
+    keep_layout_fields(item_, layout_);
     // A write that failed has shown its dialog; the changes stay pending so
     // that leaving still asks, instead of passing the edit off as stored.
     if (!rewrite_item(d_, caller_buffer_)) {

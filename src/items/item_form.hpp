@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,19 @@ struct FieldSpec {
 int field_count(ItemLayout layout);  // 4 or 5 (the text-button layout for from_record)
 FieldSpec field_spec(ItemLayout layout, int field);
 ItemLayout layout_of_record(const ItemRecord& record);  // from button_text
+
+// The entry a save refuses to go without, in the layout's order of checks:
+// the message to show and the field that becomes current. Nothing when the
+// entries are complete.
+struct MissingEntry {
+    std::string_view message;
+    int field = 0;
+};
+std::optional<MissingEntry> missing_entry(const ItemRecord& record, ItemLayout layout);
+
+// A saved item keeps only the fields of its layout: a text-button item has
+// no icon path or item name, an icon-button item no button text.
+void keep_layout_fields(ItemRecord& record, ItemLayout layout);
 ItemLayout other_layout(ItemLayout layout);
 
 // Pointing area codes: FFh for field 1 down to FBh for field 5; 0 / no field.

@@ -165,4 +165,23 @@ FieldBuffers buffers_from_record(const ItemRecord& record) {
     return buffers;
 }
 
+std::optional<MissingEntry> missing_entry(const ItemRecord& record, ItemLayout layout) {
+    if (layout == ItemLayout::text_button) {
+        if (record.button_text.empty()) return MissingEntry{"Enter button text.", 1};
+        return std::nullopt;
+    }
+    if (record.icon_path.empty()) return MissingEntry{"Enter icon path\\filename.", 1};
+    if (record.item_name.empty()) return MissingEntry{"Enter item name.", 3};
+    return std::nullopt;
+}
+
+void keep_layout_fields(ItemRecord& record, ItemLayout layout) {
+    if (layout == ItemLayout::text_button) {
+        record.icon_path.clear();
+        record.item_name.clear();
+    } else {
+        record.button_text.clear();
+    }
+}
+
 }  // namespace vod

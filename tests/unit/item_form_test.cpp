@@ -223,6 +223,47 @@ TEST(ItemForm, BuffersComeFromTheRecord) {
 }
 
 // The add editor's bars and their position mapping, over every state.
+TEST(ItemForm, SaveChecksTheEntriesOfItsLayout) {
+    struct Case {
+        ItemLayout layout;
+        const char* button_text;
+        const char* icon_path;
+        const char* item_name;
+        const char* message;  // nullptr: complete
+        int field;
+    };
+    const Case cases[] = {
+        {ItemLayout::text_button, "", "I.PCX", "Name", "Enter button text.", 1},
+        {ItemLayout::text_button, "City", "", "", nullptr, 0},
+        {ItemLayout::icon_button, "City", "", "", "Enter icon path\\filename.", 1},
+        {ItemLayout::icon_button, "", "I.PCX", "", "Enter item name.", 3},
+        {ItemLayout::icon_button, "", "", "Name", "Enter icon path\\filename.", 1},
+        {ItemLayout::icon_button, "", "I.PCX", "Name", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        ItemRecord r;
+        r.button_text = c.button_text;
+        r.icon_path = c.icon_path;
+        r.item_name = c.item_name;
+        const auto missing = missing_entry(r, c.layout);
+        ASSERT_EQ(missing.has_value(), c.message != nullptr) << c.button_text << "|" << c.icon_path;
+        if (!missing) continue;
+        EXPECT_EQ(missing->message, c.message);
+        EXPECT_EQ(missing->field, c.field);
+    }
+    ItemRecord both;
+    both.button_text = "City";
+    both.icon_path = "I.PCX";
+    both.item_name = "Name";
+    ItemRecord text = both, icon = both;
+    keep_layout_fields(text, ItemLayout::text_button);
+    keep_layout_fields(icon, ItemLayout::icon_button);
+    EXPECT_EQ(text.button_text, "City");
+    EXPECT_TRUE(text.icon_path.empty() && text.item_name.empty());
+    EXPECT_TRUE(icon.button_text.empty());
+    EXPECT_EQ(icon.item_name, "Name");
+}
+
 TEST(AddEditorBar, ButtonsAndCodesOfEveryState) {
     for (S s : all_progress_states) {
         for (bool items : {false, true}) {
