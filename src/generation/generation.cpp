@@ -73,18 +73,11 @@ void missing_program_message(Designer& designer, int kind) {
 }
 
 void reopen_application_files(Designer& designer) {
-    struct File {
-        Stream& stream;
-        const std::string& name;
-        ReopenKind kind;
-    };
-    const File files[] = {
-        {designer.item_stream, designer.item_file_name, ReopenKind::item},
-        {designer.hierarchy_stream, designer.hierarchy_file_name, ReopenKind::hierarchy},
-        {designer.application_stream, designer.application_file_name, ReopenKind::application},
-    };
-    for (const File& file : files)
-        if (!file.stream.open(file.name, "a+b")) reopen_failure_dialog(designer.screen, file.kind);
+    // Every file is tried, whatever happened to the one before.
+    const auto files = designer.application_files();
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (!files[i].stream.open(files[i].name, "a+b"))
+            reopen_failure_dialog(designer.screen, static_cast<ReopenKind>(i));
 }
 
 void generate_application(Designer& designer) {

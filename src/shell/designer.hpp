@@ -49,6 +49,15 @@ struct Designer {
     std::array<HierarchyRecord, 35> called_item_table{};
     int selected_slot = -1;
 
+    // The application's three files with their streams, in the order they
+    // are opened: the viewable item file, the hierarchy file, the
+    // application file (the order of the reopen-failure kinds 0, 1, 2).
+    struct ApplicationFile {
+        Stream& stream;
+        const std::string& name;
+    };
+    std::array<ApplicationFile, 3> application_files();
+
     // Closes every open application stream; returns how many were closed.
     int close_application_streams();
 };

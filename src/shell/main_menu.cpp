@@ -44,19 +44,10 @@ void open_menu_window(Designer& d) {
 // the dialog for that file, closes the ones opened before it and answers
 // false.
 bool open_application_files(Designer& d) {
-    struct FileToOpen {
-        Stream& stream;
-        const std::string& name;
-        ReopenKind kind;
-    };
-    const std::array<FileToOpen, 3> files{{
-        {d.item_stream, d.item_file_name, ReopenKind::item},
-        {d.hierarchy_stream, d.hierarchy_file_name, ReopenKind::hierarchy},
-        {d.application_stream, d.application_file_name, ReopenKind::application},
-    }};
+    const auto files = d.application_files();
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!files[i].stream.open(files[i].name, "a+b")) {
-            reopen_failure_dialog(d.screen, files[i].kind);
+            reopen_failure_dialog(d.screen, static_cast<ReopenKind>(i));
             for (std::size_t j = 0; j < i; ++j) files[j].stream.close();
             return false;
         }
