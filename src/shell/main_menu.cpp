@@ -63,6 +63,8 @@ void run_work_area(Designer& d, std::uint8_t code) {
             else add_items(d, true);
             break;
         case code_hierarchy:
+            // The hierarchy editor is not part of the designer yet; the
+            // menu comes back.
             break;
         case code_generate:
             generate_application(d);
