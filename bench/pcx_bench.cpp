@@ -36,7 +36,8 @@ constexpr Size sizes[] = {{"640x480", 640, 480}, {"4000x3000", 4000, 3000}};
 // A picture with large areas of one colour and dithered parts, as drawn
 // and scanned 16-colour pictures have.
 vod::PcxImage make_picture(int width, int height) {
-    vod::PcxImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height),
+    vod::PcxImage image{width, height,
+                        std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height),
                         vod::ega_default_palette()};
     unsigned state = 7;
     for (int y = 0; y < height; ++y)
@@ -115,12 +116,13 @@ void memory_copy(benchmark::State& state, Size s) {
 class Reporter : public benchmark::ConsoleReporter {
 public:
     Reporter() : ConsoleReporter(OO_Tabular) {}  // no colour codes in logs
-    std::map<std::string, double> seconds;  // real time of one iteration
+    std::map<std::string, double> seconds;       // real time of one iteration
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (!run.error_occurred && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                seconds[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -132,7 +134,8 @@ public:
             const double a = rate(mb, std::string("pcx_load/ours/") + s.name);
             const double b = rate(mb, std::string("pcx_load/SDL2_image/") + s.name);
             const double c = rate(mb, std::string("pcx_load/memcpy/") + s.name);
-            std::printf("%-12s %12.1f %16.1f %14.1f %18.2f\n", s.name, a, b, c, b > 0 ? a / b : 0.0);
+            std::printf("%-12s %12.1f %16.1f %14.1f %18.2f\n", s.name, a, b, c,
+                        b > 0 ? a / b : 0.0);
         }
     }
 
@@ -149,9 +152,11 @@ int main(int argc, char** argv) {
     for (const Size& s : sizes) {
         benchmark::RegisterBenchmark((std::string("pcx_load/ours/") + s.name).c_str(), ours, s)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("pcx_load/SDL2_image/") + s.name).c_str(), sdl_image, s)
+        benchmark::RegisterBenchmark((std::string("pcx_load/SDL2_image/") + s.name).c_str(),
+                                     sdl_image, s)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("pcx_load/memcpy/") + s.name).c_str(), memory_copy, s)
+        benchmark::RegisterBenchmark((std::string("pcx_load/memcpy/") + s.name).c_str(),
+                                     memory_copy, s)
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

@@ -150,10 +150,14 @@ public:
 private:
     static double to_microseconds(benchmark::TimeUnit unit) {
         switch (unit) {
-            case benchmark::kNanosecond: return 1e-3;
-            case benchmark::kMicrosecond: return 1.0;
-            case benchmark::kMillisecond: return 1e3;
-            case benchmark::kSecond: return 1e6;
+            case benchmark::kNanosecond:
+                return 1e-3;
+            case benchmark::kMicrosecond:
+                return 1.0;
+            case benchmark::kMillisecond:
+                return 1e3;
+            case benchmark::kSecond:
+                return 1e6;
         }
         return 1.0;
     }
@@ -177,8 +181,8 @@ int main(int argc, char** argv) {
         const char* name;
         void (*run)(benchmark::State&, const fs::path&);
     };
-    const Case cases[] = {{"open", open_report}, {"End", end_key}, {"10 x PgUp", ten_page_ups},
-                          {"Home", home_key}};
+    const Case cases[] = {
+        {"open", open_report}, {"End", end_key}, {"10 x PgUp", ten_page_ups}, {"Home", home_key}};
     for (const Case& c : cases)
         for (const auto& [size, path] : {std::pair{"1MB", small}, std::pair{"1GB", big}})
             benchmark::RegisterBenchmark((std::string(c.name) + "/" + size).c_str(), c.run, path)

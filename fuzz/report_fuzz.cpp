@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 4) return 0;
     const int lines = 1 + data[0] % 60;
     const int width = 3 + data[1] % 158;
-    const std::int32_t start_line = static_cast<std::int8_t>(data[2]) * (data[3] % 4 == 0 ? 1000 : 1);
+    const std::int32_t start_line =
+        static_cast<std::int8_t>(data[2]) * (data[3] % 4 == 0 ? 1000 : 1);
     const std::uint8_t* report = data + 4;
     const std::size_t report_size = size - 4;
 
@@ -61,11 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     using Op = vod::ScrollResult (vod::ReportPage::*)();
     static constexpr Op ops[] = {
-        &vod::ReportPage::line_down,       &vod::ReportPage::line_up,
-        &vod::ReportPage::column_right,    &vod::ReportPage::column_left,
-        &vod::ReportPage::page_down,       &vod::ReportPage::page_up,
-        &vod::ReportPage::half_page_right, &vod::ReportPage::half_page_left,
-        &vod::ReportPage::home,            &vod::ReportPage::end,
+        &vod::ReportPage::line_down,
+        &vod::ReportPage::line_up,
+        &vod::ReportPage::column_right,
+        &vod::ReportPage::column_left,
+        &vod::ReportPage::page_down,
+        &vod::ReportPage::page_up,
+        &vod::ReportPage::half_page_right,
+        &vod::ReportPage::half_page_left,
+        &vod::ReportPage::home,
+        &vod::ReportPage::end,
     };
     for (std::size_t k = 0; k < std::min<std::size_t>(report_size, 64); ++k) {
         (page.*ops[report[report_size - 1 - k] % std::size(ops)])();

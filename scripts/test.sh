@@ -6,6 +6,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 "$top/scripts/install-deps.sh"
 jobs=$(nproc)
+echo "=== format"
+"$top/scripts/format-check.sh"
 # The window scenarios need a display: give them a virtual one when there is none.
 run_ctest() {
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then

@@ -70,8 +70,8 @@ int main(int argc, char** argv) {
         std::ofstream report(folder / "REPORT.TXT");
         report << "KALVIO DEMONSTRATION REPORT\n===========================\n\n";
         for (int i = 1; i <= 120; ++i)
-            report << "Line " << i << "\tof the demonstration report: sales in region " << (i % 7 + 1)
-                   << " came to " << (i * 37 % 1000) << " units.\n";
+            report << "Line " << i << "\tof the demonstration report: sales in region "
+                   << (i % 7 + 1) << " came to " << (i * 37 % 1000) << " units.\n";
         report << "\fSecond page\nEnd of report.\n";
     }
     // The DEMO application: items for the pictures and the report.

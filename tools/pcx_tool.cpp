@@ -54,23 +54,32 @@ int main(int argc, char** argv) {
     for (int i = 5; i < argc; ++i) {
         const std::string option = argv[i];
         const bool has_value = i + 1 < argc;
-        if (option == "--pad-ones") options.pad_with_ones = true;
-        else if (option == "--planes" && has_value) options.planes = std::atoi(argv[++i]);
-        else if (option == "--bytes-per-line" && has_value) options.bytes_per_line = std::atoi(argv[++i]);
-        else if (option == "--xmin" && has_value) options.xmin = std::atoi(argv[++i]);
-        else if (option == "--ymin" && has_value) options.ymin = std::atoi(argv[++i]);
-        else if (option == "--cut" && has_value) cut = std::atol(argv[++i]);
+        if (option == "--pad-ones")
+            options.pad_with_ones = true;
+        else if (option == "--planes" && has_value)
+            options.planes = std::atoi(argv[++i]);
+        else if (option == "--bytes-per-line" && has_value)
+            options.bytes_per_line = std::atoi(argv[++i]);
+        else if (option == "--xmin" && has_value)
+            options.xmin = std::atoi(argv[++i]);
+        else if (option == "--ymin" && has_value)
+            options.ymin = std::atoi(argv[++i]);
+        else if (option == "--cut" && has_value)
+            cut = std::atol(argv[++i]);
         else if (option == "--palette" && has_value) {
             const std::string name = argv[++i];
-            if (name == "warm") image.palette = warm_palette();
-            else if (name != "ega") return usage();
+            if (name == "warm")
+                image.palette = warm_palette();
+            else if (name != "ega")
+                return usage();
         } else {
             return usage();
         }
     }
 
     unsigned state = 1;
-    if (pattern.rfind("random:", 0) == 0) state = static_cast<unsigned>(std::atol(pattern.c_str() + 7)) + 1;
+    if (pattern.rfind("random:", 0) == 0)
+        state = static_cast<unsigned>(std::atol(pattern.c_str() + 7)) + 1;
     const int solid = pattern.rfind("solid:", 0) == 0 ? std::atoi(pattern.c_str() + 6) & 15 : -1;
     if (solid < 0 && pattern != "bands" && pattern != "rows" && pattern != "checker" &&
         pattern.rfind("random:", 0) != 0)
@@ -78,18 +87,25 @@ int main(int argc, char** argv) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             int c = 0;
-            if (solid >= 0) c = solid;
-            else if (pattern == "bands") c = x * 16 / width;
-            else if (pattern == "rows") c = y * 16 / height;
-            else if (pattern == "checker") c = ((x / 8 + y / 8) % 2) ? 15 : 1;
-            else c = static_cast<int>((state = state * 1103515245u + 12345u) >> 16) & 15;
+            if (solid >= 0)
+                c = solid;
+            else if (pattern == "bands")
+                c = x * 16 / width;
+            else if (pattern == "rows")
+                c = y * 16 / height;
+            else if (pattern == "checker")
+                c = ((x / 8 + y / 8) % 2) ? 15 : 1;
+            else
+                c = static_cast<int>((state = state * 1103515245u + 12345u) >> 16) & 15;
             image.pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(c);
         }
 
     std::vector<std::uint8_t> bytes = vod::encode_pcx(image, options);
-    if (cut >= 0 && static_cast<std::size_t>(cut) < bytes.size()) bytes.resize(static_cast<std::size_t>(cut));
+    if (cut >= 0 && static_cast<std::size_t>(cut) < bytes.size())
+        bytes.resize(static_cast<std::size_t>(cut));
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
         std::fprintf(stderr, "pcx_tool: cannot write %s\n", file.c_str());
         return 1;

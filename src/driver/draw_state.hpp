@@ -57,9 +57,13 @@ struct DrawState {
     std::weak_ptr<Block> image_buffer;
     std::vector<SavedArea> saved;  // oldest first; closes search from the end
     ScrollBarState vertical_bar{};
-    ScrollBarState horizontal_bar{
-        .vertical = false, .shown = false, .fixed = 0, .first = 0, .last = 0,
-        .range = 0, .position = 0};
+    ScrollBarState horizontal_bar{.vertical = false,
+                                  .shown = false,
+                                  .fixed = 0,
+                                  .first = 0,
+                                  .last = 0,
+                                  .range = 0,
+                                  .position = 0};
 
     // The eighth setting is read like the attribute of a text cell: its low
     // three bits give the background, the intensity bit is for the text. So
@@ -80,18 +84,16 @@ CellBlock clip_cells(const Framebuffer& fb, CellBlock block);
 std::size_t saved_size(const CellBlock& block);
 
 // One glyph in two colours; off-screen cells are skipped.
-void paint_glyph(Framebuffer& fb, int row, int col, const Glyph& glyph,
-                 std::uint8_t ink, std::uint8_t paper);
+void paint_glyph(Framebuffer& fb, int row, int col, const Glyph& glyph, std::uint8_t ink,
+                 std::uint8_t paper);
 void fill_cells(Framebuffer& fb, CellBlock block, std::uint8_t colour);
 void xor_cells(Framebuffer& fb, CellBlock block, std::uint8_t mask);
 
 // Copies the block's pixels out in the get image layout (off-screen bytes
 // read as 0) and back (off-screen bytes are skipped). `bytes` holds at least
 // saved_size(block) bytes.
-void copy_cells_out(const Framebuffer& fb, const CellBlock& block,
-                    std::span<std::uint8_t> bytes);
-void copy_cells_in(Framebuffer& fb, const CellBlock& block,
-                   std::span<const std::uint8_t> bytes);
+void copy_cells_out(const Framebuffer& fb, const CellBlock& block, std::span<std::uint8_t> bytes);
+void copy_cells_in(Framebuffer& fb, const CellBlock& block, std::span<const std::uint8_t> bytes);
 
 // Clipped pixel lines, both ends included, in any order.
 void horizontal_line(Framebuffer& fb, int x0_px, int x1_px, int y_px, std::uint8_t colour);

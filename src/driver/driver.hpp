@@ -52,22 +52,22 @@ using ColourSettings = std::array<std::uint8_t, 8>;
 // pitch. Button i (from 0) stands at row + (i / per_row) * (1 + row_gap),
 // col + (i % per_row) * pitch and is pitch - 2 columns wide.
 struct ButtonBar {
-    int row = 0;        // DH
-    int col = 0;        // DL
-    int per_row = 1;    // BH
-    int count = 1;      // AL (0 counts as per_row)
-    int row_gap = 2;    // SI
-    int pitch = 10;     // DI
+    int row = 0;      // DH
+    int col = 0;      // DL
+    int per_row = 1;  // BH
+    int count = 1;    // AL (0 counts as per_row)
+    int row_gap = 2;  // SI
+    int pitch = 10;   // DI
 };
 
 // What read event reports about the wait that ended last.
 struct Event {
-    int kind = 0;   // 1: a hot key (code = scan code) or a plain area;
-                    // 3: a button's area (code = area code);
-                    // 0: Enter chose the focused bar button;
-                    // 2: the pointer was pressed outside every area
+    int kind = 0;  // 1: a hot key (code = scan code) or a plain area;
+                   // 3: a button's area (code = area code);
+                   // 0: Enter chose the focused bar button;
+                   // 2: the pointer was pressed outside every area
     int code = 0;
-    int index = 0;  // the focused bar button when the wait ended, from 1
+    int index = 0;         // the focused bar button when the wait ended, from 1
     PixelPoint pointer{};  // where the pointer was when the wait ended
 };
 
@@ -108,17 +108,17 @@ public:
     Driver(Backend& backend, Font font, ScreenRows rows = ScreenRows::rows60);
 
     // --- start and end -------------------------------------------------
-    void start_display();                 // 07h
-    void start_call_03(int al);           // 03h: selects the graphics mode
-    void start_call_27(int al);           // 27h: resets the text cursor
-    void start_call_2d(int bh, int bl);   // 2Dh: sets the border colour
-    void start_call_c7(int al);           // C7h: resets the pointer
-    ScreenInfo query_screen() const;      // 23h
-    int query_adapter() const;            // A6h: 1 (25 rows), 2 (43), 5 (60)
-    ColourSettings read_colours() const;  // A4h
-    void set_colours(const ColourSettings& colours);  // A3h
-    std::uint8_t read_mode_byte() const;  // 33h
-    void set_mode_byte(std::uint8_t mode);           // 32h
+    void start_display();                              // 07h
+    void start_call_03(int al);                        // 03h: selects the graphics mode
+    void start_call_27(int al);                        // 27h: resets the text cursor
+    void start_call_2d(int bh, int bl);                // 2Dh: sets the border colour
+    void start_call_c7(int al);                        // C7h: resets the pointer
+    ScreenInfo query_screen() const;                   // 23h
+    int query_adapter() const;                         // A6h: 1 (25 rows), 2 (43), 5 (60)
+    ColourSettings read_colours() const;               // A4h
+    void set_colours(const ColourSettings& colours);   // A3h
+    std::uint8_t read_mode_byte() const;               // 33h
+    void set_mode_byte(std::uint8_t mode);             // 32h
     void set_hot_key_table(const HotKeyTable* table);  // C3h
     // CBh: AL = 1 hands the list over (read in place), AL = 0 drops it.
     void set_pointing_areas(PointingAreaView areas, bool on);
@@ -127,36 +127,36 @@ public:
     void end_display();  // 09h
 
     // --- text ------------------------------------------------------------
-    int cells_to_pixels(int cells) const;  // 4Ah
+    int cells_to_pixels(int cells) const;                                   // 4Ah
     void write_text(int row, int col, std::string_view text);               // 4Eh
     void write_text_second_style(int row, int col, std::string_view text);  // 0Ah
     void write_character(int row, int col, std::uint8_t character);         // 08h
-    void clear_area(int row, int col, int cols, int rows);      // 11h
-    void highlight_area(int row, int col, int cols, int rows);  // 0Eh: inverts
-    void clear_rows(int first_row);                             // 42h: to the bottom
+    void clear_area(int row, int col, int cols, int rows);                  // 11h
+    void highlight_area(int row, int col, int cols, int rows);              // 0Eh: inverts
+    void clear_rows(int first_row);                                         // 42h: to the bottom
 
     // --- saved areas ---------------------------------------------------
     // 2Eh: the buffer the next open saves into and its close restores from,
     // and the buffer get image and put image use. Null names no buffer.
     void set_image_buffer(const BlockPtr& buffer);
-    void open_panel(const CellBox& box);        // 1Ch
-    void open_message_box(const CellBox& box);  // 1Fh
-    void open_notice_box(const CellBox& box);   // 20h
-    void close_box(const CellBox& box);         // 1Dh
-    void open_window(const CellCorners& corners);               // 2Ah
-    void open_window_second_style(const CellCorners& corners);  // 4Fh
+    void open_panel(const CellBox& box);                                    // 1Ch
+    void open_message_box(const CellBox& box);                              // 1Fh
+    void open_notice_box(const CellBox& box);                               // 20h
+    void close_box(const CellBox& box);                                     // 1Dh
+    void open_window(const CellCorners& corners);                           // 2Ah
+    void open_window_second_style(const CellCorners& corners);              // 4Fh
     void window_title(const CellCorners& corners, std::string_view title);  // 2Ch
-    void close_window(const CellCorners& corners);              // 2Bh
-    void get_image(const PixelArea& area);        // 60h: screen -> image buffer
-    void put_image(const PixelArea& area);        // 61h: image buffer -> screen
+    void close_window(const CellCorners& corners);                          // 2Bh
+    void get_image(const PixelArea& area);  // 60h: screen -> image buffer
+    void put_image(const PixelArea& area);  // 61h: image buffer -> screen
 
     // --- graphics --------------------------------------------------------
-    void draw_frame(const PixelRect& rect);   // 49h
+    void draw_frame(const PixelRect& rect);  // 49h
     // 97h: an exclusive-or frame: drawn twice, it leaves the screen as it was.
     void erase_frame(const PixelRect& rect);
-    void draw_line(const PixelRect& rect);    // 48h: from (left, top) to (right, bottom)
+    void draw_line(const PixelRect& rect);  // 48h: from (left, top) to (right, bottom)
     // Exclusive-or pieces: drawing one twice restores the screen.
-    void draw_cross_centre(PixelPoint at);                         // 9Dh
+    void draw_cross_centre(PixelPoint at);                            // 9Dh
     void draw_cross_across(int first_x_px, int y_px, int last_x_px);  // 9Eh
     void draw_cross_down(int x_px, int first_y_px, int last_y_px);    // 9Fh
     void clear_pixels(const PixelArea& area);  // 9Bh: to the background colour
@@ -176,25 +176,25 @@ public:
     // Scroll bars: a vertical and a horizontal one are current at a time;
     // B8h loads a saved bar state, B7h stores the current one.
     void create_vertical_bar(int first_row, int col, int last_row, std::int32_t range);  // B3h
-    void vertical_bar_back(std::int32_t by);              // B4h
-    void vertical_bar_forward(std::int32_t by);           // B5h
-    void vertical_bar_position(std::int32_t position);    // B6h
-    void create_horizontal_bar(int row, int first_col, int last_col, int di, int dx);  // 64h
-    void horizontal_bar_back(std::int32_t by);            // 65h
-    void horizontal_bar_forward(std::int32_t by);         // 66h
-    void horizontal_bar_position(std::int32_t position);  // 67h
-    void store_bar_state(ScrollBarState& state) const;    // B7h
-    void load_bar_state(const ScrollBarState& state);     // B8h
+    void vertical_bar_back(std::int32_t by);                                             // B4h
+    void vertical_bar_forward(std::int32_t by);                                          // B5h
+    void vertical_bar_position(std::int32_t position);                                   // B6h
+    void create_horizontal_bar(int row, int first_col, int last_col, int di, int dx);    // 64h
+    void horizontal_bar_back(std::int32_t by);                                           // 65h
+    void horizontal_bar_forward(std::int32_t by);                                        // 66h
+    void horizontal_bar_position(std::int32_t position);                                 // 67h
+    void store_bar_state(ScrollBarState& state) const;                                   // B7h
+    void load_bar_state(const ScrollBarState& state);                                    // B8h
 
     // The list facility. `names` is a block of zero-terminated names, read
     // in place until run_list returns.
-    ListStorage list_storage_query();                                   // 51h
-    void list_items(std::span<const char> names, ListStorage storage);   // ACh
-    void list_options(std::span<const char> names, ListStorage storage); // ADh
-    void list_count(int count);                                         // AEh
+    ListStorage list_storage_query();                                     // 51h
+    void list_items(std::span<const char> names, ListStorage storage);    // ACh
+    void list_options(std::span<const char> names, ListStorage storage);  // ADh
+    void list_count(int count);                                           // AEh
     void list_geometry(int first_row, int left_col, int last_row, int right_col,
-                       int text_width);                                 // AFh
-    ListResult run_list();                                              // B0h
+                       int text_width);  // AFh
+    ListResult run_list();               // B0h
 
     // --- input -------------------------------------------------------------
     void pointer_on();   // 77h

@@ -31,10 +31,13 @@
 namespace vod {
 namespace {
 
-CellBlock block_of(const CellBox& box) { return CellBlock{box.top_row, box.left_col, box.cols, box.rows}; }
+CellBlock block_of(const CellBox& box) {
+    return CellBlock{box.top_row, box.left_col, box.cols, box.rows};
+}
 
 CellBlock block_of(const CellCorners& c) {
-    return CellBlock{c.top_row, c.left_col, c.right_col - c.left_col + 1, c.bottom_row - c.top_row + 1};
+    return CellBlock{c.top_row, c.left_col, c.right_col - c.left_col + 1,
+                     c.bottom_row - c.top_row + 1};
 }
 
 bool same_block(const std::weak_ptr<Block>& a, const std::weak_ptr<Block>& b) {
@@ -81,7 +84,8 @@ bool restore_under(Framebuffer& fb, DrawState& d, SaveFamily family, const CellB
     const std::size_t size = draw::saved_size(block);
     const BlockPtr buffer = save->in_buffer ? save->buffer.lock() : nullptr;
     if (buffer && save->offset <= buffer->size() && size <= buffer->size() - save->offset)
-        draw::copy_cells_in(fb, block, std::span<const std::uint8_t>(buffer->bytes()).subspan(save->offset, size));
+        draw::copy_cells_in(
+            fb, block, std::span<const std::uint8_t>(buffer->bytes()).subspan(save->offset, size));
     else
         draw::copy_cells_in(fb, block, save->own);
     d.saved.erase(d.saved.begin() + (save - d.saved.data()));
@@ -122,7 +126,8 @@ void draw_top_border(Framebuffer& fb, const Font& font, const CellBlock& b, Wind
     const int right = b.col + b.cols - 1;
     for (int c = b.col; c <= right; ++c) {
         const std::uint8_t code = c == b.col ? g.top_left : c == right ? g.top_right : g.across;
-        draw::paint_glyph(fb, b.row, c, font.glyph(code), frame_colour(s), style::window_background);
+        draw::paint_glyph(fb, b.row, c, font.glyph(code), frame_colour(s),
+                          style::window_background);
     }
 }
 
@@ -137,7 +142,9 @@ void draw_window_frame(Framebuffer& fb, const Font& font, const CellBlock& b, Wi
     }
     if (bottom > b.row)
         for (int c = b.col; c <= right; ++c) {
-            const std::uint8_t code = c == b.col ? g.bottom_left : c == right ? g.bottom_right : g.across;
+            const std::uint8_t code = c == b.col   ? g.bottom_left
+                                      : c == right ? g.bottom_right
+                                                   : g.across;
             draw::paint_glyph(fb, bottom, c, font.glyph(code), ink, style::window_background);
         }
     draw_top_border(fb, font, b, s);
@@ -145,20 +152,25 @@ void draw_window_frame(Framebuffer& fb, const Font& font, const CellBlock& b, Wi
 
 }  // namespace
 
-void Driver::set_image_buffer(const BlockPtr& buffer) { state_->draw.image_buffer = buffer; }
+void Driver::set_image_buffer(const BlockPtr& buffer) {
+    state_->draw.image_buffer = buffer;
+}
 
 void Driver::open_panel(const CellBox& box) {
-    save_under(state_->framebuffer, state_->draw, SaveFamily::box, block_of(box), WindowStyle::first);
+    save_under(state_->framebuffer, state_->draw, SaveFamily::box, block_of(box),
+               WindowStyle::first);
     draw_box(state_->framebuffer, block_of(box), BoxLook::panel);
 }
 
 void Driver::open_message_box(const CellBox& box) {
-    save_under(state_->framebuffer, state_->draw, SaveFamily::box, block_of(box), WindowStyle::first);
+    save_under(state_->framebuffer, state_->draw, SaveFamily::box, block_of(box),
+               WindowStyle::first);
     draw_box(state_->framebuffer, block_of(box), BoxLook::message);
 }
 
 void Driver::open_notice_box(const CellBox& box) {
-    save_under(state_->framebuffer, state_->draw, SaveFamily::box, block_of(box), WindowStyle::first);
+    save_under(state_->framebuffer, state_->draw, SaveFamily::box, block_of(box),
+               WindowStyle::first);
     draw_box(state_->framebuffer, block_of(box), BoxLook::notice);
 }
 
@@ -194,18 +206,21 @@ void Driver::window_title(const CellCorners& corners, std::string_view title) {
     const WindowStyle s = open != nullptr ? open->style : WindowStyle::first;
     if (b.cols <= 0 || b.rows <= 0) return;
     draw_top_border(state_->framebuffer, state_->font, b, s);
-    if (const auto end = title.find('\0'); end != std::string_view::npos) title = title.substr(0, end);
+    if (const auto end = title.find('\0'); end != std::string_view::npos)
+        title = title.substr(0, end);
     const int room = b.cols - 2;
     if (room <= 0) return;
     const int length = std::min(static_cast<int>(title.size()), room);
     const int first = b.col + 1 + (room - length) / 2;
-    const std::uint8_t ink = s == WindowStyle::first ? style::window_title_text : style::second_title_text;
+    const std::uint8_t ink =
+        s == WindowStyle::first ? style::window_title_text : style::second_title_text;
     const std::uint8_t paper =
         s == WindowStyle::first ? style::window_title_background : style::second_title_background;
     for (int i = 0; i < length; ++i)
-        draw::paint_glyph(state_->framebuffer, b.row, first + i,
-                          state_->font.glyph(static_cast<std::uint8_t>(title[static_cast<std::size_t>(i)])),
-                          ink, paper);
+        draw::paint_glyph(
+            state_->framebuffer, b.row, first + i,
+            state_->font.glyph(static_cast<std::uint8_t>(title[static_cast<std::size_t>(i)])), ink,
+            paper);
 }
 
 void Driver::close_window(const CellCorners& corners) {
@@ -221,16 +236,21 @@ void Driver::close_window(const CellCorners& corners) {
 
 namespace {
 
-int floor_div8(int x) { return x >= 0 ? x / 8 : -((-x + 7) / 8); }
+int floor_div8(int x) {
+    return x >= 0 ? x / 8 : -((-x + 7) / 8);
+}
 
 std::uint8_t screen_byte(std::span<const std::uint8_t> line, int index) {
-    return index >= 0 && index < static_cast<int>(line.size()) ? line[static_cast<std::size_t>(index)] : 0;
+    return index >= 0 && index < static_cast<int>(line.size())
+               ? line[static_cast<std::size_t>(index)]
+               : 0;
 }
 
 std::uint8_t read_bits(std::span<const std::uint8_t> line, int x_px) {
     const int k = floor_div8(x_px), shift = x_px - k * 8;
     if (shift == 0) return screen_byte(line, k);
-    return static_cast<std::uint8_t>((screen_byte(line, k) << shift) | (screen_byte(line, k + 1) >> (8 - shift)));
+    return static_cast<std::uint8_t>((screen_byte(line, k) << shift) |
+                                     (screen_byte(line, k + 1) >> (8 - shift)));
 }
 
 void merge_byte(std::span<std::uint8_t> line, int index, std::uint8_t value, std::uint8_t mask) {
@@ -242,7 +262,8 @@ void merge_byte(std::span<std::uint8_t> line, int index, std::uint8_t value, std
 void write_bits(std::span<std::uint8_t> line, int x_px, std::uint8_t value, std::uint8_t mask) {
     const int k = floor_div8(x_px), shift = x_px - k * 8;
     if (shift == 0) return merge_byte(line, k, value, mask);
-    merge_byte(line, k, static_cast<std::uint8_t>(value >> shift), static_cast<std::uint8_t>(mask >> shift));
+    merge_byte(line, k, static_cast<std::uint8_t>(value >> shift),
+               static_cast<std::uint8_t>(mask >> shift));
     merge_byte(line, k + 1, static_cast<std::uint8_t>(value << (8 - shift)),
                static_cast<std::uint8_t>(mask << (8 - shift)));
 }
@@ -254,7 +275,8 @@ std::uint8_t* image_bytes(const DrawState& d, const PixelArea& a, std::size_t& b
     const BlockPtr buffer = d.image_buffer.lock();
     if (!buffer) return nullptr;
     bytes_per_line = (static_cast<std::size_t>(a.width_px) + 7) / 8;
-    const std::size_t need = bytes_per_line * static_cast<std::size_t>(a.height_px) * Framebuffer::planes;
+    const std::size_t need =
+        bytes_per_line * static_cast<std::size_t>(a.height_px) * Framebuffer::planes;
     return need <= buffer->size() ? buffer->data() : nullptr;
 }
 

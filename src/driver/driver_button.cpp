@@ -20,7 +20,8 @@ constexpr int shadow_offset_y_px = 3;
 void Driver::draw_button(int row, int col, std::string_view caption, int width_cols) {
     if (width_cols <= 0) return;
     Framebuffer& fb = state_->framebuffer;
-    if (const auto end = caption.find('\0'); end != std::string_view::npos) caption = caption.substr(0, end);
+    if (const auto end = caption.find('\0'); end != std::string_view::npos)
+        caption = caption.substr(0, end);
     for (int i = 0; i < width_cols; ++i) {
         const auto index = static_cast<std::size_t>(i);
         const auto code = static_cast<std::uint8_t>(index < caption.size() ? caption[index] : ' ');

@@ -26,9 +26,12 @@ constexpr ModeInfo modes[] = {
 
 const ModeInfo& mode_for_rows(ScreenRows rows) {
     switch (rows) {
-        case ScreenRows::rows25: return modes[0];
-        case ScreenRows::rows43: return modes[1];
-        case ScreenRows::rows60: break;
+        case ScreenRows::rows25:
+            return modes[0];
+        case ScreenRows::rows43:
+            return modes[1];
+        case ScreenRows::rows60:
+            break;
     }
     return modes[2];
 }
@@ -100,31 +103,49 @@ void Driver::start_call_c7(int /*al*/) {
     backend_.show_pointer(false);
 }
 
-ScreenInfo Driver::query_screen() const { return state_->screen; }
+ScreenInfo Driver::query_screen() const {
+    return state_->screen;
+}
 
-int Driver::query_adapter() const { return state_->draw.adapter_kind; }
+int Driver::query_adapter() const {
+    return state_->draw.adapter_kind;
+}
 
-ColourSettings Driver::read_colours() const { return state_->draw.colours; }
+ColourSettings Driver::read_colours() const {
+    return state_->draw.colours;
+}
 
 // Only the eighth byte (BL, the screen background used by clear rows and
 // clear pixels) changes what the driver draws; the other seven are kept
 // and read back unchanged.
-void Driver::set_colours(const ColourSettings& colours) { state_->draw.colours = colours; }
+void Driver::set_colours(const ColourSettings& colours) {
+    state_->draw.colours = colours;
+}
 
-std::uint8_t Driver::read_mode_byte() const { return state_->draw.mode_byte; }
+std::uint8_t Driver::read_mode_byte() const {
+    return state_->draw.mode_byte;
+}
 
-void Driver::set_mode_byte(std::uint8_t mode) { state_->draw.mode_byte = mode; }
+void Driver::set_mode_byte(std::uint8_t mode) {
+    state_->draw.mode_byte = mode;
+}
 
-void Driver::set_hot_key_table(const HotKeyTable* table) { state_->input.hot_keys = table; }
+void Driver::set_hot_key_table(const HotKeyTable* table) {
+    state_->input.hot_keys = table;
+}
 
 void Driver::set_pointing_areas(PointingAreaView areas, bool on) {
     state_->input.areas = on ? areas : PointingAreaView{};
     state_->input.areas_on = on;
 }
 
-void Driver::input_start() { state_->input.input_started = true; }
+void Driver::input_start() {
+    state_->input.input_started = true;
+}
 
-void Driver::input_end() { state_->input.input_started = false; }
+void Driver::input_end() {
+    state_->input.input_started = false;
+}
 
 // 09h: the saves and the bars are given up; the picture stays as it is.
 void Driver::end_display() {
@@ -143,7 +164,9 @@ void Driver::bios_set_palette_register(int reg, std::uint8_t value) {
     state_->palette[static_cast<std::size_t>(reg)] = static_cast<std::uint8_t>(value & 0x3F);
 }
 
-int Driver::bios_read_mode() const { return state_->draw.video_mode; }
+int Driver::bios_read_mode() const {
+    return state_->draw.video_mode;
+}
 
 // Modes the adapter does not have are ignored, as a BIOS would.
 void Driver::bios_set_mode(int mode) {
@@ -168,16 +191,26 @@ void Driver::bios_set_mode(int mode) {
 
 // --- for backends and tests ------------------------------------------------
 
-const Framebuffer& Driver::framebuffer() const { return state_->framebuffer; }
-Framebuffer& Driver::framebuffer() { return state_->framebuffer; }
-const Palette& Driver::palette() const { return state_->palette; }
-const Font& Driver::font() const { return state_->font; }
-
-ScreenView Driver::screen_view() const {
-    return ScreenView{&state_->framebuffer, &state_->palette, &state_->font,
-                      state_->screen.rows, state_->screen.cols};
+const Framebuffer& Driver::framebuffer() const {
+    return state_->framebuffer;
+}
+Framebuffer& Driver::framebuffer() {
+    return state_->framebuffer;
+}
+const Palette& Driver::palette() const {
+    return state_->palette;
+}
+const Font& Driver::font() const {
+    return state_->font;
 }
 
-void Driver::present() { backend_.present(screen_view()); }
+ScreenView Driver::screen_view() const {
+    return ScreenView{&state_->framebuffer, &state_->palette, &state_->font, state_->screen.rows,
+                      state_->screen.cols};
+}
+
+void Driver::present() {
+    backend_.present(screen_view());
+}
 
 }  // namespace vod

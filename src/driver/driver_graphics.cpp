@@ -91,8 +91,10 @@ void Driver::draw_cross_down(int x_px, int first_y_px, int last_y_px) {
 // and how the definition screens frame their entries.
 void Driver::erase_frame(const PixelRect& rect) {
     Framebuffer& fb = state_->framebuffer;
-    const int left = std::min(rect.left_px, rect.right_px), right = std::max(rect.left_px, rect.right_px);
-    const int top = std::min(rect.top_px, rect.bottom_px), bottom = std::max(rect.top_px, rect.bottom_px);
+    const int left = std::min(rect.left_px, rect.right_px),
+              right = std::max(rect.left_px, rect.right_px);
+    const int top = std::min(rect.top_px, rect.bottom_px),
+              bottom = std::max(rect.top_px, rect.bottom_px);
     draw::xor_horizontal_line(fb, left, right, top, style::xor_mask);
     if (bottom == top) return;
     draw::xor_horizontal_line(fb, left, right, bottom, style::xor_mask);

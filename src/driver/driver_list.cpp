@@ -34,7 +34,9 @@ void Driver::list_options(std::span<const char> names, ListStorage storage) {
     state_->input.list.storage = storage;
 }
 
-void Driver::list_count(int count) { state_->input.list.count = std::max(count, 0); }
+void Driver::list_count(int count) {
+    state_->input.list.count = std::max(count, 0);
+}
 
 void Driver::list_geometry(int first_row, int left_col, int last_row, int right_col,
                            int text_width) {
@@ -64,13 +66,15 @@ ListResult Driver::run_list() {
         for (int k = 0; k < widget.visible_rows(); ++k) {
             const int entry = widget.top() + k;
             const bool current = entry == widget.current();
-            const std::string_view name =
-                entry < count ? names[static_cast<std::size_t>(entry)].substr(0, static_cast<std::size_t>(text_cols))
-                              : std::string_view{};
+            const std::string_view name = entry < count
+                                              ? names[static_cast<std::size_t>(entry)].substr(
+                                                    0, static_cast<std::size_t>(text_cols))
+                                              : std::string_view{};
             for (int c = 0; c < row_cols; ++c) {
-                const auto character = c < static_cast<int>(name.size())
-                                           ? static_cast<std::uint8_t>(name[static_cast<std::size_t>(c)])
-                                           : std::uint8_t{' '};
+                const auto character =
+                    c < static_cast<int>(name.size())
+                        ? static_cast<std::uint8_t>(name[static_cast<std::size_t>(c)])
+                        : std::uint8_t{' '};
                 draw::paint_glyph(state_->framebuffer, place.first_row + k, place.left_col + c,
                                   state_->font.glyph(character),
                                   current ? style::highlight_text : style::panel_text,

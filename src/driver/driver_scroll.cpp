@@ -15,16 +15,19 @@ namespace vod {
 namespace {
 
 CellBlock block_of(const CellCorners& c) {
-    return CellBlock{c.top_row, c.left_col, c.right_col - c.left_col + 1, c.bottom_row - c.top_row + 1};
+    return CellBlock{c.top_row, c.left_col, c.right_col - c.left_col + 1,
+                     c.bottom_row - c.top_row + 1};
 }
 
 // Copies the cells of one row of the block to another row of it.
 void copy_row(Framebuffer& fb, const CellBlock& b, int from_row, int to_row) {
     for (int p = 0; p < Framebuffer::planes; ++p)
         for (int line = 0; line < 8; ++line) {
-            const auto src = fb.plane_line(p, from_row * 8 + line).subspan(static_cast<std::size_t>(b.col),
-                                                                           static_cast<std::size_t>(b.cols));
-            const auto dst = fb.plane_line(p, to_row * 8 + line).subspan(static_cast<std::size_t>(b.col));
+            const auto src =
+                fb.plane_line(p, from_row * 8 + line)
+                    .subspan(static_cast<std::size_t>(b.col), static_cast<std::size_t>(b.cols));
+            const auto dst =
+                fb.plane_line(p, to_row * 8 + line).subspan(static_cast<std::size_t>(b.col));
             std::memcpy(dst.data(), src.data(), src.size());
         }
 }
@@ -36,8 +39,10 @@ void shift_bytes(Framebuffer& fb, const CellBlock& b, int by) {
     for (int p = 0; p < Framebuffer::planes; ++p)
         for (int y = b.row * 8; y < (b.row + b.rows) * 8; ++y) {
             std::uint8_t* first = fb.plane_line(p, y).data() + b.col;
-            if (by < 0) std::memmove(first, first + 1, n);
-            else std::memmove(first + 1, first, n);
+            if (by < 0)
+                std::memmove(first, first + 1, n);
+            else
+                std::memmove(first + 1, first, n);
         }
 }
 
@@ -52,7 +57,7 @@ void draw_bar(Framebuffer& fb, const Font& font, const ScrollBarState& bar) {
         const int col = bar.vertical ? bar.fixed : along;
         draw::paint_glyph(fb, row, col, font.glyph(code), ink, paper);
     };
-    const std::uint8_t back = bar.vertical ? 0x1E : 0x11;    // up / left arrow
+    const std::uint8_t back = bar.vertical ? 0x1E : 0x11;     // up / left arrow
     const std::uint8_t forward = bar.vertical ? 0x1F : 0x10;  // down / right arrow
     cell(bar.first, back, style::scroll_arrow, style::scroll_arrow_background);
     if (bar.last == bar.first) return;
@@ -61,11 +66,13 @@ void draw_bar(Framebuffer& fb, const Font& font, const ScrollBarState& bar) {
     if (track <= 0) return;
     for (int i = 0; i < track; ++i)
         cell(bar.first + 1 + i, 0xB1, style::scroll_track, style::scroll_track_background);
-    const int thumb = bar.range <= 0
-                          ? 0
-                          : static_cast<int>(static_cast<std::int64_t>(bar.position) * (track - 1) / bar.range);
+    const int thumb =
+        bar.range <= 0
+            ? 0
+            : static_cast<int>(static_cast<std::int64_t>(bar.position) * (track - 1) / bar.range);
     const int along = bar.first + 1 + thumb;
-    const CellBlock thumb_cell = bar.vertical ? CellBlock{along, bar.fixed, 1, 1} : CellBlock{bar.fixed, along, 1, 1};
+    const CellBlock thumb_cell =
+        bar.vertical ? CellBlock{along, bar.fixed, 1, 1} : CellBlock{bar.fixed, along, 1, 1};
     draw::fill_cells(fb, thumb_cell, style::scroll_thumb);
 }
 
@@ -75,28 +82,32 @@ void Driver::scroll_up(const CellCorners& area) {
     const CellBlock b = draw::clip_cells(state_->framebuffer, block_of(area));
     if (b.cols == 0) return;
     for (int r = b.row; r + 1 < b.row + b.rows; ++r) copy_row(state_->framebuffer, b, r + 1, r);
-    draw::fill_cells(state_->framebuffer, CellBlock{b.row + b.rows - 1, b.col, b.cols, 1}, style::panel_background);
+    draw::fill_cells(state_->framebuffer, CellBlock{b.row + b.rows - 1, b.col, b.cols, 1},
+                     style::panel_background);
 }
 
 void Driver::scroll_down(const CellCorners& area) {
     const CellBlock b = draw::clip_cells(state_->framebuffer, block_of(area));
     if (b.cols == 0) return;
     for (int r = b.row + b.rows - 1; r > b.row; --r) copy_row(state_->framebuffer, b, r - 1, r);
-    draw::fill_cells(state_->framebuffer, CellBlock{b.row, b.col, b.cols, 1}, style::panel_background);
+    draw::fill_cells(state_->framebuffer, CellBlock{b.row, b.col, b.cols, 1},
+                     style::panel_background);
 }
 
 void Driver::shift_left(const CellCorners& area) {
     const CellBlock b = draw::clip_cells(state_->framebuffer, block_of(area));
     if (b.cols == 0) return;
     shift_bytes(state_->framebuffer, b, -1);
-    draw::fill_cells(state_->framebuffer, CellBlock{b.row, b.col + b.cols - 1, 1, b.rows}, style::panel_background);
+    draw::fill_cells(state_->framebuffer, CellBlock{b.row, b.col + b.cols - 1, 1, b.rows},
+                     style::panel_background);
 }
 
 void Driver::shift_right(const CellCorners& area) {
     const CellBlock b = draw::clip_cells(state_->framebuffer, block_of(area));
     if (b.cols == 0) return;
     shift_bytes(state_->framebuffer, b, +1);
-    draw::fill_cells(state_->framebuffer, CellBlock{b.row, b.col, 1, b.rows}, style::panel_background);
+    draw::fill_cells(state_->framebuffer, CellBlock{b.row, b.col, 1, b.rows},
+                     style::panel_background);
 }
 
 // --- scroll bars ---------------------------------------------------------
@@ -113,12 +124,14 @@ void move_bar(Framebuffer& fb, const Font& font, ScrollBarState& bar, std::int64
 }  // namespace
 
 void Driver::create_vertical_bar(int first_row, int col, int last_row, std::int32_t range) {
-    state_->draw.vertical_bar = ScrollBarState{true, true, col, first_row, last_row, std::max(range, 0), 0};
+    state_->draw.vertical_bar =
+        ScrollBarState{true, true, col, first_row, last_row, std::max(range, 0), 0};
     draw_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar);
 }
 
 void Driver::vertical_bar_back(std::int32_t by) {
-    move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, -std::int64_t{by}, false);
+    move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, -std::int64_t{by},
+             false);
 }
 void Driver::vertical_bar_forward(std::int32_t by) {
     move_bar(state_->framebuffer, state_->font, state_->draw.vertical_bar, by, false);
@@ -136,7 +149,8 @@ void Driver::create_horizontal_bar(int row, int first_col, int last_col, int di,
 }
 
 void Driver::horizontal_bar_back(std::int32_t by) {
-    move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, -std::int64_t{by}, false);
+    move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, -std::int64_t{by},
+             false);
 }
 void Driver::horizontal_bar_forward(std::int32_t by) {
     move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, by, false);

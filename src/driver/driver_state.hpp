@@ -3,8 +3,8 @@
 // Drawing state (framebuffer, colours, saved areas, bars) is in DrawState,
 // the state of the waits and widgets in InputState.
 
-#include "driver/driver.hpp"
 #include "driver/draw_state.hpp"
+#include "driver/driver.hpp"
 #include "driver/input_state.hpp"
 
 namespace vod {

@@ -30,11 +30,12 @@ CellBlock clip_cells(const Framebuffer& fb, CellBlock b) {
 
 std::size_t saved_size(const CellBlock& b) {
     if (b.cols <= 0 || b.rows <= 0) return 0;
-    return static_cast<std::size_t>(b.cols) * Framebuffer::planes * static_cast<std::size_t>(b.rows) * 8;
+    return static_cast<std::size_t>(b.cols) * Framebuffer::planes *
+           static_cast<std::size_t>(b.rows) * 8;
 }
 
-void paint_glyph(Framebuffer& fb, int row, int col, const Glyph& glyph,
-                 std::uint8_t ink, std::uint8_t paper) {
+void paint_glyph(Framebuffer& fb, int row, int col, const Glyph& glyph, std::uint8_t ink,
+                 std::uint8_t paper) {
     if (row < 0 || col < 0 || col >= fb.bytes_per_line() || (row + 1) * 8 > fb.height_px()) return;
     for (int p = 0; p < Framebuffer::planes; ++p) {
         const std::uint8_t on = plane_byte(ink, p), off = plane_byte(paper, p);
@@ -79,8 +80,9 @@ void copy_cells_out(const Framebuffer& fb, const CellBlock& block, std::span<std
         for (int y = on.row * 8; y < (on.row + on.rows) * 8; ++y) {
             const auto src = fb.plane_line(p, y).subspan(static_cast<std::size_t>(on.col),
                                                          static_cast<std::size_t>(on.cols));
-            const std::size_t at = (static_cast<std::size_t>(p) * lines + (y - block.row * 8)) * block.cols +
-                                   static_cast<std::size_t>(on.col - block.col);
+            const std::size_t at =
+                (static_cast<std::size_t>(p) * lines + (y - block.row * 8)) * block.cols +
+                static_cast<std::size_t>(on.col - block.col);
             std::copy(src.begin(), src.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
         }
 }
@@ -91,8 +93,9 @@ void copy_cells_in(Framebuffer& fb, const CellBlock& block, std::span<const std:
     const int lines = block.rows * 8;
     for (int p = 0; p < Framebuffer::planes; ++p)
         for (int y = on.row * 8; y < (on.row + on.rows) * 8; ++y) {
-            const std::size_t at = (static_cast<std::size_t>(p) * lines + (y - block.row * 8)) * block.cols +
-                                   static_cast<std::size_t>(on.col - block.col);
+            const std::size_t at =
+                (static_cast<std::size_t>(p) * lines + (y - block.row * 8)) * block.cols +
+                static_cast<std::size_t>(on.col - block.col);
             const auto src = bytes.subspan(at, static_cast<std::size_t>(on.cols));
             std::copy(src.begin(), src.end(),
                       fb.plane_line(p, y).begin() + static_cast<std::ptrdiff_t>(on.col));
@@ -133,7 +136,9 @@ void write_in_colours(Framebuffer& fb, const Font& font, DrawState& d, int row, 
 
 }  // namespace
 
-int Driver::cells_to_pixels(int cells) const { return cells * 8; }
+int Driver::cells_to_pixels(int cells) const {
+    return cells * 8;
+}
 
 void Driver::write_text(int row, int col, std::string_view text) {
     write_in_colours(state_->framebuffer, state_->font, state_->draw, row, col, text,

@@ -47,7 +47,9 @@ void Driver::pointer_off() {
     backend_.show_pointer(false);
 }
 
-int Driver::wait_on_button_bar(const ButtonBar& bar) { return run_bar_selection(bar, 1); }
+int Driver::wait_on_button_bar(const ButtonBar& bar) {
+    return run_bar_selection(bar, 1);
+}
 
 int Driver::run_bar_selection(const ButtonBar& bar, int focused) {
     BarSelection selection(bar, focused);
@@ -68,7 +70,9 @@ int Driver::run_bar_selection(const ButtonBar& bar, int focused) {
     return selection.focused();
 }
 
-Event Driver::read_event() const { return state_->input.last_event; }
+Event Driver::read_event() const {
+    return state_->input.last_event;
+}
 
 EntryResult Driver::line_entry(int row, int first_col, int last_col, std::string& text,
                                int /*style_dh*/, int /*style_dl*/) {
@@ -82,9 +86,10 @@ EntryResult Driver::line_entry(int row, int first_col, int last_col, std::string
         // A full entry has its cursor on last_col, so the cells run to it.
         for (int col = first_col; col <= std::max(last_col, first_col); ++col) {
             const int at = col - first_col;
-            const auto character = at < static_cast<int>(shown.size())
-                                       ? static_cast<std::uint8_t>(shown[static_cast<std::size_t>(at)])
-                                       : std::uint8_t{' '};
+            const auto character =
+                at < static_cast<int>(shown.size())
+                    ? static_cast<std::uint8_t>(shown[static_cast<std::size_t>(at)])
+                    : std::uint8_t{' '};
             const bool cursor = entry.cursor_shown() && at == entry.cursor();
             draw::paint_glyph(state_->framebuffer, row, col, state_->font.glyph(character),
                               cursor ? style::cursor_text : style::entry_text,

@@ -5,7 +5,8 @@
 namespace vod {
 
 Framebuffer::Framebuffer(int width_px, int height_px)
-    : width_px_(width_px), height_px_(height_px),
+    : width_px_(width_px),
+      height_px_(height_px),
       bits_(static_cast<std::size_t>(width_px / 8) * height_px * planes, 0) {}
 
 std::span<std::uint8_t> Framebuffer::plane_line(int plane, int y) {
@@ -32,8 +33,10 @@ void Framebuffer::set_pixel(int x, int y, std::uint8_t colour) {
     const std::uint8_t mask = static_cast<std::uint8_t>(0x80u >> (x & 7));
     for (int p = 0; p < planes; ++p) {
         std::uint8_t& byte = plane_line(p, y)[x >> 3];
-        if (colour & (1u << p)) byte |= mask;
-        else byte &= static_cast<std::uint8_t>(~mask);
+        if (colour & (1u << p))
+            byte |= mask;
+        else
+            byte &= static_cast<std::uint8_t>(~mask);
     }
 }
 
@@ -59,6 +62,8 @@ void Framebuffer::fill(int x, int y, int w, int h, std::uint8_t colour) {
     }
 }
 
-void Framebuffer::clear(std::uint8_t colour) { fill(0, 0, width_px_, height_px_, colour); }
+void Framebuffer::clear(std::uint8_t colour) {
+    fill(0, 0, width_px_, height_px_, colour);
+}
 
 }  // namespace vod

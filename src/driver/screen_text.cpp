@@ -57,7 +57,8 @@ CellMasks colour_mask(const std::uint8_t (&planes)[4][8], std::uint8_t colour) {
     for (int line = 0; line < 8; ++line) {
         std::uint8_t eq = 0xFF;
         for (int p = 0; p < 4; ++p)
-            eq &= (colour >> p) & 1u ? planes[p][line] : static_cast<std::uint8_t>(~planes[p][line]);
+            eq &=
+                (colour >> p) & 1u ? planes[p][line] : static_cast<std::uint8_t>(~planes[p][line]);
         m.lines[line] = eq;
     }
     return m;

@@ -10,9 +10,9 @@ namespace vod {
 struct ScrollBarState {
     bool vertical = true;
     bool shown = false;
-    int fixed = 0;   // the column of a vertical bar, the row of a horizontal one
-    int first = 0;   // first row or column
-    int last = 0;    // last row or column
+    int fixed = 0;  // the column of a vertical bar, the row of a horizontal one
+    int first = 0;  // first row or column
+    int last = 0;   // last row or column
     std::int32_t range = 0;
     std::int32_t position = 0;
 };

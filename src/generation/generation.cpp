@@ -46,8 +46,7 @@ std::string sibling_program_path(const Designer& designer, const std::string& na
 }
 
 void hierarchy_first_message(Designer& designer) {
-    message_box(designer.screen, no_caller_buffer,
-                {"Define hierarchy first.", " ", press_escape});
+    message_box(designer.screen, no_caller_buffer, {"Define hierarchy first.", " ", press_escape});
 }
 
 void missing_program_message(Designer& designer, int kind) {
@@ -100,10 +99,15 @@ void generate_application(Designer& designer) {
     d.set_mode_byte(designer_mode_byte);
     switch (failure) {
         case StartFailure::not_found:
-        case StartFailure::not_executable: missing_program_message(designer, 0); break;
-        case StartFailure::no_memory: out_of_memory_dialog(designer.screen, no_caller_buffer); break;
+        case StartFailure::not_executable:
+            missing_program_message(designer, 0);
+            break;
+        case StartFailure::no_memory:
+            out_of_memory_dialog(designer.screen, no_caller_buffer);
+            break;
         case StartFailure::none:
-        case StartFailure::other: break;
+        case StartFailure::other:
+            break;
     }
     reopen_application_files(designer);
 }

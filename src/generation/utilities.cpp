@@ -13,7 +13,9 @@ constexpr std::uint8_t code_tab = scan::tab;
 constexpr std::uint8_t code_escape = button_code::escape_button;
 constexpr std::uint8_t code_print = 0x9F;
 
-CellCorners utilities_corners(const Geometry& g) { return CellCorners{1, 4, g.R / 2, g.C / 3 + 3}; }
+CellCorners utilities_corners(const Geometry& g) {
+    return CellCorners{1, 4, g.R / 2, g.C / 3 + 3};
+}
 
 void open_utilities_window(Driver& d, const CellCorners& corners) {
     d.open_window(corners);
@@ -23,11 +25,17 @@ void open_utilities_window(Driver& d, const CellCorners& corners) {
 // Reports a program that could not be started; true when it did start.
 bool started(Designer& designer, StartFailure failure, int message_kind) {
     switch (failure) {
-        case StartFailure::none: return true;
+        case StartFailure::none:
+            return true;
         case StartFailure::not_found:
-        case StartFailure::not_executable: missing_program_message(designer, message_kind); break;
-        case StartFailure::no_memory: out_of_memory_dialog(designer.screen, no_caller_buffer); break;
-        case StartFailure::other: break;
+        case StartFailure::not_executable:
+            missing_program_message(designer, message_kind);
+            break;
+        case StartFailure::no_memory:
+            out_of_memory_dialog(designer.screen, no_caller_buffer);
+            break;
+        case StartFailure::other:
+            break;
     }
     return false;
 }
@@ -72,14 +80,19 @@ void utilities_menu(Designer& designer) {
 
         switch (command) {
             case code_escape_key:
-            case code_escape: done = true; break;
-            case code_tab: entry_focused = !entry_focused; break;
+            case code_escape:
+                done = true;
+                break;
+            case code_tab:
+                entry_focused = !entry_focused;
+                break;
             case code_print:
                 d.close_window(corners);
                 print_hierarchy_information(designer);
                 open_utilities_window(d, corners);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     d.close_window(corners);

@@ -22,8 +22,8 @@ constexpr std::array<BarButton, 4> full_bar{{{"Continue", item_code::continue_bu
                                              {"  View  ", item_code::view},
                                              {"  Undo  ", item_code::undo},
                                              {" Escape ", item_code::escape}}};
-constexpr std::array<BarButton, 2> first_bar{{{" Search ", item_code::search},
-                                              {" Escape ", item_code::escape}}};
+constexpr std::array<BarButton, 2> first_bar{
+    {{" Search ", item_code::search}, {" Escape ", item_code::escape}}};
 
 constexpr std::string_view press_escape = "(Press ESCAPE to continue.)";
 
@@ -88,7 +88,8 @@ int AddEditor::wait_for_code(int& entry_length) {
         return result.code;
     }
     const BarChoice choice = run_item_bar(d_, focus_, bar_count_);
-    return choice.key_code != 0 ? choice.key_code : add_bar_code(state_, bar_count_, choice.position);
+    return choice.key_code != 0 ? choice.key_code
+                                : add_bar_code(state_, bar_count_, choice.position);
 }
 
 void AddEditor::on_enter(bool entry_empty) {
@@ -194,8 +195,10 @@ bool AddEditor::confirm_leave() {
     if (leave_without_asking_) return true;
     const ItemRecord& r = d_.current_item_record;
     bool would_lose = true;
-    if (state_ == S::text_new) would_lose = !r.button_text.empty();
-    else if (state_ == S::icon_new) would_lose = !r.icon_path.empty();
+    if (state_ == S::text_new)
+        would_lose = !r.button_text.empty();
+    else if (state_ == S::icon_new)
+        would_lose = !r.icon_path.empty();
     if (!would_lose) return true;
     take_down_bar();
     if (abandon_changes_confirmation(d_.screen, caller(buffer_)) == 1) return true;
@@ -282,13 +285,17 @@ int add_bar_code(ProgressState state, int n, int position) {
     if (position < 1 || position > n) return 0;
     const auto at = static_cast<std::size_t>(position - 1);
     switch (n) {
-        case 4: return std::array<int, 4>{0x81, 0x8A, 0x89, 0x85}[at];
-        case 3: return std::array<int, 3>{0x8A, 0x89, 0x85}[at];
+        case 4:
+            return std::array<int, 4>{0x81, 0x8A, 0x89, 0x85}[at];
+        case 3:
+            return std::array<int, 3>{0x8A, 0x89, 0x85}[at];
         case 2:
             return state == S::text_new ? std::array<int, 2>{0x83, 0x85}[at]
                                         : std::array<int, 2>{0x89, 0x85}[at];
-        case 1: return 0x85;
-        default: return 0;
+        case 1:
+            return 0x85;
+        default:
+            return 0;
     }
 }
 

@@ -91,7 +91,8 @@ void browse_items(Designer& d, std::int32_t starting_item) {
     BarFocus focus;
     bool leave = false;
     while (!leave) {
-        const std::vector<BarButton> buttons = browse_bar_buttons(item.item_number, range.first, range.last);
+        const std::vector<BarButton> buttons =
+            browse_bar_buttons(item.item_number, range.first, range.last);
         const int n = static_cast<int>(buttons.size());
         draw_item_bar(d, buttons);
         driver.pointer_on();

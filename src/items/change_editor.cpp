@@ -30,8 +30,12 @@ class ChangeEditor {
 public:
     ChangeEditor(Designer& d, const BlockPtr& caller_buffer, BlockPtr own, std::int32_t first,
                  std::int32_t last)
-        : d_(d), item_(d.current_item_record), caller_buffer_(caller_buffer),
-          own_(std::move(own)), first_(first), last_(last) {}
+        : d_(d),
+          item_(d.current_item_record),
+          caller_buffer_(caller_buffer),
+          own_(std::move(own)),
+          first_(first),
+          last_(last) {}
 
     void run();
 
@@ -78,7 +82,8 @@ void ChangeEditor::take_bar_down() {
 }
 
 void ChangeEditor::put_bar_up() {
-    const std::vector<BarButton> buttons = change_bar_buttons(item_.item_number, first_, last_, pending_);
+    const std::vector<BarButton> buttons =
+        change_bar_buttons(item_.item_number, first_, last_, pending_);
     bar_count_ = static_cast<int>(buttons.size());
     bar_has_up_ = up_applies();
     draw_item_bar(d_, buttons);
@@ -107,8 +112,7 @@ void ChangeEditor::take_layout_from_record() {
 }
 
 void ChangeEditor::enter() {
-    const ChangeEnterOutcome outcome =
-        change_editor_enter(layout_, field_, entry_length_ == 0);
+    const ChangeEnterOutcome outcome = change_editor_enter(layout_, field_, entry_length_ == 0);
     field_ = outcome.field;
     if (!outcome.switch_layout) return;
     take_bar_down();
@@ -119,10 +123,18 @@ void ChangeEditor::enter() {
 
 void ChangeEditor::erase() {
     switch (field_spec(layout_, field_).value) {
-        case FieldValue::button_text: item_.button_text.clear(); break;
-        case FieldValue::icon_path: item_.icon_path.clear(); break;
-        case FieldValue::item_path: item_.item_path.clear(); break;
-        case FieldValue::item_name: item_.item_name.clear(); break;
+        case FieldValue::button_text:
+            item_.button_text.clear();
+            break;
+        case FieldValue::icon_path:
+            item_.icon_path.clear();
+            break;
+        case FieldValue::item_path:
+            item_.item_path.clear();
+            break;
+        case FieldValue::item_name:
+            item_.item_name.clear();
+            break;
         case FieldValue::actuation_char:
             item_.actuation_char = 0;
             buffers_.actuation.clear();
@@ -160,7 +172,8 @@ void ChangeEditor::save() {
     take_bar_down();
     if (const std::optional<MissingEntry> missing = missing_entry(item_, layout_)) {
         field_ = missing->field;
-        message_box(d_.screen, caller(own_), {missing->message, " ", "(Press ESCAPE to continue.)"});
+        message_box(d_.screen, caller(own_),
+                    {missing->message, " ", "(Press ESCAPE to continue.)"});
         put_bar_up();
         return;
     }

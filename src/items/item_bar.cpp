@@ -23,8 +23,8 @@ void draw_item_bar(Designer& designer, std::span<const BarButton> buttons) {
 
 BarChoice run_item_bar(Designer& designer, BarFocus& focus, int n) {
     Driver& driver = designer.driver;
-    const int position = driver.run_bar_selection(designer.screen.bar_geometry(n),
-                                                  focus.first_focus(n));
+    const int position =
+        driver.run_bar_selection(designer.screen.bar_geometry(n), focus.first_focus(n));
     focus.last_position = position;
     focus.last_count = n;
     const Event event = driver.read_event();

@@ -77,13 +77,16 @@ bool delete_shown_item(Designer& d, const BlockPtr& buffer, LiveRange& range) {
     if (item.live()) return false;
 
     if (item.item_number == range.last && item.item_number == range.first) {
-        message_box(d.screen, caller(buffer),
-                    {"The last viewable item has been deleted.", " ", "(Press ESCAPE to continue.)"});
+        message_box(
+            d.screen, caller(buffer),
+            {"The last viewable item has been deleted.", " ", "(Press ESCAPE to continue.)"});
         d.items_present = false;
         return true;
     }
-    if (item.item_number == range.last) step_to_previous_live(d, buffer);
-    else step_to_next_live(d, buffer);
+    if (item.item_number == range.last)
+        step_to_previous_live(d, buffer);
+    else
+        step_to_next_live(d, buffer);
     range = find_live_range(d, buffer);
     show_stored_item(d, buffer, ItemLayout::from_record);
     show_item_number(d, item.item_number);

@@ -10,7 +10,9 @@ namespace {
 
 constexpr long record_bytes = static_cast<long>(ItemRecord::size);
 
-long offset_of(std::int64_t place) { return static_cast<long>((place - 1) * record_bytes); }
+long offset_of(std::int64_t place) {
+    return static_cast<long>((place - 1) * record_bytes);
+}
 
 bool seek(Designer& d, long offset, int whence, const BlockPtr& buffer) {
     std::FILE* f = d.item_stream.get();
@@ -44,8 +46,8 @@ bool read_at(Designer& d, std::int64_t place, ItemRecord& record, const BlockPtr
 bool write_here(Designer& d, const ItemRecord& record, const BlockPtr& buffer) {
     std::FILE* f = d.item_stream.get();
     const std::array<std::uint8_t, ItemRecord::size> bytes = record.pack();
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
-                         std::fflush(f) == 0;
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
     if (!written) {
         write_error_dialog(d.screen, caller(buffer), FileKind::item);
         std::clearerr(f);
@@ -200,8 +202,7 @@ bool mark_item_deleted(Designer& designer, const BlockPtr& buffer) {
     return false;
 }
 
-void adjust_reference_count(Designer& designer, std::int32_t n, int delta,
-                            const BlockPtr& buffer) {
+void adjust_reference_count(Designer& designer, std::int32_t n, int delta, const BlockPtr& buffer) {
     ItemRecord& current = designer.current_item_record;
     // Record n must be there: writing back "over itself" after a read that
     // found nothing would land on another item.

@@ -9,11 +9,19 @@ namespace {
 
 constexpr int entry_col = 6;
 
-int panel_row(int field) { return 4 * field - 1; }
-int label_row(int field) { return 4 * field; }
-int entry_row(int field) { return 4 * field + 1; }
+int panel_row(int field) {
+    return 4 * field - 1;
+}
+int label_row(int field) {
+    return 4 * field;
+}
+int entry_row(int field) {
+    return 4 * field + 1;
+}
 
-CellBox panel_box(const Geometry& g, int field) { return CellBox{panel_row(field), 5, g.C - 10, 4}; }
+CellBox panel_box(const Geometry& g, int field) {
+    return CellBox{panel_row(field), 5, g.C - 10, 4};
+}
 
 // The box around an entry, which is also its pointing area: from one pixel
 // left of the first column and one above the entry row to the left edge of
@@ -26,14 +34,24 @@ PixelRect entry_box(const ScreenLayer& s, const FieldSpec& spec, int field) {
 std::string value_text(const ItemRecord& r, FieldValue value, int width) {
     std::string text;
     switch (value) {
-        case FieldValue::button_text: text = r.button_text; break;
-        case FieldValue::icon_path: text = r.icon_path; break;
-        case FieldValue::item_path: text = r.item_path; break;
-        case FieldValue::item_name: text = r.item_name; break;
+        case FieldValue::button_text:
+            text = r.button_text;
+            break;
+        case FieldValue::icon_path:
+            text = r.icon_path;
+            break;
+        case FieldValue::item_path:
+            text = r.item_path;
+            break;
+        case FieldValue::item_name:
+            text = r.item_name;
+            break;
         case FieldValue::actuation_char:
             if (r.actuation_char != 0) text.assign(1, static_cast<char>(r.actuation_char));
             break;
-        case FieldValue::report_start_line: text = report_line_text(r.report_start_line); break;
+        case FieldValue::report_start_line:
+            text = report_line_text(r.report_start_line);
+            break;
     }
     if (value != FieldValue::report_start_line && static_cast<int>(text.size()) > width)
         text.resize(static_cast<std::size_t>(width));
@@ -42,11 +60,16 @@ std::string value_text(const ItemRecord& r, FieldValue value, int width) {
 
 std::string* record_text(ItemRecord& r, FieldValue value) {
     switch (value) {
-        case FieldValue::button_text: return &r.button_text;
-        case FieldValue::icon_path: return &r.icon_path;
-        case FieldValue::item_path: return &r.item_path;
-        case FieldValue::item_name: return &r.item_name;
-        default: return nullptr;
+        case FieldValue::button_text:
+            return &r.button_text;
+        case FieldValue::icon_path:
+            return &r.icon_path;
+        case FieldValue::item_path:
+            return &r.item_path;
+        case FieldValue::item_name:
+            return &r.item_name;
+        default:
+            return nullptr;
     }
 }
 
@@ -131,12 +154,14 @@ EntryResult edit_current_field(Designer& designer, ItemLayout layout, int field,
     if (std::string* text = record_text(record, spec.value))
         return driver.line_entry(row, entry_col, last_col, *text, 0, 3);
     if (spec.value == FieldValue::actuation_char) {
-        const EntryResult result = driver.line_entry(row, entry_col, last_col, buffers.actuation, 0, 3);
+        const EntryResult result =
+            driver.line_entry(row, entry_col, last_col, buffers.actuation, 0, 3);
         record.actuation_char =
             buffers.actuation.empty() ? 0 : static_cast<std::uint8_t>(buffers.actuation[0]);
         return result;
     }
-    const EntryResult result = driver.line_entry(row, entry_col, last_col, buffers.report_line, 0, 3);
+    const EntryResult result =
+        driver.line_entry(row, entry_col, last_col, buffers.report_line, 0, 3);
     record.report_start_line = report_line_value(buffers.report_line);
     return result;
 }

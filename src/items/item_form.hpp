@@ -38,11 +38,16 @@ enum class ProgressState : int {
 };
 
 inline constexpr std::array<ProgressState, 11> all_progress_states{
-    ProgressState::text_new,          ProgressState::text_button_given,
-    ProgressState::text_item_path_given, ProgressState::text_actuation_passed,
-    ProgressState::text_complete,     ProgressState::icon_new,
-    ProgressState::icon_path_given,   ProgressState::icon_item_path_given,
-    ProgressState::icon_name_given,   ProgressState::icon_actuation_passed,
+    ProgressState::text_new,
+    ProgressState::text_button_given,
+    ProgressState::text_item_path_given,
+    ProgressState::text_actuation_passed,
+    ProgressState::text_complete,
+    ProgressState::icon_new,
+    ProgressState::icon_path_given,
+    ProgressState::icon_item_path_given,
+    ProgressState::icon_name_given,
+    ProgressState::icon_actuation_passed,
     ProgressState::icon_complete,
 };
 
@@ -57,7 +62,14 @@ ProgressInfo progress_info(ProgressState state);
 ProgressState switched_state(ProgressState state);
 
 // What a field edits.
-enum class FieldValue { button_text, icon_path, item_path, item_name, actuation_char, report_start_line };
+enum class FieldValue {
+    button_text,
+    icon_path,
+    item_path,
+    item_name,
+    actuation_char,
+    report_start_line
+};
 
 struct FieldSpec {
     std::string_view label;

@@ -13,10 +13,10 @@ struct ItemRecord {
     static constexpr std::uint8_t deleted_flag = 0x40;
 
     std::int32_t item_number = 0;
-    std::string item_path;     // at most 60 characters
-    std::string button_text;   // at most 40
-    std::string icon_path;     // at most 60
-    std::string item_name;     // at most 40
+    std::string item_path;    // at most 60 characters
+    std::string button_text;  // at most 40
+    std::string icon_path;    // at most 60
+    std::string item_name;    // at most 40
     std::uint8_t actuation_char = 0;
     std::int32_t report_start_line = 0;
     std::int32_t reserved_1 = 0;

@@ -21,7 +21,9 @@ bool grow(BlockPtr& block, std::size_t new_size) {
     return block->reallocate(new_size);
 }
 
-std::size_t block_size(const BlockPtr& block) { return block ? block->size() : 0; }
+std::size_t block_size(const BlockPtr& block) {
+    return block ? block->size() : 0;
+}
 
 // The window: half the screen wide plus four columns, centred, over the top
 // half of the screen.
@@ -88,7 +90,8 @@ PickEntries build_pick_entries(Designer& d, const BlockPtr& buffer) {
         std::memcpy(text, name.data(), name.size());
         text[name.size()] = 0;
         entries.names_used += name.size() + 1;
-        std::memcpy(entries.numbers->data() + static_cast<std::size_t>(entries.count) * 4, &place, 4);
+        std::memcpy(entries.numbers->data() + static_cast<std::size_t>(entries.count) * 4, &place,
+                    4);
         ++entries.count;
     }
     return entries;

@@ -9,7 +9,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // DOS folds only the ASCII letters; bytes of other names compare as they are.
-char fold(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char fold(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool same_ignoring_case(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -103,6 +105,8 @@ std::optional<std::string> find_entry_any_case(const std::string& directory,
     return std::nullopt;
 }
 
-bool file_exists_any_case(const std::string& name) { return find_file_any_case(name).has_value(); }
+bool file_exists_any_case(const std::string& name) {
+    return find_file_any_case(name).has_value();
+}
 
 }  // namespace vod

@@ -5,8 +5,10 @@ namespace vod {
 std::uint32_t LittleEndianReader::take(std::size_t n) {
     std::uint32_t v = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (offset_ < bytes_.size()) v |= static_cast<std::uint32_t>(bytes_[offset_]) << (8 * i);
-        else short_ = true;
+        if (offset_ < bytes_.size())
+            v |= static_cast<std::uint32_t>(bytes_[offset_]) << (8 * i);
+        else
+            short_ = true;
         ++offset_;
     }
     return v;
@@ -40,8 +42,7 @@ void LittleEndianWriter::put(std::uint32_t v, std::size_t n) {
 void LittleEndianWriter::text(const std::string& s, std::size_t width) {
     if (width == 0) return;
     const std::size_t n = std::min(s.size(), width - 1);
-    for (std::size_t i = 0; i < width; ++i)
-        put(i < n ? static_cast<std::uint8_t>(s[i]) : 0, 1);
+    for (std::size_t i = 0; i < width; ++i) put(i < n ? static_cast<std::uint8_t>(s[i]) : 0, 1);
 }
 
 }  // namespace vod

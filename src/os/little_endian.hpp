@@ -2,8 +2,8 @@
 // Field-by-field packing of little-endian records. The reader never reads
 // past its bytes: a read beyond the end gives zeros and marks it short.
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>

@@ -12,7 +12,7 @@ struct FailurePlan {
     unsigned long fail_at = 0;  // absolute call number, 0 = never
     bool every_after = false;
     bool size_armed = false;
-    std::size_t fail_size = 0;  // allocations of this size fail
+    std::size_t fail_size = 0;   // allocations of this size fail
     unsigned long size_nth = 0;  // only the n-th of them, 0 = every one
     unsigned long size_calls = 0;
 };
@@ -83,7 +83,9 @@ void clear_allocation_failures() {
     p.size_armed = false;
 }
 
-unsigned long allocation_calls() { return plan().calls; }
+unsigned long allocation_calls() {
+    return plan().calls;
+}
 
 void configure_allocation_from_environment() {
     const char* value = std::getenv("VOD_FAIL_ALLOC");
@@ -91,13 +93,16 @@ void configure_allocation_from_environment() {
     char* end = nullptr;
     if (std::string(value).rfind("size:", 0) == 0) {
         const std::size_t size = std::strtoul(value + 5, &end, 10);
-        const unsigned long nth = (end != nullptr && *end == '#') ? std::strtoul(end + 1, nullptr, 10) : 0;
+        const unsigned long nth =
+            (end != nullptr && *end == '#') ? std::strtoul(end + 1, nullptr, 10) : 0;
         fail_allocation_of_size(size, nth);
         return;
     }
     unsigned long n = std::strtoul(value, &end, 10);
-    if (end != nullptr && *end == '+') fail_allocation_at(n, true);
-    else fail_allocation_at(n);
+    if (end != nullptr && *end == '+')
+        fail_allocation_at(n, true);
+    else
+        fail_allocation_at(n);
 }
 
 }  // namespace vod

@@ -17,16 +17,21 @@ namespace {
 
 StartFailure failure_for(int error) {
     switch (error) {
-        case 0: return StartFailure::none;
+        case 0:
+            return StartFailure::none;
         case ENOENT:
-        case ENOTDIR: return StartFailure::not_found;
+        case ENOTDIR:
+            return StartFailure::not_found;
         case EACCES:
         case ENOEXEC:
         case EISDIR:
-        case ETXTBSY: return StartFailure::not_executable;
+        case ETXTBSY:
+            return StartFailure::not_executable;
         case ENOMEM:
-        case E2BIG: return StartFailure::no_memory;
-        default: return StartFailure::other;
+        case E2BIG:
+            return StartFailure::no_memory;
+        default:
+            return StartFailure::other;
     }
 }
 
@@ -90,7 +95,8 @@ StartFailure run_child(const std::string& program, const std::vector<std::string
     std::fflush(nullptr);
     pid_t pid = 0;
     // glibc reports a failed exec in the child as posix_spawn's own result.
-    const int spawn_error = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int spawn_error =
+        posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (spawn_error != 0) return failure_for(spawn_error);
     int status = 0;
     pid_t waited = 0;
@@ -99,9 +105,12 @@ StartFailure run_child(const std::string& program, const std::vector<std::string
     } while (waited == -1 && errno == EINTR);
     if (waited == -1) return StartFailure::other;
     if (exit_status != nullptr) {
-        if (WIFEXITED(status)) *exit_status = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status)) *exit_status = 128 + WTERMSIG(status);
-        else *exit_status = -1;
+        if (WIFEXITED(status))
+            *exit_status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            *exit_status = 128 + WTERMSIG(status);
+        else
+            *exit_status = -1;
     }
     return StartFailure::none;
 }

@@ -48,19 +48,18 @@ struct FileTexts {
 FileTexts file_texts(FileKind kind) {
     switch (kind) {
         case FileKind::item:
-            return {"Unable to read viewable item file", "information.",
-                    "Unable to write viewable item file", "information.",
+            return {"Unable to read viewable item file",   "information.",
+                    "Unable to write viewable item file",  "information.",
                     "Unable to access viewable item file", "information."};
         case FileKind::hierarchy:
-            return {"Unable to read hierarchy file", "information.",
-                    "Unable to write hierarchy file", "information.",
+            return {"Unable to read hierarchy file",   "information.",
+                    "Unable to write hierarchy file",  "information.",
                     "Unable to access hierarchy file", "information."};
         case FileKind::report:
-            return {"Unable to read report file.", " ", "", "",
+            return {"Unable to read report file.",   " ", "", "",
                     "Unable to access report file.", " "};
         case FileKind::pcx:
-            return {"Unable to read .PCX file.", " ", "", "",
-                    "Unable to access .PCX file.", " "};
+            return {"Unable to read .PCX file.", " ", "", "", "Unable to access .PCX file.", " "};
     }
     return {};
 }
@@ -150,8 +149,7 @@ void reopen_failure_dialog(ScreenLayer& screen, ReopenKind kind) {
         {"Unable to access the viewable item", "file.", press_escape},
         {"Unable to access the hierarchy file.", " ", press_escape},
         {"Unable to access the application", "file.", press_escape},
-        {"Unable to close the application.", "File specifications may be corrupt.",
-         press_escape},
+        {"Unable to close the application.", "File specifications may be corrupt.", press_escape},
     }};
     const MessageLines& lines = texts[static_cast<std::size_t>(kind)];
     const Geometry& g = screen.geometry;
@@ -167,10 +165,10 @@ void reopen_failure_dialog(ScreenLayer& screen, ReopenKind kind) {
 
 int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer) {
     screen.clear_button_bar();
-    BlockPtr block = open_standard_box(screen, buffer,
-                                       {"Additions or changes have been made.",
-                                        "Press CONTINUE to abandon changes.",
-                                        "Press ESCAPE to return to previous screen."});
+    BlockPtr block = open_standard_box(
+        screen, buffer,
+        {"Additions or changes have been made.", "Press CONTINUE to abandon changes.",
+         "Press ESCAPE to return to previous screen."});
     // Without a box the changes are kept: staying is the answer that loses
     // nothing.
     if (!block) return 0;
@@ -192,8 +190,10 @@ int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer
         const int index = d.wait_on_button_bar(bar);
         const Event event = d.read_event();
         int code = 0;
-        if (event.kind == 1 || event.kind == 3) code = event.code;
-        else code = index == 1 ? continue_code : escape_code;
+        if (event.kind == 1 || event.kind == 3)
+            code = event.code;
+        else
+            code = index == 1 ? continue_code : escape_code;
         if (code == continue_code) {
             answer = 1;
             break;

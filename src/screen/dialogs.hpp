@@ -16,7 +16,9 @@ namespace vod {
 // or a block, possibly null.
 using CallerBuffer = std::optional<BlockPtr>;
 inline const CallerBuffer no_caller_buffer{};
-inline CallerBuffer caller(const BlockPtr& buffer) { return CallerBuffer{buffer}; }
+inline CallerBuffer caller(const BlockPtr& buffer) {
+    return CallerBuffer{buffer};
+}
 
 struct MessageLines {
     std::string_view first;

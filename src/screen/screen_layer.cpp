@@ -26,13 +26,21 @@ void ScreenLayer::query_geometry() {
     geometry = Geometry{info.rows, info.cols, info.width_px, info.height_px, info.planes};
 }
 
-void ScreenLayer::hand_hot_key_table() { driver.set_hot_key_table(&hot_keys_); }
+void ScreenLayer::hand_hot_key_table() {
+    driver.set_hot_key_table(&hot_keys_);
+}
 
-void ScreenLayer::hand_areas_to_driver() { driver.set_pointing_areas(area_array_, true); }
+void ScreenLayer::hand_areas_to_driver() {
+    driver.set_pointing_areas(area_array_, true);
+}
 
-void ScreenLayer::register_pointing_areas() { hand_areas_to_driver(); }
+void ScreenLayer::register_pointing_areas() {
+    hand_areas_to_driver();
+}
 
-void ScreenLayer::drop_pointing_areas() { driver.set_pointing_areas({}, false); }
+void ScreenLayer::drop_pointing_areas() {
+    driver.set_pointing_areas({}, false);
+}
 
 void ScreenLayer::free_area_list() {
     area_array_.clear();
@@ -128,9 +136,13 @@ void ScreenLayer::remove_areas(std::initializer_list<std::uint8_t> codes) {
     for (std::uint8_t code : codes) remove_area(0, code);
 }
 
-std::vector<const AreaRecord*> ScreenLayer::areas() const { return area_array_; }
+std::vector<const AreaRecord*> ScreenLayer::areas() const {
+    return area_array_;
+}
 
-void ScreenLayer::clear_button_bar() { driver.clear_rows(geometry.R - 2); }
+void ScreenLayer::clear_button_bar() {
+    driver.clear_rows(geometry.R - 2);
+}
 
 int ScreenLayer::bar_column(int n, int k) const {
     return geometry.C - (n - k + 1) * (button_width + 2);
@@ -148,7 +160,7 @@ void ScreenLayer::draw_bar(std::span<const BarButton> buttons) {
 }
 
 ButtonBar ScreenLayer::bar_geometry(int n) const {
-    return ButtonBar{geometry.R - 2, geometry.C - n * (button_width + 2), n, n, 2,
+    return ButtonBar{geometry.R - 2,  geometry.C - n * (button_width + 2), n, n, 2,
                      button_width + 2};
 }
 
@@ -170,7 +182,9 @@ int ScreenLayer::set_palette(std::span<const std::uint8_t, 48> rgb) {
     return 0;
 }
 
-void ScreenLayer::reset_palette() { driver.bios_set_mode(driver.bios_read_mode()); }
+void ScreenLayer::reset_palette() {
+    driver.bios_set_mode(driver.bios_read_mode());
+}
 
 void ScreenLayer::vertical_bar(int first_row, int col, int last_row, std::int32_t range) {
     driver.create_vertical_bar(first_row, col, last_row, range);

@@ -44,11 +44,11 @@ public:
     // Start-up: the pointing-area array with room for the terminator only.
     // False when the allocation fails.
     bool allocate_area_list();
-    void query_geometry();              // from query screen
-    void hand_hot_key_table();          // set hot-key table
-    void register_pointing_areas();     // set pointing areas, AL = 1
-    void drop_pointing_areas();         // set pointing areas, AL = 0
-    void free_area_list();              // every record, then the array
+    void query_geometry();           // from query screen
+    void hand_hot_key_table();       // set hot-key table
+    void register_pointing_areas();  // set pointing areas, AL = 1
+    void drop_pointing_areas();      // set pointing areas, AL = 0
+    void free_area_list();           // every record, then the array
 
     int pixel(int cells) const { return driver.cells_to_pixels(cells); }
 
@@ -57,12 +57,11 @@ public:
     void remove_hot_key(std::uint8_t character, std::uint8_t code);
     // Corners in pixels. On allocation failure shows the out-of-memory
     // dialog (no image buffer) and leaves the list as it was.
-    void set_area(const PixelRect& rect, std::uint8_t character, std::uint8_t code,
-                  bool button);
+    void set_area(const PixelRect& rect, std::uint8_t character, std::uint8_t code, bool button);
     // The same with the corners given as cells (columns, rows), converted
     // with cells to pixels.
-    void set_area_cells(int left_col, int top_row, int right_col, int bottom_row,
-                        std::uint8_t code, bool button);
+    void set_area_cells(int left_col, int top_row, int right_col, int bottom_row, std::uint8_t code,
+                        bool button);
     void remove_area(std::uint8_t character, std::uint8_t code);
     void remove_areas(std::initializer_list<std::uint8_t> codes);  // character 0
 

@@ -44,7 +44,9 @@ bool valid_file_name_id(const std::string& id) {
     return true;
 }
 
-std::string cut_at_dot(const std::string& id) { return id.substr(0, id.find('.')); }
+std::string cut_at_dot(const std::string& id) {
+    return id.substr(0, id.find('.'));
+}
 
 bool id_taken(const std::string& id) {
     const std::string base = cut_at_dot(id);
@@ -73,8 +75,8 @@ bool copy_optional_file(const std::string& from, const std::string& to) {
     return size == 0 ? create_empty_file(to) : copy_file(from, to);
 }
 
-bool copy_file_specifications(Designer& designer, const BlockPtr& buffer,
-                              const std::string& source, const std::string& target) {
+bool copy_file_specifications(Designer& designer, const BlockPtr& buffer, const std::string& source,
+                              const std::string& target) {
     ScreenLayer& screen = designer.screen;
     Driver& d = designer.driver;
     const Geometry& g = screen.geometry;
@@ -116,9 +118,9 @@ bool copy_file_specifications(Designer& designer, const BlockPtr& buffer,
 
 bool copies_verified(Designer& designer, const BlockPtr& buffer, const std::string& source,
                      const std::string& target) {
-    const bool verified = file_exists_any_case(target + ".kvv") &&
-                          (!file_exists_any_case(source + ".kvh") ||
-                           file_exists_any_case(target + ".kvh"));
+    const bool verified =
+        file_exists_any_case(target + ".kvv") &&
+        (!file_exists_any_case(source + ".kvh") || file_exists_any_case(target + ".kvh"));
     if (!verified) show(designer, buffer, unable_to_copy);
     return verified;
 }
@@ -172,8 +174,10 @@ int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
             } else {
                 const int index = d.wait_on_button_bar(screen.bar_geometry(3));
                 const Event event = d.read_event();
-                if (event.kind == 1 || event.kind == 3) code = event.code;
-                else if (index >= 1 && index <= 3) code = bar[index - 1].code;
+                if (event.kind == 1 || event.kind == 3)
+                    code = event.code;
+                else if (index >= 1 && index <= 3)
+                    code = bar[index - 1].code;
             }
             d.pointer_off();
             screen.clear_button_bar();
@@ -182,9 +186,15 @@ int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
 
         switch (code) {
             case code_escape_key:
-            case code_escape: done = true; break;
-            case code_tab: field_mode = !field_mode; break;
-            case code_entry: field_mode = true; break;
+            case code_escape:
+                done = true;
+                break;
+            case code_tab:
+                field_mode = !field_mode;
+                break;
+            case code_entry:
+                field_mode = true;
+                break;
             case code_search:
                 pick_application(designer, source);
                 d.clear_area(entry_row, 26, 9, 1);
@@ -198,7 +208,8 @@ int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
                     done = true;
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 

@@ -6,17 +6,24 @@ namespace vod {
 namespace {
 
 bool parse_rows(const std::string& text, ScreenRows& rows) {
-    if (text == "25") rows = ScreenRows::rows25;
-    else if (text == "43") rows = ScreenRows::rows43;
-    else if (text == "60") rows = ScreenRows::rows60;
-    else return false;
+    if (text == "25")
+        rows = ScreenRows::rows25;
+    else if (text == "43")
+        rows = ScreenRows::rows43;
+    else if (text == "60")
+        rows = ScreenRows::rows60;
+    else
+        return false;
     return true;
 }
 
 bool parse_display(const std::string& text, DisplayKind& kind) {
-    if (text == "sdl") kind = DisplayKind::sdl;
-    else if (text == "headless") kind = DisplayKind::headless;
-    else return false;
+    if (text == "sdl")
+        kind = DisplayKind::sdl;
+    else if (text == "headless")
+        kind = DisplayKind::headless;
+    else
+        return false;
     return true;
 }
 
@@ -24,7 +31,8 @@ bool parse_display(const std::string& text, DisplayKind& kind) {
 
 const char* const display_usage =
     "usage: vod [display options] [/spawned ID]\n"
-    "  --script FILE          drive the designer by the script FILE (headless unless --display sdl)\n"
+    "  --script FILE          drive the designer by the script FILE (headless unless --display "
+    "sdl)\n"
     "  --display sdl|headless where the screen goes (default: a window; headless with a script)\n"
     "  --rows 25|43|60        text rows of the screen (default 60)\n"
     "  --scale N              window pixels per screen pixel (default: the largest that fits)\n"

@@ -59,8 +59,10 @@ bool open_application_files(Designer& d) {
 void run_work_area(Designer& d, std::uint8_t code) {
     switch (code) {
         case code_items:
-            if (d.items_present) browse_items(d, 0);
-            else add_items(d, true);
+            if (d.items_present)
+                browse_items(d, 0);
+            else
+                add_items(d, true);
             break;
         case code_hierarchy:
             // The hierarchy editor is not part of the designer yet; the
@@ -117,8 +119,10 @@ void main_menu(Designer& d) {
             const ButtonBar menu{4, 6, 1, 4, 2, 22};
             last_choice = driver.run_bar_selection(menu, last_choice);
             const Event event = driver.read_event();
-            if (event.kind == 1 || event.kind == 3) code = event.code;
-            else if (last_choice >= 1 && last_choice <= 4) code = menu_buttons[last_choice - 1].code;
+            if (event.kind == 1 || event.kind == 3)
+                code = event.code;
+            else if (last_choice >= 1 && last_choice <= 4)
+                code = menu_buttons[last_choice - 1].code;
         } else {
             driver.wait_on_button_bar(screen.bar_geometry(1));
             const Event event = driver.read_event();
@@ -126,8 +130,8 @@ void main_menu(Designer& d) {
         }
         driver.pointer_off();
         screen.clear_button_bar();
-        screen.remove_areas({code_escape, code_items, code_hierarchy, code_generate,
-                             code_utilities});
+        screen.remove_areas(
+            {code_escape, code_items, code_hierarchy, code_generate, code_utilities});
 
         if (code == 0x01 || code == code_escape) break;
         if (code == 0x0F) {

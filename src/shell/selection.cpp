@@ -18,7 +18,9 @@ constexpr std::uint8_t code_quit = 0x84;
 constexpr std::uint8_t code_escape = button_code::escape_button;
 constexpr std::uint8_t code_entry = 0xFF;
 
-CellBox id_box_geometry(const Geometry& g) { return CellBox{g.R / 2 - 2, 5, g.C - 10, 5}; }
+CellBox id_box_geometry(const Geometry& g) {
+    return CellBox{g.R / 2 - 2, 5, g.C - 10, 5};
+}
 
 PixelRect id_frame(const ScreenLayer& s) {
     const int R = s.geometry.R;
@@ -46,7 +48,9 @@ void close_id_box(Designer& d, BlockPtr& block) {
     block.reset();
 }
 
-bool application_exists() { return !find_files_with_extension(".kvv").empty(); }
+bool application_exists() {
+    return !find_files_with_extension(".kvv").empty();
+}
 
 // Runs the driver's list over the names in the window; the name of the
 // highlighted entry goes to `chosen` and the key that ended the list is

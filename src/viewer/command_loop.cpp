@@ -37,10 +37,17 @@ struct Loop {
 
     void draw_figure(Figure figure) {
         switch (figure) {
-            case Figure::none: break;
-            case Figure::corner_marker: draw_corner_marker(st.first_corner); break;
-            case Figure::new_rectangle: driver().erase_frame(st.new_rectangle); break;
-            case Figure::saved_rectangle: driver().erase_frame(st.saved_rectangle); break;
+            case Figure::none:
+                break;
+            case Figure::corner_marker:
+                draw_corner_marker(st.first_corner);
+                break;
+            case Figure::new_rectangle:
+                driver().erase_frame(st.new_rectangle);
+                break;
+            case Figure::saved_rectangle:
+                driver().erase_frame(st.saved_rectangle);
+                break;
         }
     }
 
@@ -66,8 +73,11 @@ struct Loop {
         }
         draw_figure(step.erase);
         switch (step.corners) {
-            case CornerEffect::keep: break;
-            case CornerEffect::set_first_corner: st.first_corner = at; break;
+            case CornerEffect::keep:
+                break;
+            case CornerEffect::set_first_corner:
+                st.first_corner = at;
+                break;
             case CornerEffect::set_new_rectangle:
                 st.new_rectangle = PixelRect{std::min(st.first_corner.x_px, at.x_px),
                                              std::min(st.first_corner.y_px, at.y_px),
@@ -82,10 +92,17 @@ struct Loop {
         draw_figure(step.draw);
         if (slot != nullptr) {
             switch (step.record) {
-                case RecordEffect::none: break;
-                case RecordEffect::saved_written_back: set_hotspot(*slot, st.saved_rectangle); break;
-                case RecordEffect::cleared: set_hotspot(*slot, PixelRect{}); break;
-                case RecordEffect::new_written: set_hotspot(*slot, st.new_rectangle); break;
+                case RecordEffect::none:
+                    break;
+                case RecordEffect::saved_written_back:
+                    set_hotspot(*slot, st.saved_rectangle);
+                    break;
+                case RecordEffect::cleared:
+                    set_hotspot(*slot, PixelRect{});
+                    break;
+                case RecordEffect::new_written:
+                    set_hotspot(*slot, st.new_rectangle);
+                    break;
             }
         }
         if (call.result_flag != nullptr) {
@@ -168,8 +185,10 @@ struct Loop {
         switch (command.code) {
             case code::escape_key:
             case code::escape_button:
-                if (call.marking) apply(MarkingEvent::leave);
-                else st.done = true;
+                if (call.marking)
+                    apply(MarkingEvent::leave);
+                else
+                    st.done = true;
                 return;
             case code::tab_key:
                 st.focus_on_bar = !st.focus_on_bar;
@@ -194,11 +213,18 @@ struct Loop {
             case code::pointer_area:
                 if (command.pointer) apply(MarkingEvent::mark, *command.pointer);
                 break;
-            case code::undo_button: apply(MarkingEvent::undo); break;
-            case code::remove_button: apply(MarkingEvent::remove); break;
+            case code::undo_button:
+                apply(MarkingEvent::undo);
+                break;
+            case code::remove_button:
+                apply(MarkingEvent::remove);
+                break;
             case code::save_button:
-            case code::continue_button: apply(MarkingEvent::save); break;
-            default: break;
+            case code::continue_button:
+                apply(MarkingEvent::save);
+                break;
+            default:
+                break;
         }
     }
 
@@ -209,9 +235,12 @@ struct Loop {
         hooks.add_keys(keys);
         driver().pointer_on();
         Command command{};
-        if (st.focus_on_bar) command = wait_on_row(count);
-        else if (call.marking) command = wait_with_crosshair();
-        else command = wait_for_key();
+        if (st.focus_on_bar)
+            command = wait_on_row(count);
+        else if (call.marking)
+            command = wait_with_crosshair();
+        else
+            command = wait_for_key();
         driver().pointer_off();
         hooks.erase_button_row();
         screen().remove_areas({code::remove_button, code::undo_button, code::save_button,
@@ -223,13 +252,14 @@ struct Loop {
 
 }  // namespace
 
-LoopState run_viewer_command_loop(Designer& designer, ViewerHooks& hooks,
-                                  const ViewerCall& call) {
+LoopState run_viewer_command_loop(Designer& designer, ViewerHooks& hooks, const ViewerCall& call) {
     Loop loop{designer, hooks, call};
     if (call.marking) {
-        loop.slot = &designer.called_item_table.at(static_cast<std::size_t>(designer.selected_slot));
+        loop.slot =
+            &designer.called_item_table.at(static_cast<std::size_t>(designer.selected_slot));
         loop.st.saved_rectangle = hotspot_of(*loop.slot);
-        loop.st.cursor.at = PixelPoint{loop.st.saved_rectangle.left_px, loop.st.saved_rectangle.top_px};
+        loop.st.cursor.at =
+            PixelPoint{loop.st.saved_rectangle.left_px, loop.st.saved_rectangle.top_px};
     }
     while (!loop.st.done) loop.pass();
     return loop.st;

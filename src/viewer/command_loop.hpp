@@ -60,9 +60,9 @@ enum class MarkingEvent : int {
     mark,         // pointer pressed, or Enter at the cursor
     undo,
     remove,
-    save,         // "  Save  " or "Continue"
-    leave,        // Escape key or " Escape " button
-    abandon,      // the abandon-changes confirmation answered Continue
+    save,     // "  Save  " or "Continue"
+    leave,    // Escape key or " Escape " button
+    abandon,  // the abandon-changes confirmation answered Continue
 };
 
 // The figures drawn in exclusive-or mode; drawing one twice removes it.
@@ -97,8 +97,7 @@ struct MarkingStep {
 // The marking state table as a pure function. `saved_set`: the rectangle the
 // slot had when viewing began is not all zero; `record_set`: the slot's
 // rectangle in memory is not all zero now.
-MarkingStep marking_step(MarkingState state, MarkingEvent event, bool saved_set,
-                         bool record_set);
+MarkingStep marking_step(MarkingState state, MarkingEvent event, bool saved_set, bool record_set);
 
 // The bar index the selection returned, with the button count, to the
 // command it chooses: count 1 always " Escape "; count 3 skips " Remove ".
@@ -117,7 +116,7 @@ struct LoopState {
     MarkingState marking_state = MarkingState::nothing_drawn;
     PixelRect saved_rectangle{};  // all 0 in plain viewing
     PixelPoint first_corner{};
-    PixelRect new_rectangle{};    // already ordered
+    PixelRect new_rectangle{};  // already ordered
     int last_index = 0;
     int last_count = 0;
     HotspotCursor cursor{};
@@ -160,7 +159,6 @@ struct ViewerCall {
 // Runs passes until the user leaves. With marking on, edits the rectangle of
 // designer.called_item_table[designer.selected_slot], which must be a valid
 // slot. Returns the final loop state (for tests).
-LoopState run_viewer_command_loop(Designer& designer, ViewerHooks& hooks,
-                                  const ViewerCall& call);
+LoopState run_viewer_command_loop(Designer& designer, ViewerHooks& hooks, const ViewerCall& call);
 
 }  // namespace vod

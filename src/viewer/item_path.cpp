@@ -9,7 +9,9 @@
 namespace vod {
 namespace {
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
 
 bool has_drive(std::string_view path) {
     if (path.size() < 2 || path[1] != ':') return false;
@@ -17,7 +19,9 @@ bool has_drive(std::string_view path) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-char upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper_ascii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::vector<std::string> split_names(std::string_view path) {
     std::vector<std::string> names;
@@ -60,9 +64,13 @@ std::string lower_ascii(std::string_view text) {
     return out;
 }
 
-bool is_picture_path(std::string_view path) { return lower_ascii(item_extension(path)) == ".pcx"; }
+bool is_picture_path(std::string_view path) {
+    return lower_ascii(item_extension(path)) == ".pcx";
+}
 
-bool applies_pcx_palette(std::string_view path) { return item_extension(path) == ".pcx"; }
+bool applies_pcx_palette(std::string_view path) {
+    return item_extension(path) == ".pcx";
+}
 
 std::string resolve_item_path(std::string_view path) {
     std::string base;

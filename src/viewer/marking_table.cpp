@@ -19,8 +19,7 @@ bool is_empty_hotspot(const PixelRect& r) {
     return r.left_px == 0 && r.top_px == 0 && r.right_px == 0 && r.bottom_px == 0;
 }
 
-MarkingStep marking_step(MarkingState state, MarkingEvent event, bool saved_set,
-                         bool record_set) {
+MarkingStep marking_step(MarkingState state, MarkingEvent event, bool saved_set, bool record_set) {
     using S = MarkingState;
     MarkingStep step{};
     step.next = state;
@@ -84,14 +83,21 @@ MarkingStep marking_step(MarkingState state, MarkingEvent event, bool saved_set,
 }
 
 std::uint8_t bar_index_command(int index, int count) {
-    if (count == 1) index = 4;
-    else if (count == 3) index += 1;
+    if (count == 1)
+        index = 4;
+    else if (count == 3)
+        index += 1;
     switch (index) {
-        case 1: return viewer_code::remove_button;
-        case 2: return viewer_code::undo_button;
-        case 3: return viewer_code::save_button;
-        case 4: return viewer_code::escape_button;
-        default: return 0;
+        case 1:
+            return viewer_code::remove_button;
+        case 2:
+            return viewer_code::undo_button;
+        case 3:
+            return viewer_code::save_button;
+        case 4:
+            return viewer_code::escape_button;
+        default:
+            return 0;
     }
 }
 

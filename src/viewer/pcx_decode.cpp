@@ -63,8 +63,7 @@ bool pcx_fits_memory(const PcxLayout& layout) {
 }
 
 std::size_t decode_pcx_run_length(std::span<std::uint8_t> work, std::size_t& out,
-                                  std::size_t out_end, std::size_t in_start,
-                                  std::size_t in_count) {
+                                  std::size_t out_end, std::size_t in_start, std::size_t in_count) {
     out_end = std::min(out_end, work.size());
     const std::size_t in_end = std::min(in_start + in_count, work.size());
     std::uint8_t* const w = work.data();
@@ -137,8 +136,8 @@ void mask_right_edge(std::span<std::uint8_t> work, const PcxLayout& l,
             const std::size_t from = static_cast<std::size_t>(i) * 2 + k;
             if (at >= work.size()) return;
             const std::uint8_t screen = from < column.size() ? column[from] : 0;
-            work[at] = static_cast<std::uint8_t>((work[at] & mask_bytes[k]) |
-                                                 (screen & ~mask_bytes[k]));
+            work[at] =
+                static_cast<std::uint8_t>((work[at] & mask_bytes[k]) | (screen & ~mask_bytes[k]));
         }
     }
 }

@@ -89,7 +89,8 @@ PcxPicture load_pcx_picture(PcxSource& source, int screen_planes) {
     picture.header = parse_pcx_header(head);
     const PcxLayout& l = picture.layout = pcx_layout(picture.header, screen_planes);
     // Checked before allocating: a hostile header may ask for terabytes.
-    if (!pcx_fits_memory(l) || !(picture.work = allocate_block(static_cast<std::size_t>(l.work_size)))) {
+    if (!pcx_fits_memory(l) ||
+        !(picture.work = allocate_block(static_cast<std::size_t>(l.work_size)))) {
         picture.code = pcx_result::no_memory;
         return picture;
     }

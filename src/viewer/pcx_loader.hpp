@@ -54,15 +54,15 @@ PcxHeader parse_pcx_header(std::span<const std::uint8_t, pcx_header_size> bytes)
 // The quantities derived from a header, all in bytes or pixels, and where
 // the parts of the work block begin.
 struct PcxLayout {
-    std::int64_t width = 0;           // xmax - xmin + 1 (0 or less is kept)
-    std::int64_t rows = 0;            // ymax - ymin + 1, never below 0
+    std::int64_t width = 0;  // xmax - xmin + 1 (0 or less is kept)
+    std::int64_t rows = 0;   // ymax - ymin + 1, never below 0
     int planes = 0;
     std::int64_t bytes_per_line = 0;
-    std::int64_t plane_lines = 0;     // planes x rows
-    std::int64_t image_bytes = 0;     // plane lines x bytes per line
-    std::int64_t padding = 0;         // bytes per line x 8 - width
-    std::int64_t spare_offset = 0;    // the spare line, after the image area
-    std::int64_t flags_offset = 0;    // one byte per plane line, after it
+    std::int64_t plane_lines = 0;   // planes x rows
+    std::int64_t image_bytes = 0;   // plane lines x bytes per line
+    std::int64_t padding = 0;       // bytes per line x 8 - width
+    std::int64_t spare_offset = 0;  // the spare line, after the image area
+    std::int64_t flags_offset = 0;  // one byte per plane line, after it
     // The whole block: the three parts, and at least the screen's planes x
     // rows lines, so that the driver's put image never reads past it.
     std::int64_t work_size = 0;
@@ -81,8 +81,7 @@ bool pcx_fits_memory(const PcxLayout& layout);
 // (the run itself is complete). Returns the input bytes left unconsumed, to
 // be read again with the next chunk.
 std::size_t decode_pcx_run_length(std::span<std::uint8_t> work, std::size_t& out,
-                                  std::size_t out_end, std::size_t in_start,
-                                  std::size_t in_count);
+                                  std::size_t out_end, std::size_t in_start, std::size_t in_count);
 
 // Moves plane line r x planes + p of the decoded file to index p x rows + r,
 // in place, with the spare line and the flag bytes of the layout. The flags

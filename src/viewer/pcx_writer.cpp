@@ -57,7 +57,9 @@ std::vector<std::uint8_t> encode_pcx(const PcxImage& image, const PcxWriteOption
                         image.pixels[static_cast<std::size_t>(y) * image.width + x];
                     bit = plane < 8 && ((colour >> plane) & 1) != 0;
                 }
-                if (bit) line[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+                if (bit)
+                    line[static_cast<std::size_t>(x / 8)] |=
+                        static_cast<std::uint8_t>(0x80 >> (x % 8));
             }
             encode_line(line, options.run_length, out);
         }
@@ -65,19 +67,21 @@ std::vector<std::uint8_t> encode_pcx(const PcxImage& image, const PcxWriteOption
     return out;
 }
 
-bool write_pcx_file(const std::string& path, const PcxImage& image, const PcxWriteOptions& options) {
+bool write_pcx_file(const std::string& path, const PcxImage& image,
+                    const PcxWriteOptions& options) {
     const std::vector<std::uint8_t> bytes = encode_pcx(image, options);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
 }
 
 std::array<std::uint8_t, 48> ega_default_palette() {
     static constexpr std::uint8_t rgb[16][3] = {
-        {0, 0, 0},       {0, 0, 170},     {0, 170, 0},     {0, 170, 170},
-        {170, 0, 0},     {170, 0, 170},   {170, 85, 0},    {170, 170, 170},
-        {85, 85, 85},    {85, 85, 255},   {85, 255, 85},   {85, 255, 255},
-        {255, 85, 85},   {255, 85, 255},  {255, 255, 85},  {255, 255, 255}};
+        {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+        {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+        {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+        {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}};
     std::array<std::uint8_t, 48> p{};
     for (int i = 0; i < 16; ++i)
         for (int k = 0; k < 3; ++k) p[static_cast<std::size_t>(i * 3 + k)] = rgb[i][k];

@@ -22,8 +22,8 @@ struct PcxWriteOptions {
     int xmin = 0;
     int ymin = 0;
     int planes = 4;
-    int bytes_per_line = 0;    // 0: the width rounded up to an even number of bytes
-    bool run_length = true;    // false: every byte as a run of one where needed
+    int bytes_per_line = 0;      // 0: the width rounded up to an even number of bytes
+    bool run_length = true;      // false: every byte as a run of one where needed
     bool pad_with_ones = false;  // set the bits beyond the width (the loader masks them)
 };
 

@@ -86,7 +86,8 @@ void run_picture_viewer(Designer& designer, const BlockPtr& caller_buffer, bool 
     driver.get_image(strip_area);
 
     PictureHooks hooks(screen, strip, strip_area);
-    run_viewer_command_loop(designer, hooks, ViewerCall{caller_buffer, marking, result_flag, save_button});
+    run_viewer_command_loop(designer, hooks,
+                            ViewerCall{caller_buffer, marking, result_flag, save_button});
 
     strip.reset();
     screen.reset_palette();

@@ -64,7 +64,9 @@ int ReportFile::get_byte() {
     return c;
 }
 
-bool ReportFile::at_end() const { return std::feof(file_) != 0; }
+bool ReportFile::at_end() const {
+    return std::feof(file_) != 0;
+}
 
 std::int64_t ReportFile::measure_length() {
     std::int64_t length = -1;
@@ -79,7 +81,9 @@ ReportFaults ReportFile::take_faults() {
     return taken;
 }
 
-int LineRecord::length() const { return static_cast<int>(strnlen(text.data(), text.size())); }
+int LineRecord::length() const {
+    return static_cast<int>(strnlen(text.data(), text.size()));
+}
 
 LineRead read_report_line(ReportFile& file, LineText& text) {
     int count = 0;
@@ -289,9 +293,7 @@ ScrollResult ReportPage::page_up() {
     const std::int64_t first_end = line(lines() - 1).end;
     for (int i = 0; i < lines() - 3 && line(0).start != 0; ++i)
         if (!rotate_in_at_top()) break;
-    return {ScreenUpdate::redraw_printable,
-            {BarMove::back, first_end - line(lines() - 1).end},
-            {}};
+    return {ScreenUpdate::redraw_printable, {BarMove::back, first_end - line(lines() - 1).end}, {}};
 }
 
 ScrollResult ReportPage::half_page_right() {

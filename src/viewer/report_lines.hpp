@@ -39,10 +39,10 @@ public:
 
     bool seek(std::int64_t position);  // from the start; false on failure
     bool seek_end();
-    bool seek_back(std::int64_t by);   // from the current position
-    std::int64_t tell();               // -1 on failure
-    int get_byte();                    // the next byte, or EOF
-    bool at_end() const;               // the stream's end-of-file indicator
+    bool seek_back(std::int64_t by);  // from the current position
+    std::int64_t tell();              // -1 on failure
+    int get_byte();                   // the next byte, or EOF
+    bool at_end() const;              // the stream's end-of-file indicator
     // The length of the file, leaving the position at 0 (-1 on failure).
     std::int64_t measure_length();
 
@@ -84,17 +84,19 @@ LineRead read_report_line(ReportFile& file, LineText& text);
 std::optional<LineRecord> find_previous_report_line(ReportFile& file, std::int64_t top_start);
 
 // Printable characters for the redraw test: 20h..7Eh.
-constexpr bool is_printable(char c) { return c >= 0x20 && c <= 0x7E; }
+constexpr bool is_printable(char c) {
+    return c >= 0x20 && c <= 0x7E;
+}
 
 // What a scroll operation asks of the screen.
 enum class ScreenUpdate : int {
     none,
-    line_in_at_bottom,   // scroll the text up, write the last line
-    line_in_at_top,      // scroll the text down, write the first line
-    shift_left,          // column right: one new character per line
-    shift_right,         // column left: one new character per line
-    redraw_printable,    // clear and write the lines that pass the printable test
-    redraw_all,          // clear and write every line
+    line_in_at_bottom,  // scroll the text up, write the last line
+    line_in_at_top,     // scroll the text down, write the first line
+    shift_left,         // column right: one new character per line
+    shift_right,        // column left: one new character per line
+    redraw_printable,   // clear and write the lines that pass the printable test
+    redraw_all,         // clear and write every line
 };
 
 enum class BarMove : int { none, back, forward, position };

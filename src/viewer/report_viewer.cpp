@@ -47,7 +47,8 @@ public:
     void erase_button_row() override { screen_.clear_button_bar(); }
 
     void add_keys(const KeyContext& context) override {
-        for (const KeyPair& key : report_keys(context)) screen_.add_hot_key(key.character, key.scan);
+        for (const KeyPair& key : report_keys(context))
+            screen_.add_hot_key(key.character, key.scan);
     }
 
     void remove_keys(const KeyContext& context) override {
@@ -95,21 +96,32 @@ std::vector<KeyPair> report_keys(const KeyContext& context) {
 
 ScrollResult run_report_command(ReportPage& page, std::uint8_t code) {
     switch (code) {
-        case scan::down: return page.line_down();
-        case scan::up: return page.line_up();
-        case scan::right: return page.column_right();
-        case scan::left: return page.column_left();
+        case scan::down:
+            return page.line_down();
+        case scan::up:
+            return page.line_up();
+        case scan::right:
+            return page.column_right();
+        case scan::left:
+            return page.column_left();
         case scan::page_down:
-        case report_code::page_down_area: return page.page_down();
+        case report_code::page_down_area:
+            return page.page_down();
         case scan::page_up:
-        case report_code::page_up_area: return page.page_up();
+        case report_code::page_up_area:
+            return page.page_up();
         case scan::ctrl_right:
-        case report_code::half_page_right_area: return page.half_page_right();
+        case report_code::half_page_right_area:
+            return page.half_page_right();
         case scan::ctrl_left:
-        case report_code::half_page_left_area: return page.half_page_left();
-        case scan::home: return page.home();
-        case scan::end: return page.end();
-        default: return {};
+        case report_code::half_page_left_area:
+            return page.half_page_left();
+        case scan::home:
+            return page.home();
+        case scan::end:
+            return page.end();
+        default:
+            return {};
     }
 }
 

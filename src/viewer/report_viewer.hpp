@@ -25,10 +25,10 @@ void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool m
 
 // The report's arrow areas on the ends of the scroll bars (plain viewing).
 namespace report_code {
-inline constexpr std::uint8_t page_up_area = 0x93;         // top of the vertical bar
-inline constexpr std::uint8_t page_down_area = 0x94;       // bottom of the vertical bar
-inline constexpr std::uint8_t half_page_left_area = 0x95;  // left of the horizontal bar
-inline constexpr std::uint8_t half_page_right_area = 0x96; // right of the horizontal bar
+inline constexpr std::uint8_t page_up_area = 0x93;          // top of the vertical bar
+inline constexpr std::uint8_t page_down_area = 0x94;        // bottom of the vertical bar
+inline constexpr std::uint8_t half_page_left_area = 0x95;   // left of the horizontal bar
+inline constexpr std::uint8_t half_page_right_area = 0x96;  // right of the horizontal bar
 }  // namespace report_code
 
 // The keys the report puts into the hot-key table for one wait: the cursor

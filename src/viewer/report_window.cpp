@@ -9,19 +9,21 @@ namespace {
 // The bars count in 32 bits; a report beyond 2 GB pins them at the end
 // rather than wrapping.
 std::int32_t bar_value(std::int64_t value) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-int row_of(int i) { return 2 + i; }
+int row_of(int i) {
+    return 2 + i;
+}
 
 void write_through_buffer(Driver& driver, Block& buffer, int row, int col, std::string_view text) {
     if (buffer.size() == 0) return;
     const std::size_t count = std::min(text.size(), buffer.size() - 1);
     std::copy_n(text.begin(), count, buffer.data());
     buffer.data()[count] = 0;
-    driver.write_text(row, col, std::string_view(reinterpret_cast<const char*>(buffer.data()), count));
+    driver.write_text(row, col,
+                      std::string_view(reinterpret_cast<const char*>(buffer.data()), count));
 }
 
 void move_bar(Driver& driver, bool vertical, const BarUpdate& update) {
@@ -36,7 +38,8 @@ void move_bar(Driver& driver, bool vertical, const BarUpdate& update) {
             vertical ? driver.vertical_bar_forward(amount) : driver.horizontal_bar_forward(amount);
             return;
         case BarMove::position:
-            vertical ? driver.vertical_bar_position(amount) : driver.horizontal_bar_position(amount);
+            vertical ? driver.vertical_bar_position(amount)
+                     : driver.horizontal_bar_position(amount);
             return;
     }
 }
@@ -75,7 +78,8 @@ void create_report_bars(Driver& driver, const ReportWindowGeometry& window,
     const int C = window.cols;
     driver.create_vertical_bar(2, C - 2, window.bottom_row - 1, bar_value(page.vertical_range()));
     if (page.lines() > 0) driver.vertical_bar_position(bar_value(page.line(0).start));
-    driver.create_horizontal_bar(window.bottom_row, 0, C - 1, 0, report_column_limit - window.width);
+    driver.create_horizontal_bar(window.bottom_row, 0, C - 1, 0,
+                                 report_column_limit - window.width);
 }
 
 void show_scroll(Driver& driver, Block& display_buffer, const ReportWindowGeometry& window,

@@ -38,8 +38,7 @@ void redraw_report(Driver& driver, Block& display_buffer, const ReportWindowGeom
                    const ReportPage& page, bool printable_test);
 
 // Creates both scroll bars for a freshly filled page.
-void create_report_bars(Driver& driver, const ReportWindowGeometry& window,
-                        const ReportPage& page);
+void create_report_bars(Driver& driver, const ReportWindowGeometry& window, const ReportPage& page);
 
 // Carries out on the screen what a scroll operation asked for.
 void show_scroll(Driver& driver, Block& display_buffer, const ReportWindowGeometry& window,

@@ -1,7 +1,7 @@
 #include "viewer/view_item.hpp"
 
-#include "screen/dialogs.hpp"
 #include "items/item_file.hpp"
+#include "screen/dialogs.hpp"
 #include "viewer/item_path.hpp"
 #include "viewer/picture_viewer.hpp"
 #include "viewer/report_viewer.hpp"

@@ -12,8 +12,9 @@ void item_access_box(ScreenLayer& screen, const BlockPtr& caller_buffer) {
         out_of_memory_dialog(screen, caller(caller_buffer));
         return;
     }
-    open_box_with_lines(screen, block,
-                        {"Unable to access the specified item.", " ", "(Press ESCAPE to continue.)"});
+    open_box_with_lines(
+        screen, block,
+        {"Unable to access the specified item.", " ", "(Press ESCAPE to continue.)"});
     run_escape_button(screen, EscapeCloses::key_or_button_only);
     d.close_box(message_box_geometry(g));
     d.set_image_buffer(caller_buffer);

@@ -44,7 +44,8 @@ struct PickListTest : testing_support::ItemFileFixture {
             ++place;
             if (r.item_number == 0) r.item_number = place;
             const auto bytes = r.pack();
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            out.write(reinterpret_cast<const char*>(bytes.data()),
+                      static_cast<std::streamsize>(bytes.size()));
         }
         const auto cut = live("cut off").pack();
         out.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(tail));

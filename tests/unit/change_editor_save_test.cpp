@@ -38,11 +38,11 @@ TEST(ChangeEditorSave, FailedWriteKeepsTheChangesPending) {
     // both stand at column 60 of row 23.
     const int x = 60 * 8 + 4, y = 23 * 8 + 4;
     backend.type("X")
-        .key(0x09, 0x0F)   // Tab: to the bar, changes pending
-        .click(x, y)       // "  Save  ": the write fails, its dialog shows
-        .key(0x1B, 0x01)   // closes the dialog
-        .key(0x1B, 0x01)   // leave: asks, as the changes are still pending
-        .press(x, y);      // "Continue": abandon them (its release is never read)
+        .key(0x09, 0x0F)  // Tab: to the bar, changes pending
+        .click(x, y)      // "  Save  ": the write fails, its dialog shows
+        .key(0x1B, 0x01)  // closes the dialog
+        .key(0x1B, 0x01)  // leave: asks, as the changes are still pending
+        .press(x, y);     // "Continue": abandon them (its release is never read)
     change_item(designer, nullptr, 1, 1);
 
     EXPECT_TRUE(backend.used_up()) << "leaving did not ask about the unsaved changes";

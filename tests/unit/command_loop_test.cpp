@@ -19,9 +19,9 @@
 namespace vod {
 namespace {
 
+using testing_support::FakeBackend;
 using testing_support::random_picture;
 using testing_support::ScratchFolder;
-using testing_support::FakeBackend;
 using testing_support::ViewerRig;
 
 // --- the state table ---------------------------------------------------
@@ -55,39 +55,46 @@ std::vector<TableRow> expected_table() {
     const std::optional<bool> any;
     std::vector<TableRow> t = {
         {S::nothing_drawn, E::pass_begins, any, true,
-         to(S::existing_shown, F::none, C::keep, F::saved_rectangle, R::none, Res::untouched, false, false)},
+         to(S::existing_shown, F::none, C::keep, F::saved_rectangle, R::none, Res::untouched, false,
+            false)},
         {S::nothing_drawn, E::pass_begins, any, false, stay(S::nothing_drawn)},
         {S::first_corner_set, E::pass_begins, any, any, stay(S::first_corner_set)},
         {S::new_rectangle_drawn, E::pass_begins, any, any, stay(S::new_rectangle_drawn)},
         {S::existing_shown, E::pass_begins, any, any, stay(S::existing_shown)},
 
         {S::nothing_drawn, E::mark, any, any,
-         to(S::first_corner_set, F::none, C::set_first_corner, F::corner_marker, R::none, Res::untouched, false, false)},
-        {S::first_corner_set, E::mark, any, any,
-         to(S::new_rectangle_drawn, F::corner_marker, C::set_new_rectangle, F::new_rectangle, R::none,
+         to(S::first_corner_set, F::none, C::set_first_corner, F::corner_marker, R::none,
             Res::untouched, false, false)},
+        {S::first_corner_set, E::mark, any, any,
+         to(S::new_rectangle_drawn, F::corner_marker, C::set_new_rectangle, F::new_rectangle,
+            R::none, Res::untouched, false, false)},
         {S::new_rectangle_drawn, E::mark, any, any, stay(S::new_rectangle_drawn)},
         {S::existing_shown, E::mark, any, any, stay(S::existing_shown)},
 
         {S::nothing_drawn, E::undo, any, any,
-         to(S::nothing_drawn, F::none, C::clear, F::none, R::saved_written_back, Res::untouched, false, false)},
+         to(S::nothing_drawn, F::none, C::clear, F::none, R::saved_written_back, Res::untouched,
+            false, false)},
         {S::first_corner_set, E::undo, any, any,
-         to(S::nothing_drawn, F::corner_marker, C::clear, F::none, R::saved_written_back, Res::untouched, false, false)},
+         to(S::nothing_drawn, F::corner_marker, C::clear, F::none, R::saved_written_back,
+            Res::untouched, false, false)},
         {S::new_rectangle_drawn, E::undo, any, any,
-         to(S::nothing_drawn, F::new_rectangle, C::clear, F::none, R::saved_written_back, Res::untouched, false, false)},
+         to(S::nothing_drawn, F::new_rectangle, C::clear, F::none, R::saved_written_back,
+            Res::untouched, false, false)},
         {S::existing_shown, E::undo, any, any, stay(S::existing_shown)},
 
         {S::nothing_drawn, E::remove, any, any, stay(S::nothing_drawn)},
         {S::first_corner_set, E::remove, any, any, stay(S::first_corner_set)},
         {S::new_rectangle_drawn, E::remove, any, any, stay(S::new_rectangle_drawn)},
         {S::existing_shown, E::remove, any, any,
-         to(S::nothing_drawn, F::saved_rectangle, C::keep, F::none, R::cleared, Res::untouched, false, false)},
+         to(S::nothing_drawn, F::saved_rectangle, C::keep, F::none, R::cleared, Res::untouched,
+            false, false)},
 
         {S::nothing_drawn, E::save, any, any,
          to(S::nothing_drawn, F::none, C::keep, F::none, R::none, Res::set_one, false, true)},
         {S::first_corner_set, E::save, any, any, stay(S::first_corner_set)},
         {S::new_rectangle_drawn, E::save, any, any,
-         to(S::new_rectangle_drawn, F::none, C::keep, F::none, R::new_written, Res::set_one, false, true)},
+         to(S::new_rectangle_drawn, F::none, C::keep, F::none, R::new_written, Res::set_one, false,
+            true)},
         {S::existing_shown, E::save, any, any,
          to(S::existing_shown, F::none, C::keep, F::none, R::none, Res::set_one, false, true)},
 
@@ -98,13 +105,15 @@ std::vector<TableRow> expected_table() {
         {S::first_corner_set, E::leave, any, any,
          to(S::first_corner_set, F::none, C::keep, F::none, R::none, Res::untouched, true, false)},
         {S::new_rectangle_drawn, E::leave, any, any,
-         to(S::new_rectangle_drawn, F::none, C::keep, F::none, R::none, Res::untouched, true, false)},
+         to(S::new_rectangle_drawn, F::none, C::keep, F::none, R::none, Res::untouched, true,
+            false)},
         {S::existing_shown, E::leave, any, any,
          to(S::existing_shown, F::none, C::keep, F::none, R::none, Res::untouched, false, true)},
     };
     for (S s : {S::nothing_drawn, S::first_corner_set, S::new_rectangle_drawn, S::existing_shown})
-        t.push_back({s, E::abandon, any, any,
-                     to(s, F::none, C::keep, F::none, R::saved_written_back, Res::set_zero, false, true)});
+        t.push_back(
+            {s, E::abandon, any, any,
+             to(s, F::none, C::keep, F::none, R::saved_written_back, Res::set_zero, false, true)});
     return t;
 }
 
@@ -120,7 +129,8 @@ TEST(MarkingTable, EveryStateEventAndRectangleCombination) {
                                                     << " record " << record);
                     const TableRow* row = nullptr;
                     for (const TableRow& r : table)
-                        if (r.state == s && r.event == e && (!r.saved_set || *r.saved_set == saved) &&
+                        if (r.state == s && r.event == e &&
+                            (!r.saved_set || *r.saved_set == saved) &&
                             (!r.record_set || *r.record_set == record)) {
                             ASSERT_EQ(row, nullptr) << "two rows of the table apply";
                             row = &r;
@@ -138,9 +148,9 @@ TEST(MarkingTable, BarIndexesMapToTheirCommands) {
         std::uint8_t command;
     };
     const std::vector<Case> cases = {
-        {1, 1, 0x85}, {0, 1, 0x85},                                   // one button: always Escape
-        {1, 3, 0x89}, {2, 3, 0x91}, {3, 3, 0x85},                     // Undo, Save/Continue, Escape
-        {1, 4, 0x9A}, {2, 4, 0x89}, {3, 4, 0x91}, {4, 4, 0x85},       // with Remove
+        {1, 1, 0x85}, {0, 1, 0x85},                              // one button: always Escape
+        {1, 3, 0x89}, {2, 3, 0x91}, {3, 3, 0x85},                // Undo, Save/Continue, Escape
+        {1, 4, 0x9A}, {2, 4, 0x89}, {3, 4, 0x91}, {4, 4, 0x85},  // with Remove
     };
     for (const Case& c : cases)
         EXPECT_EQ(bar_index_command(c.index, c.count), c.command) << c.index << " of " << c.count;
@@ -176,7 +186,8 @@ protected:
         item.item_path = "CITY.PCX";
         item.item_number = 1;
         const auto bytes = item.pack();
-        std::ofstream("T.kvv", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream("T.kvv", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         Designer& d = rig.designer;
         d.item_file_name = "T.kvv";
         ASSERT_TRUE(d.item_stream.open("T.kvv", "a+b"));
@@ -204,15 +215,21 @@ protected:
     }
     FakeBackend& esc() { return key(0x1B, 0x01); }
 
-    std::uint8_t picture_at(int x, int y) const { return image.pixels[static_cast<std::size_t>(y) * 640 + x]; }
-    bool drawn_at(int wait, int x, int y) const { return rig.at_wait(wait).frame.pixel(x, y) != picture_at(x, y); }
+    std::uint8_t picture_at(int x, int y) const {
+        return image.pixels[static_cast<std::size_t>(y) * 640 + x];
+    }
+    bool drawn_at(int wait, int x, int y) const {
+        return rig.at_wait(wait).frame.pixel(x, y) != picture_at(x, y);
+    }
 };
 
 bool same_rect(const PixelRect& a, const PixelRect& b) {
     return a.left_px == b.left_px && a.top_px == b.top_px && a.right_px == b.right_px &&
            a.bottom_px == b.bottom_px;
 }
-#define EXPECT_RECT(a, b) EXPECT_TRUE(same_rect(a, b)) << (a).left_px << "," << (a).top_px << "," << (a).right_px << "," << (a).bottom_px
+#define EXPECT_RECT(a, b)                                                                          \
+    EXPECT_TRUE(same_rect(a, b)) << (a).left_px << "," << (a).top_px << "," << (a).right_px << "," \
+                                 << (a).bottom_px
 
 // State 0 with a hotspot: the pass shows it (state 3); leaving touches nothing.
 TEST_F(Marking, AnExistingHotspotIsShownAndLeavingKeepsIt) {
@@ -400,7 +417,7 @@ TEST_F(Marking, TabMovesTheFocusAndTheRowKeepsTheCursorKeys) {
     key(0, 0x4D);
     key(0x0D, 0x1C);  // corner at (1, 0)
     key(0x09, 0x0F);
-    key(0, 0x4B);     // the highlight starts on " Escape ": left to "  Save  "
+    key(0, 0x4B);  // the highlight starts on " Escape ": left to "  Save  "
     key(0x0D, 0x1C);
     mark(none);
     EXPECT_RECT(slot(), (PixelRect{0, 0, 1, 0}));
@@ -413,7 +430,7 @@ TEST_F(Marking, APressMarksAlsoWithTheFocusOnTheRow) {
     key(0x09, 0x0F);
     click(100, 50);
     click(20, 200);
-    key(0, 0x4B);     // still on the row: from " Escape " left to "  Save  "
+    key(0, 0x4B);  // still on the row: from " Escape " left to "  Save  "
     key(0x0D, 0x1C);
     mark(none);
     EXPECT_RECT(slot(), (PixelRect{20, 50, 100, 200}));

@@ -64,7 +64,8 @@ private:
 
 inline void write_bytes(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 inline Bytes read_bytes(const std::string& path) {

@@ -56,10 +56,13 @@ protected:
     FakeBackend backend;
     Driver driver{backend, testing_support::installed_font(), ScreenRows::rows60};
 
-    std::string row_text(int row) { return read_screen_text(driver.screen_view()).at(static_cast<std::size_t>(row)); }
+    std::string row_text(int row) {
+        return read_screen_text(driver.screen_view()).at(static_cast<std::size_t>(row));
+    }
     std::string cells(int row, int col, int n) {
         const auto rows = read_screen_cp437(driver.screen_view());
-        return rows.at(static_cast<std::size_t>(row)).substr(static_cast<std::size_t>(col), static_cast<std::size_t>(n));
+        return rows.at(static_cast<std::size_t>(row))
+            .substr(static_cast<std::size_t>(col), static_cast<std::size_t>(n));
     }
     bool has_colour(int row, int col, std::uint8_t colour) {
         for (int y = 0; y < 8; ++y)
@@ -84,8 +87,9 @@ TEST(DriverModes, RowsChooseModeSizeAndAdapter) {
         ScreenRows rows;
         int mode, width, height, kind;
     };
-    for (const Case& c : {Case{ScreenRows::rows25, 0x0E, 640, 200, 1}, Case{ScreenRows::rows43, 0x10, 640, 350, 2},
-                          Case{ScreenRows::rows60, 0x12, 640, 480, 5}}) {
+    for (const Case& c :
+         {Case{ScreenRows::rows25, 0x0E, 640, 200, 1}, Case{ScreenRows::rows43, 0x10, 640, 350, 2},
+          Case{ScreenRows::rows60, 0x12, 640, 480, 5}}) {
         FakeBackend backend;
         Driver driver(backend, Font{}, c.rows);
         const ScreenInfo s = driver.query_screen();
@@ -137,7 +141,8 @@ TEST_F(DriverDraw, ColourSettingsAreKeptAndTheEighthIsTheScreenBackground) {
     const auto& fb = driver.framebuffer();
     for (int y = 0; y < 80; ++y)
         for (int p = 0; p < 4; ++p)
-            ASSERT_EQ(fb.plane_line(p, y)[7], before[(static_cast<std::size_t>(p) * 480 + y) * 80 + 7]);
+            ASSERT_EQ(fb.plane_line(p, y)[7],
+                      before[(static_cast<std::size_t>(p) * 480 + y) * 80 + 7]);
     for (int y = 80; y < 480; y += 7)
         for (int x = 0; x < 640; x += 13) ASSERT_EQ(fb.pixel(x, y), 1);  // 9 as an attribute: blue
 
@@ -212,13 +217,16 @@ std::vector<std::uint8_t> expected_save(const Framebuffer& fb, const CellBox& b)
             for (int c = b.left_col; c < b.left_col + b.cols; ++c) {
                 std::uint8_t byte = 0;
                 for (int i = 0; i < 8; ++i)
-                    if ((fb.pixel(c * 8 + i, y) >> p) & 1) byte |= static_cast<std::uint8_t>(0x80 >> i);
+                    if ((fb.pixel(c * 8 + i, y) >> p) & 1)
+                        byte |= static_cast<std::uint8_t>(0x80 >> i);
                 out.push_back(byte);
             }
     return out;
 }
 
-std::size_t save_size(const CellBox& b) { return static_cast<std::size_t>(b.cols) * 4 * b.rows * 8; }
+std::size_t save_size(const CellBox& b) {
+    return static_cast<std::size_t>(b.cols) * 4 * b.rows * 8;
+}
 
 TEST_F(DriverDraw, NestedBoxesInOneBufferComeBackInReverseOrder) {
     const CellBox panel{10, 5, 70, 13}, message{27, 13, 54, 7}, notice{20, 30, 20, 12};
@@ -244,7 +252,8 @@ TEST_F(DriverDraw, NestedBoxesInOneBufferComeBackInReverseOrder) {
     // The saves lie one after the other in the buffer, in the image layout.
     const auto bytes = buffer->bytes();
     EXPECT_TRUE(std::equal(save0.begin(), save0.end(), bytes.begin()));
-    EXPECT_TRUE(std::equal(save1.begin(), save1.end(), bytes.begin() + static_cast<long>(save0.size())));
+    EXPECT_TRUE(
+        std::equal(save1.begin(), save1.end(), bytes.begin() + static_cast<long>(save0.size())));
     EXPECT_TRUE(std::equal(save2.begin(), save2.end(),
                            bytes.begin() + static_cast<long>(save0.size() + save1.size())));
 
@@ -268,18 +277,28 @@ TEST_F(DriverDraw, NestedBoxesInOneBufferComeBackInReverseOrder) {
 TEST_F(DriverDraw, UnusableBuffersAreNeverWrittenAndTheScreenStillComesBack) {
     const CellBox box{27, 13, 54, 7};
     enum class Kind { null, freed, too_small, freed_while_open, full };
-    for (const Kind kind : {Kind::null, Kind::freed, Kind::too_small, Kind::freed_while_open, Kind::full}) {
+    for (const Kind kind :
+         {Kind::null, Kind::freed, Kind::too_small, Kind::freed_while_open, Kind::full}) {
         SCOPED_TRACE(static_cast<int>(kind));
         fill_noise(driver, 3 + static_cast<unsigned>(kind));
         const auto screen = bits_of(driver);
         BlockPtr named;
         BlockPtr held;
         switch (kind) {
-            case Kind::null: break;
-            case Kind::freed: named = allocate_block(save_size(box)); break;
-            case Kind::too_small: named = allocate_block(save_size(box) - 1); break;
-            case Kind::freed_while_open: named = allocate_block(save_size(box)); break;
-            case Kind::full: named = allocate_block(save_size(box) + save_size(CellBox{0, 0, 2, 1}) - 1); break;
+            case Kind::null:
+                break;
+            case Kind::freed:
+                named = allocate_block(save_size(box));
+                break;
+            case Kind::too_small:
+                named = allocate_block(save_size(box) - 1);
+                break;
+            case Kind::freed_while_open:
+                named = allocate_block(save_size(box));
+                break;
+            case Kind::full:
+                named = allocate_block(save_size(box) + save_size(CellBox{0, 0, 2, 1}) - 1);
+                break;
         }
         if (named) std::fill(named->bytes().begin(), named->bytes().end(), 0xA5);
         driver.set_image_buffer(named);
@@ -350,8 +369,10 @@ TEST_F(DriverDraw, BoxEdgesReadAsBlankAndTheInsideAsText) {
     driver.open_message_box(box);
     driver.write_text(29, 23, "Define viewable items first.");
     for (int r = 26; r <= 34; ++r)
-        EXPECT_EQ(cells(r, 12, 56), r == 29 ? std::string(11, ' ') + "Define viewable items first." + std::string(17, ' ')
-                                              : std::string(56, ' '));
+        EXPECT_EQ(cells(r, 12, 56),
+                  r == 29
+                      ? std::string(11, ' ') + "Define viewable items first." + std::string(17, ' ')
+                      : std::string(56, ' '));
 }
 
 // --- images ------------------------------------------------------------------
@@ -367,7 +388,10 @@ TEST_F(DriverDraw, ImagesWorkAtAnyXAndAreClipped) {
     for (int p = 0; p < 4; ++p)
         for (int l = 0; l < 11; ++l)
             for (int i = 0; i < 40; ++i) {
-                const int bit = (buffer->bytes()[(static_cast<std::size_t>(p) * 11 + l) * bpl + i / 8] >> (7 - i % 8)) & 1;
+                const int bit =
+                    (buffer->bytes()[(static_cast<std::size_t>(p) * 11 + l) * bpl + i / 8] >>
+                     (7 - i % 8)) &
+                    1;
                 const int want = i < 37 ? (fb.pixel(13 + i, 7 + l) >> p) & 1 : 0;
                 ASSERT_EQ(bit, want) << p << " " << l << " " << i;
             }
@@ -377,7 +401,8 @@ TEST_F(DriverDraw, ImagesWorkAtAnyXAndAreClipped) {
     for (int y = 290; y < 320; ++y)
         for (int x = 90; x < 150; ++x) {
             const bool inside = x >= 101 && x < 138 && y >= 300 && y < 311;
-            const std::uint8_t want = inside ? original.pixel(x - 101 + 13, y - 300 + 7) : original.pixel(x, y);
+            const std::uint8_t want =
+                inside ? original.pixel(x - 101 + 13, y - 300 + 7) : original.pixel(x, y);
             ASSERT_EQ(fb.pixel(x, y), want) << x << "," << y;
         }
 
@@ -394,8 +419,9 @@ TEST_F(DriverDraw, ImagesWorkAtAnyXAndAreClipped) {
     EXPECT_EQ(fb.pixel(6, 1), original.pixel(10, 7));
     EXPECT_EQ(fb.pixel(7, 1), original.pixel(7, 1)) << "past the image's width";
     EXPECT_EQ(fb.pixel(6, 2), original.pixel(6, 2)) << "below the image";
-    EXPECT_EQ(fb.pixel(635, 475), (buffer->bytes()[0] >> 7 & 1) | (buffer->bytes()[22] >> 7 & 1) << 1 |
-                                       (buffer->bytes()[44] >> 7 & 1) << 2 | (buffer->bytes()[66] >> 7 & 1) << 3);
+    EXPECT_EQ(fb.pixel(635, 475),
+              (buffer->bytes()[0] >> 7 & 1) | (buffer->bytes()[22] >> 7 & 1) << 1 |
+                  (buffer->bytes()[44] >> 7 & 1) << 2 | (buffer->bytes()[66] >> 7 & 1) << 3);
 
     // A buffer too small for the image, or none: nothing happens.
     const BlockPtr small = allocate_block(bpl * 11 * 4 - 1);
@@ -426,7 +452,8 @@ TEST_F(DriverDraw, ExclusiveOrFiguresDrawnTwiceRestoreTheScreen) {
         driver.erase_frame(PixelRect{400, 60, 420, 61});  // two lines, no sides
         driver.erase_frame(PixelRect{620, 470, 700, 500});
     };
-    const std::uint8_t centre = fb.pixel(100, 50), side = fb.pixel(10, 70), corner = fb.pixel(200, 120);
+    const std::uint8_t centre = fb.pixel(100, 50), side = fb.pixel(10, 70),
+                       corner = fb.pixel(200, 120);
     figures();
     EXPECT_EQ(fb.pixel(100, 50), centre ^ style::xor_mask) << "the crossing pixel shows";
     EXPECT_EQ(fb.pixel(10, 70), side ^ style::xor_mask);
@@ -440,7 +467,8 @@ TEST_F(DriverDraw, FramesAndLines) {
     const Framebuffer& fb = driver.framebuffer();
     const PixelRect rect{183, 239, 257, 249};
     driver.draw_frame(rect);
-    for (const auto& [x, y] : {std::pair{183, 239}, std::pair{257, 249}, std::pair{220, 239}, std::pair{183, 245}})
+    for (const auto& [x, y] :
+         {std::pair{183, 239}, std::pair{257, 249}, std::pair{220, 239}, std::pair{183, 245}})
         EXPECT_EQ(fb.pixel(x, y), style::frame_line);
     EXPECT_EQ(fb.pixel(220, 245), style::panel_background);
     EXPECT_EQ(fb.pixel(182, 239), style::panel_background);

@@ -28,7 +28,9 @@ using namespace test_keys;
 Font test_font() {
     Font font;
     for (int c = 0; c < 256; ++c)
-        if (c != ' ') font.set_glyph(static_cast<std::uint8_t>(c), Glyph{static_cast<std::uint8_t>(c), 0x18, 0, 0, 0, 0, 0, 0x81});
+        if (c != ' ')
+            font.set_glyph(static_cast<std::uint8_t>(c),
+                           Glyph{static_cast<std::uint8_t>(c), 0x18, 0, 0, 0, 0, 0, 0x81});
     return font;
 }
 
@@ -40,7 +42,9 @@ std::set<std::uint8_t> cell_colours(const Framebuffer& fb, int row, int col) {
 }
 
 // Line 3 of every test glyph is blank, so its first pixel shows the paper.
-std::uint8_t paper_colour(const Framebuffer& fb, int row, int col) { return fb.pixel(col * 8, row * 8 + 3); }
+std::uint8_t paper_colour(const Framebuffer& fb, int row, int col) {
+    return fb.pixel(col * 8, row * 8 + 3);
+}
 
 std::string screen_at(const Driver& driver, int row, int col, int length) {
     return read_screen_text(driver.screen_view())[static_cast<std::size_t>(row)].substr(
@@ -48,7 +52,9 @@ std::string screen_at(const Driver& driver, int row, int col, int length) {
 }
 
 // Pixel centre of a cell.
-int centre_px(int cell) { return cell * 8 + 4; }
+int centre_px(int cell) {
+    return cell * 8 + 4;
+}
 
 struct Fixture : ::testing::Test {
     FakeBackend backend;
@@ -84,7 +90,8 @@ TEST_F(LineEntryWait, TypedTextReadsBackFromTheScreen) {
     bool cursor_seen = false;
     backend.on_present = [&](const ScreenView& view, int taken) {
         // After "C" the cursor stands behind it, in its own colours.
-        if (taken == 1) cursor_seen = paper_colour(*view.framebuffer, 30, 26) == style::cursor_background;
+        if (taken == 1)
+            cursor_seen = paper_colour(*view.framebuffer, 30, 26) == style::cursor_background;
     };
     const EntryResult result = driver.line_entry(30, 23, 31, text);
     EXPECT_EQ(text, "AXBC");
@@ -129,8 +136,16 @@ TEST_F(Fixture, AreaClickEndsEveryWait) {
     std::string text = "ID";
     const std::string names("ONE\0TWO\0", 8);
     const std::vector<Wait> waits = {
-        {"wait on button bar", [&] { driver.wait_on_button_bar(bar); return driver.read_event().code; }},
-        {"run bar selection", [&] { driver.run_bar_selection(bar, 4); return driver.read_event().code; }},
+        {"wait on button bar",
+         [&] {
+             driver.wait_on_button_bar(bar);
+             return driver.read_event().code;
+         }},
+        {"run bar selection",
+         [&] {
+             driver.run_bar_selection(bar, 4);
+             return driver.read_event().code;
+         }},
         {"line entry", [&] { return driver.line_entry(30, 23, 31, text).code; }},
         {"run list",
          [&] {
@@ -143,8 +158,10 @@ TEST_F(Fixture, AreaClickEndsEveryWait) {
     };
     for (const Wait& wait : waits) {
         SCOPED_TRACE(wait.name);
-        for (const auto& [x, y, code] : std::vector<std::tuple<int, int, int>>{
-                 {centre_px(62), centre_px(58), 0x81}, {23 * 8 - 1, 30 * 8 - 2, 0xFF}, {80 * 8 - 1, 60 * 8 - 1, 0x84}}) {
+        for (const auto& [x, y, code] :
+             std::vector<std::tuple<int, int, int>>{{centre_px(62), centre_px(58), 0x81},
+                                                    {23 * 8 - 1, 30 * 8 - 2, 0xFF},
+                                                    {80 * 8 - 1, 60 * 8 - 1, 0x84}}) {
             int first_present_after = -1;
             backend.on_present = [&](const ScreenView&, int taken) {
                 if (first_present_after < 0) first_present_after = taken;
@@ -173,11 +190,17 @@ TEST_F(BarWait, ReadEventKinds) {
         {"Enter", [&] { backend.key(right_key).key(enter_key); }, 2, {0, scan::enter, 3}},
         {"Left wraps", [&] { backend.key(left_key, 2).key(enter_key); }, 2, {0, scan::enter, 4}},
         {"listed key", [&] { backend.key(escape_key); }, 2, {1, scan::escape, 2}},
-        {"unlisted keys do nothing", [&] { backend.key(up_key).type("a").key(tab_key); }, 1, {1, scan::tab, 1}},
+        {"unlisted keys do nothing",
+         [&] { backend.key(up_key).type("a").key(tab_key); },
+         1,
+         {1, scan::tab, 1}},
         {"button area", [&] { backend.press(centre_px(75), centre_px(59)); }, 1, {3, 0x84, 4}},
         {"plain area", [&] { backend.press(centre_px(25), centre_px(30)); }, 3, {1, 0xFF, 3}},
         {"press outside", [&] { backend.press(centre_px(2), centre_px(2)); }, 3, {2, 0, 3}},
-        {"motion then Enter", [&] { backend.move(centre_px(52), centre_px(58)).key(enter_key); }, 4, {0, scan::enter, 2}},
+        {"motion then Enter",
+         [&] { backend.move(centre_px(52), centre_px(58)).key(enter_key); },
+         4,
+         {0, scan::enter, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +223,8 @@ TEST_F(BarWait, DroppedAreasChooseNothing) {
 }
 
 TEST_F(BarWait, HighlightFollowsTheFocusAndGoesAtTheEnd) {
-    const std::vector<std::uint8_t> before(driver.framebuffer().bits().begin(), driver.framebuffer().bits().end());
+    const std::vector<std::uint8_t> before(driver.framebuffer().bits().begin(),
+                                           driver.framebuffer().bits().end());
     std::vector<int> focused_at_present;
     backend.on_present = [&](const ScreenView& view, int) {
         int focused = 0;
@@ -217,7 +241,8 @@ TEST_F(BarWait, HighlightFollowsTheFocusAndGoesAtTheEnd) {
     EXPECT_EQ(driver.run_bar_selection(bar, 2), 4);
     // Before the wait, after each move (Up moves nothing on one row), at the end.
     EXPECT_EQ(focused_at_present, (std::vector<int>{2, 3, 4, 0}));
-    const std::vector<std::uint8_t> after(driver.framebuffer().bits().begin(), driver.framebuffer().bits().end());
+    const std::vector<std::uint8_t> after(driver.framebuffer().bits().begin(),
+                                          driver.framebuffer().bits().end());
     EXPECT_TRUE(before == after);
     // The highlighted caption still reads as text.
     backend.on_present = [&](const ScreenView& view, int taken) {
@@ -231,13 +256,14 @@ TEST_F(BarWait, HighlightFollowsTheFocusAndGoesAtTheEnd) {
 
 TEST_F(BarWait, VerticalMenuOfFourButtons) {
     const ButtonBar menu{4, 6, 1, 4, 2, 22};
-    const char* captions[] = {" Viewable Item File ", "   Item Hierarchy   ", "Generate Application",
-                              "     Utilities      "};
+    const char* captions[] = {" Viewable Item File ", "   Item Hierarchy   ",
+                              "Generate Application", "     Utilities      "};
     for (int i = 0; i < 4; ++i) driver.draw_button(4 + 3 * i, 6, captions[i], 20);
     std::vector<int> highlighted_rows;
     backend.on_present = [&](const ScreenView& view, int) {
         for (int row : {4, 7, 10, 13})
-            if (cell_colours(*view.framebuffer, row, 10).count(style::focus_background)) highlighted_rows.push_back(row);
+            if (cell_colours(*view.framebuffer, row, 10).count(style::focus_background))
+                highlighted_rows.push_back(row);
     };
     backend.key(up_key).key(down_key, 3).key(enter_key);
     EXPECT_EQ(driver.run_bar_selection(menu, 1), 3);
@@ -250,7 +276,10 @@ using ReadKeyWait = Fixture;
 
 TEST_F(ReadKeyWait, KindsAndPointer) {
     backend.pointer = PixelPoint{11, 22};
-    backend.key('q', 0x10).move(300, 200).press(centre_px(2), centre_px(2)).press(centre_px(44), centre_px(59));
+    backend.key('q', 0x10)
+        .move(300, 200)
+        .press(centre_px(2), centre_px(2))
+        .press(centre_px(44), centre_px(59));
     const KeyResult key = driver.read_key();
     EXPECT_EQ(key.kind, 0);
     EXPECT_EQ(key.character, 'q');
@@ -278,7 +307,9 @@ TEST_F(ReadKeyWait, CallbackAtEveryTickThenPresented) {
         driver.draw_cross_centre(PixelPoint{100, 100});
     };
     std::vector<std::uint8_t> presented_centre;
-    backend.on_present = [&](const ScreenView& view, int) { presented_centre.push_back(view.framebuffer->pixel(100, 100)); };
+    backend.on_present = [&](const ScreenView& view, int) {
+        presented_centre.push_back(view.framebuffer->pixel(100, 100));
+    };
 
     backend.move(50, 60).key('a', 0x1E);
     EXPECT_EQ(driver.read_key(crosshair).kind, 2);
@@ -380,7 +411,9 @@ TEST_F(ListWait, SecondPressOnARowChoosesIt) {
     driver.list_items(names, driver.list_storage_query());
     driver.list_count(20);
     driver.list_geometry(2, 41, 8, 58, 16);
-    backend.key(0, scan::page_down).click(centre_px(45), centre_px(4)).click(centre_px(50), centre_px(4));
+    backend.key(0, scan::page_down)
+        .click(centre_px(45), centre_px(4))
+        .click(centre_px(50), centre_px(4));
     const ListResult result = driver.run_list();
     EXPECT_EQ(result.entry, 10);  // the page moved the rows to 8..14
     EXPECT_EQ(result.code, scan::enter);

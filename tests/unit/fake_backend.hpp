@@ -59,7 +59,8 @@ public:
 
     // --- queueing input ------------------------------------------------------
     FakeBackend& key(std::uint8_t character, std::uint8_t scan, int times = 1) {
-        for (int i = 0; i < times; ++i) queue_.push_back(InputEvent{InputEvent::Type::key, {character, scan}});
+        for (int i = 0; i < times; ++i)
+            queue_.push_back(InputEvent{InputEvent::Type::key, {character, scan}});
         return *this;
     }
     FakeBackend& key(KeyPair pair, int times = 1) { return key(pair.character, pair.scan, times); }
@@ -67,10 +68,16 @@ public:
         for (char c : text) key(static_cast<std::uint8_t>(c), 0x1E);
         return *this;
     }
-    FakeBackend& press(int x_px, int y_px) { return pointer_event(InputEvent::Type::press, x_px, y_px); }
-    FakeBackend& release(int x_px, int y_px) { return pointer_event(InputEvent::Type::release, x_px, y_px); }
+    FakeBackend& press(int x_px, int y_px) {
+        return pointer_event(InputEvent::Type::press, x_px, y_px);
+    }
+    FakeBackend& release(int x_px, int y_px) {
+        return pointer_event(InputEvent::Type::release, x_px, y_px);
+    }
     FakeBackend& click(int x_px, int y_px) { return press(x_px, y_px).release(x_px, y_px); }
-    FakeBackend& move(int x_px, int y_px) { return pointer_event(InputEvent::Type::motion, x_px, y_px); }
+    FakeBackend& move(int x_px, int y_px) {
+        return pointer_event(InputEvent::Type::motion, x_px, y_px);
+    }
     FakeBackend& none() {
         queue_.push_back(InputEvent{});
         return *this;

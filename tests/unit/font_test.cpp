@@ -20,7 +20,9 @@ const char* const installed_folder = "/usr/share/consolefonts";
 
 std::string gzip(const std::string& raw) {
     z_stream z{};
-    EXPECT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    EXPECT_EQ(
+        deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+        Z_OK);
     std::string out(deflateBound(&z, raw.size()) + 64, '\0');
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(raw.data()));
     z.avail_in = static_cast<uInt>(raw.size());
@@ -39,7 +41,8 @@ std::string file_bytes(const fs::path& path) {
 
 Glyph glyph_of(int code) {
     Glyph g{};
-    for (std::size_t i = 0; i < 8; ++i) g[i] = static_cast<std::uint8_t>(code * 7 + static_cast<int>(i) * 31);
+    for (std::size_t i = 0; i < 8; ++i)
+        g[i] = static_cast<std::uint8_t>(code * 7 + static_cast<int>(i) * 31);
     return g;
 }
 
@@ -62,8 +65,16 @@ std::string psf1_with_table() {
         f += static_cast<char>(v >> 8);
     };
     for (int g = 0; g < 256; ++g) {
-        if (g == 65) { u16(0x41); u16(0x391); }
-        if (g == 2) { u16(0x263B); u16(0xFFFE); u16(0x41); u16(0x301); }
+        if (g == 65) {
+            u16(0x41);
+            u16(0x391);
+        }
+        if (g == 2) {
+            u16(0x263B);
+            u16(0xFFFE);
+            u16(0x41);
+            u16(0x301);
+        }
         u16(0xFFFF);
     }
     return f;
@@ -75,9 +86,11 @@ std::string psf2_with_table() {
     for (const std::uint32_t v : {0u, 32u, 1u, 300u, 8u, 8u, 7u}) append_u32(f, v);
     append_glyphs(f, 300);
     for (int g = 0; g < 300; ++g) {
-        if (g == 155) f += "\xC2\xA2";        // U+00A2
-        if (g == 200) f += "\xE2\x95\x94\xFE" "ab";  // U+2554, then a sequence
-        if (g == 299) f += "\xC2\xBB";        // beyond the 256 glyphs kept
+        if (g == 155) f += "\xC2\xA2";  // U+00A2
+        if (g == 200)
+            f += "\xE2\x95\x94\xFE"
+                 "ab";                  // U+2554, then a sequence
+        if (g == 299) f += "\xC2\xBB";  // beyond the 256 glyphs kept
         f += '\xFF';
     }
     return f;
@@ -113,17 +126,20 @@ TEST(Psf, ReadsBothVersionsWithTheirUnicodeTables) {
 TEST(Psf, TruncatedFilesGiveNothing) {
     for (const std::string& full : {psf1_with_table(), psf2_with_table()}) {
         ASSERT_TRUE(parse_psf(full));
-        for (std::size_t n = 0; n < full.size(); ++n) ASSERT_FALSE(parse_psf(full.substr(0, n))) << n;
+        for (std::size_t n = 0; n < full.size(); ++n)
+            ASSERT_FALSE(parse_psf(full.substr(0, n))) << n;
         const std::string packed = gzip(full);
-        for (std::size_t n = 0; n < packed.size(); n += 7) ASSERT_FALSE(parse_psf(packed.substr(0, n))) << n;
+        for (std::size_t n = 0; n < packed.size(); n += 7)
+            ASSERT_FALSE(parse_psf(packed.substr(0, n))) << n;
     }
 }
 
 TEST(Psf, DamagedHeadersAndGarbageGiveNothing) {
-    auto psf2 = [](std::uint32_t header, std::uint32_t count, std::uint32_t charsize, std::uint32_t height,
-                   std::uint32_t width) {
+    auto psf2 = [](std::uint32_t header, std::uint32_t count, std::uint32_t charsize,
+                   std::uint32_t height, std::uint32_t width) {
         std::string f = {'\x72', '\xB5', '\x4A', '\x86'};
-        for (const std::uint32_t v : {0u, header, 0u, count, charsize, height, width}) append_u32(f, v);
+        for (const std::uint32_t v : {0u, header, 0u, count, charsize, height, width})
+            append_u32(f, v);
         append_glyphs(f, 256);
         return f;
     };
@@ -134,7 +150,8 @@ TEST(Psf, DamagedHeadersAndGarbageGiveNothing) {
     EXPECT_FALSE(parse_psf(psf2(32, 256, 16, 16, 8))) << "not 8 x 8";
     EXPECT_FALSE(parse_psf(psf2(32, 256, 8, 8, 0)));
     EXPECT_FALSE(parse_psf(psf2(32, 256, 0, 8, 8)));
-    EXPECT_FALSE(parse_psf(std::string("\x36\x04\x00\x10", 4) + std::string(4096, 'x'))) << "8 x 16";
+    EXPECT_FALSE(parse_psf(std::string("\x36\x04\x00\x10", 4) + std::string(4096, 'x')))
+        << "8 x 16";
 
     std::string bad_utf8 = psf2_with_table();
     bad_utf8[32 + 300 * 8] = '\xC2';  // glyph 0's entry: a lead byte and FFh
@@ -169,7 +186,9 @@ TEST(FontLoad, TheInstalledFontsGiveCodePage437) {
         }
     }
     for (const char32_t cp : {U'\u00A2', U'\u00A5', U'\u00BB'}) {
-        const std::uint8_t code = utf8_to_cp437(cp == U'\u00A2' ? "¢" : cp == U'\u00A5' ? "¥" : "»")[0];
+        const std::uint8_t code = utf8_to_cp437(cp == U'\u00A2'   ? "¢"
+                                                : cp == U'\u00A5' ? "¥"
+                                                                  : "»")[0];
         const std::int32_t g = greek->glyph_for_code_point[cp];
         ASSERT_GE(g, 0);
         EXPECT_EQ(font->glyph(code), greek->glyphs[static_cast<std::size_t>(g)]);
@@ -178,7 +197,9 @@ TEST(FontLoad, TheInstalledFontsGiveCodePage437) {
 }
 
 TEST(FontLoad, MissingOrDamagedFilesGiveAClearMessage) {
-    const fs::path dir = fs::temp_directory_path() / ("vod_font_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("vod_font_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::string error;
@@ -198,13 +219,14 @@ TEST(FontLoad, MissingOrDamagedFilesGiveAClearMessage) {
     // A font without the Unicode entries the three characters need.
     std::string no_table = {'\x36', '\x04', '\x00', '\x08'};
     append_glyphs(no_table, 256);
-    std::ofstream(dir / "FullGreek-VGA8.psf.gz", std::ios::binary | std::ios::trunc) << gzip(no_table);
+    std::ofstream(dir / "FullGreek-VGA8.psf.gz", std::ios::binary | std::ios::trunc)
+        << gzip(no_table);
     error.clear();
     EXPECT_FALSE(Font::load(dir.string(), error));
     EXPECT_NE(error.find("Unicode"), std::string::npos) << error;
 
-    fs::copy_file(fs::path(installed_folder) / "FullGreek-VGA8.psf.gz", dir / "FullGreek-VGA8.psf.gz",
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(installed_folder) / "FullGreek-VGA8.psf.gz",
+                  dir / "FullGreek-VGA8.psf.gz", fs::copy_options::overwrite_existing);
     error.clear();
     EXPECT_TRUE(Font::load(dir.string(), error)) << error;
     fs::remove_all(dir);
@@ -215,10 +237,11 @@ TEST(CodePage437, TableAndConversions) {
         std::uint8_t code;
         char32_t cp;
     };
-    for (const Case& c : {Case{0x01, U'☺'}, Case{0x0F, U'☼'}, Case{0x10, U'►'}, Case{0x1F, U'▼'}, Case{0x20, U' '},
-                          Case{0x41, U'A'}, Case{0x7F, U'⌂'}, Case{0x80, U'Ç'}, Case{0x9B, U'¢'}, Case{0x9D, U'¥'},
-                          Case{0xAF, U'»'}, Case{0xB3, U'│'}, Case{0xC9, U'╔'}, Case{0xDB, U'█'}, Case{0xE1, U'ß'},
-                          Case{0xFE, U'■'}, Case{0xFF, U'\u00A0'}})
+    for (const Case& c :
+         {Case{0x01, U'☺'}, Case{0x0F, U'☼'}, Case{0x10, U'►'}, Case{0x1F, U'▼'}, Case{0x20, U' '},
+          Case{0x41, U'A'}, Case{0x7F, U'⌂'}, Case{0x80, U'Ç'}, Case{0x9B, U'¢'}, Case{0x9D, U'¥'},
+          Case{0xAF, U'»'}, Case{0xB3, U'│'}, Case{0xC9, U'╔'}, Case{0xDB, U'█'}, Case{0xE1, U'ß'},
+          Case{0xFE, U'■'}, Case{0xFF, U'\u00A0'}})
         EXPECT_EQ(cp437_to_unicode(c.code), c.cp) << int{c.code};
 
     std::set<char32_t> seen;
@@ -231,8 +254,12 @@ TEST(CodePage437, TableAndConversions) {
     EXPECT_EQ(utf8_to_cp437(cp437_to_utf8(all)), all);
 
     EXPECT_EQ(cp437_to_utf8("\xC9\xCD Menu"), "╔═ Menu");
-    EXPECT_EQ(utf8_to_cp437("Ünïcødé €"), "\x9An\x8B" "c?d\x82 ?");
-    EXPECT_EQ(utf8_to_cp437("a\xFF" "b\xE2\x95"), "a?b??");
+    EXPECT_EQ(utf8_to_cp437("Ünïcødé €"),
+              "\x9An\x8B"
+              "c?d\x82 ?");
+    EXPECT_EQ(utf8_to_cp437("a\xFF"
+                            "b\xE2\x95"),
+              "a?b??");
     EXPECT_EQ(utf8_to_cp437("\t"), "\t");
 }
 

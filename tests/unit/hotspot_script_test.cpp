@@ -49,7 +49,8 @@ protected:
         fs::current_path(dir);
         PcxImage picture{640, 480, std::vector<std::uint8_t>(640 * 480, 0), ega_default_palette()};
         for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) picture.pixels[y * 640 + x] = static_cast<std::uint8_t>((x / 40 + y / 30) % 16);
+            for (int x = 0; x < 640; ++x)
+                picture.pixels[y * 640 + x] = static_cast<std::uint8_t>((x / 40 + y / 30) % 16);
         ASSERT_TRUE(write_pcx_file("city.pcx", picture));
         std::ofstream("REPORT.TXT") << "First line of the report\nSecond line\n";
         std::ofstream items("T.kvv", std::ios::binary);
@@ -98,10 +99,13 @@ TEST_P(HotspotScript, LeavesTheSlotAndTheFlagAsTheUserMeantThem) {
     try {
         mark_hotspot(d, &flag, c.save_button);
     } catch (const RunEnded& ended) {
-        FAIL() << "the script ended the run with status " << ended.status << ":\n" << diagnostics.str();
+        FAIL() << "the script ended the run with status " << ended.status << ":\n"
+               << diagnostics.str();
     }
-    EXPECT_EQ((Rect{slot.hotspot_left, slot.hotspot_top, slot.hotspot_right, slot.hotspot_bottom}), c.after)
-        << slot.hotspot_left << "," << slot.hotspot_top << "," << slot.hotspot_right << "," << slot.hotspot_bottom;
+    EXPECT_EQ((Rect{slot.hotspot_left, slot.hotspot_top, slot.hotspot_right, slot.hotspot_bottom}),
+              c.after)
+        << slot.hotspot_left << "," << slot.hotspot_top << "," << slot.hotspot_right << ","
+        << slot.hotspot_bottom;
     EXPECT_EQ(flag, c.flag);
 }
 
@@ -109,10 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
     PictureAndReport, HotspotScript,
     ::testing::Values(
         Case{"picture_save", 1, none, true,
-             "expect   Save  \nexpect-not  Remove \nclick 300 200\nclick 40 24\nclick-text   Save  \n",
+             "expect   Save  \nexpect-not  Remove \nclick 300 200\nclick 40 24\nclick-text   Save  "
+             "\n",
              Rect{40, 24, 300, 200}, 1},
         Case{"picture_remove_abandon", 1, existing, true,
-             "expect  Remove \nclick-text  Remove \nkey Esc\nexpect Additions or changes have been made.\n"
+             "expect  Remove \nclick-text  Remove \nkey Esc\nexpect Additions or changes have been "
+             "made.\n"
              "click-text Continue\n",
              existing, 0},
         Case{"picture_remove_save", 1, existing, false,
@@ -124,10 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
              "expect First line of the report\nclick 200 100\nclick 8 16\nclick-text   Save  \n",
              Rect{8, 16, 200, 100}, 1},
         Case{"report_one_corner_then_leave", 2, none, false,
-             "click 200 100\nclick-text Continue\nkey Esc\nexpect Press CONTINUE to abandon changes.\n"
+             "click 200 100\nclick-text Continue\nkey Esc\nexpect Press CONTINUE to abandon "
+             "changes.\n"
              "key Esc\nclick-text   Undo  \nkey Esc\n",
              none, 7},
-        Case{"report_unchanged_leave", 2, existing, true, "expect  Remove \nkey Esc\n", existing, 7}),
+        Case{"report_unchanged_leave", 2, existing, true, "expect  Remove \nkey Esc\n", existing,
+             7}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

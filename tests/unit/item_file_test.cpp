@@ -46,7 +46,9 @@ Bytes file_of(std::initializer_list<Place> places, std::size_t partial_tail = 0)
 }
 
 // Items 1 to 5 with 2 and 5 deleted.
-Bytes edge_file() { return file_of({{1, false}, {2, true}, {3, false}, {4, false}, {5, true}}); }
+Bytes edge_file() {
+    return file_of({{1, false}, {2, true}, {3, false}, {4, false}, {5, true}});
+}
 
 // Every wait is a dialog: it gets Escape and is counted. A run of dialogs
 // that does not end is cut short.
@@ -104,32 +106,102 @@ const ScanCase scan_cases[] = {
     {"ReadNumberZeroIsRefusedBySeek", edge_file, Op::read, 0, 0, 0, 0, 1},
     {"ReadNegativeNumberIsRefusedBySeek", edge_file, Op::read, -5, 0, 0, 0, 1},
     // Nothing live at all.
-    {"AllDeletedRange", [] { return file_of({{1, true}, {2, true}, {3, true}}); }, Op::find_range, 0, 0, 0, 0, 0},
-    {"AllDeletedForwardKeeps", [] { return file_of({{1, true}, {2, true}, {3, true}}); }, Op::next, 1, 0, 0, 0, 0},
-    {"AllDeletedBackKeeps", [] { return file_of({{1, true}, {2, true}, {3, true}}); }, Op::previous, 3, 0, 0, 0, 0},
-    {"AllDeletedAnyLive", [] { return file_of({{1, true}, {2, true}, {3, true}}); }, Op::any_live, 0, 0, 0, 3, 0},
+    {"AllDeletedRange",
+     [] {
+         return file_of({{1, true}, {2, true}, {3, true}});
+     },
+     Op::find_range, 0, 0, 0, 0, 0},
+    {"AllDeletedForwardKeeps",
+     [] {
+         return file_of({{1, true}, {2, true}, {3, true}});
+     },
+     Op::next, 1, 0, 0, 0, 0},
+    {"AllDeletedBackKeeps",
+     [] {
+         return file_of({{1, true}, {2, true}, {3, true}});
+     },
+     Op::previous, 3, 0, 0, 0, 0},
+    {"AllDeletedAnyLive",
+     [] {
+         return file_of({{1, true}, {2, true}, {3, true}});
+     },
+     Op::any_live, 0, 0, 0, 3, 0},
     // A trailing partial record is never an item, even one that would be live.
-    {"PartialRange", [] { return file_of({{1, false}, {2, true}}, 227); }, Op::find_range, 0, 1, 1, 0, 0},
-    {"PartialNextNumber", [] { return file_of({{1, false}, {2, true}}, 100); }, Op::next_number, 1, 3, 0, 2, 0},
+    {"PartialRange",
+     [] {
+         return file_of({{1, false}, {2, true}}, 227);
+     },
+     Op::find_range, 0, 1, 1, 0, 0},
+    {"PartialNextNumber",
+     [] {
+         return file_of({{1, false}, {2, true}}, 100);
+     },
+     Op::next_number, 1, 3, 0, 2, 0},
     {"PartialOnlyNextNumber", [] { return file_of({}, 100); }, Op::next_number, 1, 1, 0, 0, 0},
-    {"PartialForwardKeeps", [] { return file_of({{1, false}, {2, true}}, 227); }, Op::next, 1, 0, 0, 0, 0},
-    {"PartialAnyLive", [] { return file_of({{1, true}}, 227); }, Op::any_live, 0, 0, 0, 1, 0},
-    {"PartialReadKeeps", [] { return file_of({{1, false}}, 227); }, Op::read, 2, 0, 0, 0, 0},
+    {"PartialForwardKeeps",
+     [] {
+         return file_of({{1, false}, {2, true}}, 227);
+     },
+     Op::next, 1, 0, 0, 0, 0},
+    {"PartialAnyLive",
+     [] {
+         return file_of({{1, true}}, 227);
+     },
+     Op::any_live, 0, 0, 0, 1, 0},
+    {"PartialReadKeeps",
+     [] {
+         return file_of({{1, false}}, 227);
+     },
+     Op::read, 2, 0, 0, 0, 0},
     // A deleted record that names itself: stepping by the stored number
     // would read it for ever.
-    {"SelfNamingDeletedBack", [] { return file_of({{1, false}, {3, true}, {3, false}}); }, Op::previous, 3, 0, 0, 1, 0},
-    {"SelfNamingDeletedLast", [] { return file_of({{1, false}, {2, false}, {4, true}}); }, Op::find_range, 0, 1, 2, 0, 0},
+    {"SelfNamingDeletedBack",
+     [] {
+         return file_of({{1, false}, {3, true}, {3, false}});
+     },
+     Op::previous, 3, 0, 0, 1, 0},
+    {"SelfNamingDeletedLast",
+     [] {
+         return file_of({{1, false}, {2, false}, {4, true}});
+     },
+     Op::find_range, 0, 1, 2, 0, 0},
     // A number that differs from its place: the place decides.
-    {"StrangerForward", [] { return file_of({{1, false}, {9, false}, {3, false}}); }, Op::next, 1, 0, 0, 2, 0},
-    {"StrangerBack", [] { return file_of({{1, false}, {1, false}, {3, false}}); }, Op::previous, 3, 0, 0, 2, 0},
-    {"StrangerRead", [] { return file_of({{1, false}, {7, false}}); }, Op::read, 2, 0, 0, 2, 0},
+    {"StrangerForward",
+     [] {
+         return file_of({{1, false}, {9, false}, {3, false}});
+     },
+     Op::next, 1, 0, 0, 2, 0},
+    {"StrangerBack",
+     [] {
+         return file_of({{1, false}, {1, false}, {3, false}});
+     },
+     Op::previous, 3, 0, 0, 2, 0},
+    {"StrangerRead",
+     [] {
+         return file_of({{1, false}, {7, false}});
+     },
+     Op::read, 2, 0, 0, 2, 0},
     // Numbers that jump.
-    {"JumpsRange", [] { return file_of({{1, false}, {4, false}, {7, false}}); }, Op::find_range, 0, 1, 3, 0, 0},
-    {"JumpsNextNumber", [] { return file_of({{1, false}, {4, false}, {7, false}}); }, Op::next_number, 1, 4, 0, 3, 0},
-    {"JumpsBackFromLast", [] { return file_of({{1, false}, {4, true}, {7, false}}); }, Op::previous, 3, 0, 0, 1, 0},
+    {"JumpsRange",
+     [] {
+         return file_of({{1, false}, {4, false}, {7, false}});
+     },
+     Op::find_range, 0, 1, 3, 0, 0},
+    {"JumpsNextNumber",
+     [] {
+         return file_of({{1, false}, {4, false}, {7, false}});
+     },
+     Op::next_number, 1, 4, 0, 3, 0},
+    {"JumpsBackFromLast",
+     [] {
+         return file_of({{1, false}, {4, true}, {7, false}});
+     },
+     Op::previous, 3, 0, 0, 1, 0},
 };
 
-void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScanTest : public ItemFileTest, public ::testing::WithParamInterface<ScanCase> {};
 
@@ -147,11 +219,21 @@ TEST_P(ScanTest, AnswersAndKeepsTheFile) {
             answer_last = range.last;
             break;
         }
-        case Op::previous: step_to_previous_live(designer); break;
-        case Op::next: step_to_next_live(designer); break;
-        case Op::next_number: answer = next_item_number(designer); break;
-        case Op::any_live: answer = any_live_item(designer) ? 1 : 0; break;
-        case Op::read: read_item(designer, c.argument); break;
+        case Op::previous:
+            step_to_previous_live(designer);
+            break;
+        case Op::next:
+            step_to_next_live(designer);
+            break;
+        case Op::next_number:
+            answer = next_item_number(designer);
+            break;
+        case Op::any_live:
+            answer = any_live_item(designer) ? 1 : 0;
+            break;
+        case Op::read:
+            read_item(designer, c.argument);
+            break;
     }
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(answer_last, c.answer_last);
@@ -273,15 +355,29 @@ const RefusedWrite refused_writes[] = {
     {"RewriteBeyondTheEnd", edge_file, WriteOp::rewrite, 6, 1},
     {"RewriteNumberZero", edge_file, WriteOp::rewrite, 0, 1},
     {"RewriteNegative", edge_file, WriteOp::rewrite, -3, 1},
-    {"RewriteThePartialRecord", [] { return file_of({{1, false}}, 200); }, WriteOp::rewrite, 2, 1},
+    {"RewriteThePartialRecord",
+     [] {
+         return file_of({{1, false}}, 200);
+     },
+     WriteOp::rewrite, 2, 1},
     {"DeleteBeyondTheEnd", edge_file, WriteOp::mark_deleted, 9, 1},
-    {"DeleteThePartialRecord", [] { return file_of({{1, false}}, 200); }, WriteOp::mark_deleted, 2, 1},
+    {"DeleteThePartialRecord",
+     [] {
+         return file_of({{1, false}}, 200);
+     },
+     WriteOp::mark_deleted, 2, 1},
     {"CountOfAMissingItem", edge_file, WriteOp::adjust, 6, 0},
-    {"CountOfThePartialRecord", [] { return file_of({{1, false}}, 227); }, WriteOp::adjust, 2, 0},
+    {"CountOfThePartialRecord",
+     [] {
+         return file_of({{1, false}}, 227);
+     },
+     WriteOp::adjust, 2, 0},
     {"CountOfItemZero", edge_file, WriteOp::adjust, 0, 1},
 };
 
-void PrintTo(const RefusedWrite& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RefusedWrite& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedWriteTest : public ItemFileTest, public ::testing::WithParamInterface<RefusedWrite> {};
 
@@ -293,9 +389,15 @@ TEST_P(RefusedWriteTest, LeavesTheFileAsItWas) {
     const ItemRecord untouched = current();
     bool written = false;
     switch (c.op) {
-        case WriteOp::rewrite: written = rewrite_item(designer); break;
-        case WriteOp::mark_deleted: written = mark_item_deleted(designer); break;
-        case WriteOp::adjust: adjust_reference_count(designer, c.number, +1); break;
+        case WriteOp::rewrite:
+            written = rewrite_item(designer);
+            break;
+        case WriteOp::mark_deleted:
+            written = mark_item_deleted(designer);
+            break;
+        case WriteOp::adjust:
+            adjust_reference_count(designer, c.number, +1);
+            break;
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(current().pack(), untouched.pack());

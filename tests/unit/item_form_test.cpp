@@ -23,11 +23,16 @@ TEST(ProgressStates, EveryStateHasItsLayoutAndFields) {
         bool complete;
     };
     const Row rows[] = {
-        {S::text_new, 0, text, 1, false},          {S::text_button_given, 1, text, 2, false},
-        {S::text_item_path_given, 2, text, 3, false}, {S::text_actuation_passed, 5, text, 4, false},
-        {S::text_complete, 9, text, 4, true},       {S::icon_new, 10, icon, 1, false},
-        {S::icon_path_given, 11, icon, 2, false},   {S::icon_item_path_given, 12, icon, 3, false},
-        {S::icon_name_given, 13, icon, 4, false},   {S::icon_actuation_passed, 16, icon, 5, false},
+        {S::text_new, 0, text, 1, false},
+        {S::text_button_given, 1, text, 2, false},
+        {S::text_item_path_given, 2, text, 3, false},
+        {S::text_actuation_passed, 5, text, 4, false},
+        {S::text_complete, 9, text, 4, true},
+        {S::icon_new, 10, icon, 1, false},
+        {S::icon_path_given, 11, icon, 2, false},
+        {S::icon_item_path_given, 12, icon, 3, false},
+        {S::icon_name_given, 13, icon, 4, false},
+        {S::icon_actuation_passed, 16, icon, 5, false},
         {S::icon_complete, 19, icon, 5, true},
     };
     ASSERT_EQ(std::size(rows), all_progress_states.size());
@@ -68,31 +73,48 @@ TEST(ProgressStates, EnterInTheAddEditor) {
     for (S s : all_progress_states) {
         const int v = static_cast<int>(s);
         rows.push_back({v, 1, true, static_cast<int>(switched_state(s)), 1, 0, true});
-        if (v == 0 || v == 10) rows.push_back({v, 1, false, v + 1, 2, 2, false});
-        else rows.push_back({v, 1, false, v, 2, 0, false});
+        if (v == 0 || v == 10)
+            rows.push_back({v, 1, false, v + 1, 2, 2, false});
+        else
+            rows.push_back({v, 1, false, v, 2, 0, false});
     }
     const Row fixed[] = {
         // Field 2: the item path must be given.
-        {1, 2, true, 1, 2, 0, false},    {1, 2, false, 2, 3, 3, false},
-        {11, 2, true, 11, 2, 0, false},  {11, 2, false, 12, 3, 3, false},
-        {2, 2, true, 2, 2, 0, false},    {2, 2, false, 2, 3, 0, false},
-        {5, 2, false, 5, 3, 0, false},   {9, 2, false, 9, 3, 0, false},
-        {12, 2, false, 12, 3, 0, false}, {13, 2, false, 13, 3, 0, false},
-        {16, 2, false, 16, 3, 0, false}, {19, 2, true, 19, 2, 0, false},
+        {1, 2, true, 1, 2, 0, false},
+        {1, 2, false, 2, 3, 3, false},
+        {11, 2, true, 11, 2, 0, false},
+        {11, 2, false, 12, 3, 3, false},
+        {2, 2, true, 2, 2, 0, false},
+        {2, 2, false, 2, 3, 0, false},
+        {5, 2, false, 5, 3, 0, false},
+        {9, 2, false, 9, 3, 0, false},
+        {12, 2, false, 12, 3, 0, false},
+        {13, 2, false, 13, 3, 0, false},
+        {16, 2, false, 16, 3, 0, false},
+        {19, 2, true, 19, 2, 0, false},
         // Field 3: the actuation character may be passed empty, the item
         // name may not.
-        {2, 3, true, 5, 4, 4, false},    {2, 3, false, 5, 4, 4, false},
-        {12, 3, true, 12, 3, 0, false},  {12, 3, false, 13, 4, 4, false},
-        {5, 3, true, 5, 4, 0, false},    {9, 3, false, 9, 4, 0, false},
-        {13, 3, false, 13, 4, 0, false}, {16, 3, true, 16, 4, 0, false},
+        {2, 3, true, 5, 4, 4, false},
+        {2, 3, false, 5, 4, 4, false},
+        {12, 3, true, 12, 3, 0, false},
+        {12, 3, false, 13, 4, 4, false},
+        {5, 3, true, 5, 4, 0, false},
+        {9, 3, false, 9, 4, 0, false},
+        {13, 3, false, 13, 4, 0, false},
+        {16, 3, true, 16, 4, 0, false},
         {19, 3, false, 19, 4, 0, false},
         // Field 4.
-        {5, 4, true, 9, 4, 0, false},    {5, 4, false, 9, 4, 0, false},
-        {9, 4, true, 9, 4, 0, false},    {9, 4, false, 9, 4, 0, false},
-        {13, 4, true, 16, 5, 5, false},  {13, 4, false, 16, 5, 5, false},
-        {16, 4, true, 16, 5, 0, false},  {19, 4, false, 19, 5, 0, false},
+        {5, 4, true, 9, 4, 0, false},
+        {5, 4, false, 9, 4, 0, false},
+        {9, 4, true, 9, 4, 0, false},
+        {9, 4, false, 9, 4, 0, false},
+        {13, 4, true, 16, 5, 5, false},
+        {13, 4, false, 16, 5, 5, false},
+        {16, 4, true, 16, 5, 0, false},
+        {19, 4, false, 19, 5, 0, false},
         // Field 5.
-        {16, 5, true, 19, 5, 0, false},  {16, 5, false, 19, 5, 0, false},
+        {16, 5, true, 19, 5, 0, false},
+        {16, 5, false, 19, 5, 0, false},
         {19, 5, true, 19, 5, 0, false},
     };
     rows.insert(rows.end(), std::begin(fixed), std::end(fixed));
@@ -164,10 +186,14 @@ TEST(ItemForm, FieldsOfBothLayouts) {
         int width;
     };
     const Row rows[] = {
-        {text, 1, "Button text:", 40},           {text, 2, "Item path\\filename:", 60},
-        {text, 3, "Actuation character:", 1},    {text, 4, "Report starting line:", 10},
-        {icon, 1, "Button icon path\\filename:", 60}, {icon, 2, "Item path\\filename:", 60},
-        {icon, 3, "Item name:", 40},             {icon, 4, "Actuation character:", 1},
+        {text, 1, "Button text:", 40},
+        {text, 2, "Item path\\filename:", 60},
+        {text, 3, "Actuation character:", 1},
+        {text, 4, "Report starting line:", 10},
+        {icon, 1, "Button icon path\\filename:", 60},
+        {icon, 2, "Item path\\filename:", 60},
+        {icon, 3, "Item name:", 40},
+        {icon, 4, "Actuation character:", 1},
         {icon, 5, "Report starting line:", 10},
     };
     for (const Row& r : rows) {
@@ -194,9 +220,14 @@ TEST(ItemForm, ReportStartingLineConversion) {
         std::string_view shown;
     };
     const Row rows[] = {
-        {"  -12abc", -12, "-12"}, {"abc", 0, ""},       {"", 0, ""},
-        {"\t+7", 7, "7"},         {"42", 42, "42"},     {"- 5", 0, ""},
-        {"0012x3", 12, "12"},     {"9999999999", 1410065407, "1410065407"},
+        {"  -12abc", -12, "-12"},
+        {"abc", 0, ""},
+        {"", 0, ""},
+        {"\t+7", 7, "7"},
+        {"42", 42, "42"},
+        {"- 5", 0, ""},
+        {"0012x3", 12, "12"},
+        {"9999999999", 1410065407, "1410065407"},
         {"-0", 0, ""},
     };
     for (const Row& r : rows) {
@@ -271,9 +302,12 @@ TEST(AddEditorBar, ButtonsAndCodesOfEveryState) {
             const int n = static_cast<int>(buttons.size());
             const int v = static_cast<int>(s);
             int expected_n = 3;
-            if (v == 0) expected_n = items ? 2 : 1;
-            else if (v == 1 || v == 10 || v == 11) expected_n = 2;
-            else if (v == 9 || v == 19) expected_n = 4;
+            if (v == 0)
+                expected_n = items ? 2 : 1;
+            else if (v == 1 || v == 10 || v == 11)
+                expected_n = 2;
+            else if (v == 9 || v == 19)
+                expected_n = 4;
             ASSERT_EQ(n, expected_n) << "state " << v;
             EXPECT_EQ(buttons.back().caption, " Escape ");
             for (int p = 1; p <= n; ++p) {

@@ -36,7 +36,8 @@ protected:
     }
     static std::set<std::string> entries() {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(".")) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator("."))
+            names.insert(e.path().filename().string());
         return names;
     }
     static std::string make_script(const std::string& name, const std::string& body) {
@@ -176,12 +177,13 @@ TEST_F(DirectorySearch, FindsRegularFilesByExtensionWhateverTheCase) {
     std::set<std::string> expected;
     const char* const extensions[] = {".kvv", ".KVV", ".Kvv", ".kVv"};
     for (int i = 0; i < 400; ++i) {
-        const std::string name = (i % 3 == 0 ? "APP" : "app") + std::to_string(i) + extensions[i % 4];
+        const std::string name =
+            (i % 3 == 0 ? "APP" : "app") + std::to_string(i) + extensions[i % 4];
         write(name, "");
         expected.insert(name);
     }
-    for (const char* other : {"APP.KVH", "app.kvvx", "appkvv", "app.kv", "app.kvv.bak", ".kvv",
-                              "app.kvs"})
+    for (const char* other :
+         {"APP.KVH", "app.kvvx", "appkvv", "app.kv", "app.kvv.bak", ".kvv", "app.kvs"})
         write(other, "");
     fs::create_directory("DEMO.kvv");
     fs::create_symlink("missing-target", "dangling.kvv");
@@ -262,22 +264,21 @@ TEST_F(Processes, FailureKinds) {
         StartFailure want;
     };
     const Case cases[] = {
-        {"missing-program", StartFailure::not_found},
-        {"nodir/program", StartFailure::not_found},
-        {"plain.txt/x", StartFailure::not_found},
-        {"plain.txt", StartFailure::not_executable},
-        {"noformat", StartFailure::not_executable},
-        {"adir", StartFailure::not_executable},
+        {"missing-program", StartFailure::not_found}, {"nodir/program", StartFailure::not_found},
+        {"plain.txt/x", StartFailure::not_found},     {"plain.txt", StartFailure::not_executable},
+        {"noformat", StartFailure::not_executable},   {"adir", StartFailure::not_executable},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run_child(c.program, {c.program}), c.want) << "run_child " << c.program;
-        EXPECT_EQ(replace_process(c.program, {c.program}), c.want) << "replace_process " << c.program;
+        EXPECT_EQ(replace_process(c.program, {c.program}), c.want)
+            << "replace_process " << c.program;
     }
 }
 
 TEST_F(Processes, ChildGetsItsArgumentsWithoutAShell) {
     const std::string program = make_script(
-        "child", "printf '%s|' \"$0\" \"$@\" > args.out; [ \"$VOD_OS_TEST\" = kept ] || exit 9; exit 7");
+        "child",
+        "printf '%s|' \"$0\" \"$@\" > args.out; [ \"$VOD_OS_TEST\" = kept ] || exit 9; exit 7");
     ::setenv("VOD_OS_TEST", "kept", 1);
     int status = -1;
     ASSERT_EQ(run_child(program, {program, "ID", "a b;c", "$HOME", "/SPAWNED"}, &status),
@@ -293,11 +294,12 @@ TEST_F(Processes, ChildIsNotLookedForOnThePath) {
 }
 
 TEST_F(Processes, ReplacedProcessRunsTheProgramWithItsArguments) {
-    const std::string program =
-        make_script("gen", "[ \"$1\" = DEMO ] && [ \"$2\" = /SPAWNED ] && [ \"$VOD_OS_TEST\" = kept ] && exit 5; exit 1");
+    const std::string program = make_script("gen",
+                                            "[ \"$1\" = DEMO ] && [ \"$2\" = /SPAWNED ] && [ "
+                                            "\"$VOD_OS_TEST\" = kept ] && exit 5; exit 1");
     ::setenv("VOD_OS_TEST", "kept", 1);
-    EXPECT_EXIT(replace_process(program, {program, "DEMO", "/SPAWNED"}), ::testing::ExitedWithCode(5),
-                "");
+    EXPECT_EXIT(replace_process(program, {program, "DEMO", "/SPAWNED"}),
+                ::testing::ExitedWithCode(5), "");
     ::unsetenv("VOD_OS_TEST");
 }
 

@@ -75,7 +75,8 @@ TEST(PcxDecode, RunJustShortOfItsValueByteGoesOn) {
 
 Bytes numbered_lines(std::int64_t lines, std::size_t bpl) {
     Bytes b(static_cast<std::size_t>(lines) * bpl);
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i / bpl * 7 + i % bpl);
+    for (std::size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<std::uint8_t>(i / bpl * 7 + i % bpl);
     return b;
 }
 
@@ -83,22 +84,25 @@ TEST(PcxReorder, EveryShapeMatchesTheReference) {
     for (int planes : {1, 2, 3, 4, 5, 8}) {
         for (int rows : {1, 2, 3, 7, 16, 61}) {
             for (int bpl : {1, 2, 3, 80}) {
-                SCOPED_TRACE(testing::Message() << planes << " planes, " << rows << " rows, " << bpl);
+                SCOPED_TRACE(testing::Message()
+                             << planes << " planes, " << rows << " rows, " << bpl);
                 PcxHeader h{};
                 h.xmax = static_cast<std::uint16_t>(bpl * 8 - 1);
                 h.ymax = static_cast<std::uint16_t>(rows - 1);
                 h.planes = static_cast<std::uint8_t>(planes);
                 h.bytes_per_line = static_cast<std::uint16_t>(bpl);
                 const PcxLayout l = pcx_layout(h, 4);
-                const Bytes file_order = numbered_lines(l.plane_lines, static_cast<std::size_t>(bpl));
+                const Bytes file_order =
+                    numbered_lines(l.plane_lines, static_cast<std::size_t>(bpl));
                 Bytes work(static_cast<std::size_t>(l.work_size), 0);
                 std::copy(file_order.begin(), file_order.end(), work.begin());
                 reorder_picture_planes(work, l);
                 for (int p = 0; p < planes; ++p)
                     for (int r = 0; r < rows; ++r)
                         for (int j = 0; j < bpl; ++j)
-                            ASSERT_EQ(work[(static_cast<std::size_t>(p) * rows + r) * bpl + j],
-                                      file_order[(static_cast<std::size_t>(r) * planes + p) * bpl + j])
+                            ASSERT_EQ(
+                                work[(static_cast<std::size_t>(p) * rows + r) * bpl + j],
+                                file_order[(static_cast<std::size_t>(r) * planes + p) * bpl + j])
                                 << "plane " << p << " row " << r;
             }
         }
@@ -113,13 +117,13 @@ TEST(PcxMask, PaddingDecidesWhichBitsComeFromTheScreen) {
         std::uint16_t picture_kept;  // mask over the last two bytes
     };
     const std::vector<Case> cases = {
-        {32, 4, 0xFFFF},   // no padding: nothing merged
-        {31, 4, 0xFFFE},   // padding 1
-        {25, 4, 0xFF80},   // padding 7
-        {24, 4, 0xFF00},   // padding 8
-        {17, 4, 0x8000},   // padding 15
-        {16, 4, 0x0000},   // padding 16: both bytes from the screen
-        {3, 4, 0x0000},    // padding 29: still only the last 16 pixels
+        {32, 4, 0xFFFF},  // no padding: nothing merged
+        {31, 4, 0xFFFE},  // padding 1
+        {25, 4, 0xFF80},  // padding 7
+        {24, 4, 0xFF00},  // padding 8
+        {17, 4, 0x8000},  // padding 15
+        {16, 4, 0x0000},  // padding 16: both bytes from the screen
+        {3, 4, 0x0000},   // padding 29: still only the last 16 pixels
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
@@ -134,7 +138,8 @@ TEST(PcxMask, PaddingDecidesWhichBitsComeFromTheScreen) {
         mask_right_edge(work, l, column);
         for (std::int64_t i = 0; i < l.shown_lines; ++i) {
             const std::size_t end = static_cast<std::size_t>((i + 1) * c.bpl);
-            const std::uint16_t got = static_cast<std::uint16_t>(work[end - 2] << 8 | work[end - 1]);
+            const std::uint16_t got =
+                static_cast<std::uint16_t>(work[end - 2] << 8 | work[end - 1]);
             const std::uint16_t want =
                 static_cast<std::uint16_t>((0xAAAA & c.picture_kept) | (0x5555 & ~c.picture_kept));
             ASSERT_EQ(got, want) << "line " << i;
@@ -156,7 +161,8 @@ TEST(PcxMask, OneByteLinesTakeOnlyTheSecondColumnByte) {
     Bytes column(static_cast<std::size_t>(l.shown_lines) * 2);
     for (std::size_t i = 0; i < column.size(); ++i) column[i] = i % 2 ? 0x00 : 0xFF;
     mask_right_edge(work, l, column);
-    for (std::int64_t i = 0; i < l.shown_lines; ++i) EXPECT_EQ(work[static_cast<std::size_t>(i)], 0xE0) << i;
+    for (std::int64_t i = 0; i < l.shown_lines; ++i)
+        EXPECT_EQ(work[static_cast<std::size_t>(i)], 0xE0) << i;
 }
 
 TEST(PcxLayout, HostileHeadersGiveSizesThatHoldTogether) {

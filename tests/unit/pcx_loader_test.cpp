@@ -55,7 +55,7 @@ TEST_F(LoaderTest, PicturesOfEveryShapeDecodeToTheirPixels) {
     };
     // Widths on and off 16-pixel steps, heights past 64 KB of image, rows of
     // one colour whose runs expand faster than the input is read.
-    const std::vector<Shape> shapes = {{1, 1, 0},   {7, 3, 0},    {16, 16, 0}, {300, 200, 0},
+    const std::vector<Shape> shapes = {{1, 1, 0},     {7, 3, 0},     {16, 16, 0},  {300, 200, 0},
                                        {640, 480, 0}, {640, 480, 8}, {33, 700, 2}, {1000, 90, 5}};
     for (const Shape& s : shapes) {
         SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
@@ -86,8 +86,10 @@ TEST_F(LoaderTest, RunsThatOvertakeTheirInputAreReadAgain) {
 TEST_F(LoaderTest, LongDataComesInChunksThatSplitRuns) {
     // 61439 literals, then runs: the first chunk ends on a run byte.
     Bytes file(pcx_header_size, 0);
-    file[8] = 0x7F; file[9] = 0x02;    // xmax 639
-    file[10] = 0xDF; file[11] = 0x01;  // ymax 479
+    file[8] = 0x7F;
+    file[9] = 0x02;  // xmax 639
+    file[10] = 0xDF;
+    file[11] = 0x01;  // ymax 479
     file[65] = 4;
     file[66] = 80;
     for (int i = 0; i < 61439; ++i) file.push_back(static_cast<std::uint8_t>(i % 0xC0));
@@ -111,7 +113,8 @@ TEST_F(LoaderTest, ArbitraryDataAgreesWithThePlainDecoder) {
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         Bytes file(pcx_header_size, 0);
-        const unsigned width = next() % 200, rows = next() % 40, planes = next() % 6, bpl = next() % 30;
+        const unsigned width = next() % 200, rows = next() % 40, planes = next() % 6,
+                       bpl = next() % 30;
         file[8] = static_cast<std::uint8_t>(width);
         file[10] = static_cast<std::uint8_t>(rows);
         file[65] = static_cast<std::uint8_t>(planes);

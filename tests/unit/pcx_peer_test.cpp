@@ -27,7 +27,8 @@ using Bytes = std::vector<std::uint8_t>;
 // peers' pipes); true when it exits 0.
 bool sh(const std::string& command) {
     int status = -1;
-    return run_child("/bin/sh", {"sh", "-c", command + " 2>/dev/null"}, &status) == StartFailure::none &&
+    return run_child("/bin/sh", {"sh", "-c", command + " 2>/dev/null"}, &status) ==
+               StartFailure::none &&
            status == 0;
 }
 
@@ -58,7 +59,8 @@ struct Rgb8 {
 
 Rgb8 read_ppm(const std::string& path) {
     const Bytes bytes = read_file(path);
-    std::string head(bytes.begin(), bytes.begin() + static_cast<long>(std::min<std::size_t>(bytes.size(), 64)));
+    std::string head(bytes.begin(),
+                     bytes.begin() + static_cast<long>(std::min<std::size_t>(bytes.size(), 64)));
     std::istringstream in(head);
     std::string magic;
     int maxval = 0;
@@ -68,14 +70,16 @@ Rgb8 read_ppm(const std::string& path) {
     const std::size_t start = static_cast<std::size_t>(in.tellg()) + 1;
     const std::size_t n = static_cast<std::size_t>(out.width) * out.height * 3;
     if (bytes.size() < start + n) return {};
-    out.rgb.assign(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start + n));
+    out.rgb.assign(bytes.begin() + static_cast<long>(start),
+                   bytes.begin() + static_cast<long>(start + n));
     return out;
 }
 
 void write_ppm(const std::string& path, const PcxImage& image) {
     std::ofstream f(path, std::ios::binary);
     f << "P6\n" << image.width << " " << image.height << "\n255\n";
-    for (std::uint8_t c : image.pixels) f.write(reinterpret_cast<const char*>(&image.palette[c * 3u]), 3);
+    for (std::uint8_t c : image.pixels)
+        f.write(reinterpret_cast<const char*>(&image.palette[c * 3u]), 3);
 }
 
 // Our reading: each pixel's colour index from the planes the file has,
@@ -96,12 +100,14 @@ Rgb8 our_reading(const std::string& path) {
             int index = 0;
             for (int plane = 0; plane < std::min(l.planes, 4); ++plane) {
                 const std::uint8_t byte =
-                    p.work->data()[(static_cast<std::size_t>(plane) * out.height + y) * bpl + x / 8];
+                    p.work
+                        ->data()[(static_cast<std::size_t>(plane) * out.height + y) * bpl + x / 8];
                 index |= ((byte >> (7 - x % 8)) & 1) << plane;
             }
             for (int k = 0; k < 3; ++k)
-                out.rgb.push_back(l.planes == 1 ? static_cast<std::uint8_t>(index * 255)
-                                                : p.header.colour_map[static_cast<std::size_t>(index * 3 + k)]);
+                out.rgb.push_back(
+                    l.planes == 1 ? static_cast<std::uint8_t>(index * 255)
+                                  : p.header.colour_map[static_cast<std::size_t>(index * 3 + k)]);
         }
     return out;
 }
@@ -109,7 +115,8 @@ Rgb8 our_reading(const std::string& path) {
 Rgb8 rgb_of(const PcxImage& image) {
     Rgb8 out{image.width, image.height, {}};
     for (std::uint8_t c : image.pixels)
-        for (int k = 0; k < 3; ++k) out.rgb.push_back(image.palette[c * 3u + static_cast<unsigned>(k)]);
+        for (int k = 0; k < 3; ++k)
+            out.rgb.push_back(image.palette[c * 3u + static_cast<unsigned>(k)]);
     return out;
 }
 
@@ -125,11 +132,13 @@ bool pillow_reads_lines_of(const Bytes& file) {
 // The peers' readings of a file; those whose program is missing are left out.
 std::vector<std::pair<std::string, Rgb8>> peer_readings(const std::string& pcx) {
     std::vector<std::pair<std::string, Rgb8>> readings;
-    if (sh("pcxtoppm " + pcx + " > netpbm.ppm")) readings.emplace_back("pcxtoppm", read_ppm("netpbm.ppm"));
+    if (sh("pcxtoppm " + pcx + " > netpbm.ppm"))
+        readings.emplace_back("pcxtoppm", read_ppm("netpbm.ppm"));
     const std::string python = python_with_pillow();
     if (!python.empty() && pillow_reads_lines_of(read_file(pcx)) &&
-        sh(python + " -c 'import sys; from PIL import Image; "
-                    "Image.open(sys.argv[1]).convert(\"RGB\").save(sys.argv[2])' " +
+        sh(python +
+           " -c 'import sys; from PIL import Image; "
+           "Image.open(sys.argv[1]).convert(\"RGB\").save(sys.argv[2])' " +
            pcx + " pillow.ppm"))
         readings.emplace_back("Pillow", read_ppm("pillow.ppm"));
     return readings;
@@ -153,7 +162,8 @@ struct PeerTest : ::testing::Test {
 TEST_F(PeerTest, SixteenColourPicturesFromPpmtopcx) {
     if (!sh("command -v ppmtopcx > /dev/null")) GTEST_SKIP() << "ppmtopcx is not installed";
     // 37 pixels: ppmtopcx writes lines of 5 bytes, an odd length.
-    for (const auto& [w, h] : {std::pair{203, 57}, std::pair{640, 480}, std::pair{16, 3}, std::pair{37, 9}}) {
+    for (const auto& [w, h] :
+         {std::pair{203, 57}, std::pair{640, 480}, std::pair{16, 3}, std::pair{37, 9}}) {
         SCOPED_TRACE(testing::Message() << w << " x " << h);
         write_ppm("in.ppm", random_picture(w, h, 17, 3));
         ASSERT_TRUE(sh("ppmtopcx in.ppm > peer.pcx"));

@@ -50,15 +50,16 @@ inline std::vector<std::uint8_t> planar_image(const PcxImage& image, int bytes_p
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
                 if ((image.pixels[static_cast<std::size_t>(y) * image.width + x] >> p) & 1)
-                    out[(static_cast<std::size_t>(p) * image.height + y) * bytes_per_line + x / 8] |=
-                        static_cast<std::uint8_t>(0x80 >> (x % 8));
+                    out[(static_cast<std::size_t>(p) * image.height + y) * bytes_per_line +
+                        x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     return out;
 }
 
 // A picture of random colours (a fixed generator, so runs are repeatable),
 // with `flat` rows of one colour each to give long runs as well.
 inline PcxImage random_picture(int width, int height, unsigned seed, int flat_every = 0) {
-    PcxImage image{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height),
+    PcxImage image{width, height,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height),
                    ega_default_palette()};
     unsigned state = seed * 2654435761u + 1;
     for (int y = 0; y < height; ++y)

@@ -20,7 +20,9 @@ using testing_support::random_picture;
 using testing_support::ScratchFolder;
 using testing_support::ViewerRig;
 
-std::uint8_t backdrop(int x, int y) { return static_cast<std::uint8_t>((x / 3 + y) % 16); }
+std::uint8_t backdrop(int x, int y) {
+    return static_cast<std::uint8_t>((x / 3 + y) % 16);
+}
 
 void paint_backdrop(Driver& d) {
     Framebuffer& fb = d.framebuffer();
@@ -67,10 +69,12 @@ TEST_P(ShowPicture, LargerPicturesAreCutAtTheScreensEdges) {
     const Framebuffer& fb = rig.driver.framebuffer();
     for (int y = 0; y < fb.height_px(); y += 7)
         for (int x = 0; x < fb.width_px(); ++x)
-            ASSERT_EQ(fb.pixel(x, y), image.pixels[static_cast<std::size_t>(y) * 1000 + x]) << x << ", " << y;
+            ASSERT_EQ(fb.pixel(x, y), image.pixels[static_cast<std::size_t>(y) * 1000 + x])
+                << x << ", " << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, ShowPicture, ::testing::Values(ScreenRows::rows60, ScreenRows::rows25));
+INSTANTIATE_TEST_SUITE_P(Rows, ShowPicture,
+                         ::testing::Values(ScreenRows::rows60, ScreenRows::rows25));
 
 struct ShowTest : ::testing::Test {
     ViewerRig rig;
@@ -107,8 +111,9 @@ TEST_F(ShowTest, OddAndShortLinesShowAsFarAsTheyGo) {
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 80; ++x) {
                 const bool inside = x < bpl * 8 && y < 30;
-                ASSERT_EQ(rig.driver.framebuffer().pixel(x, y),
-                          inside ? image.pixels[static_cast<std::size_t>(y) * 60 + x] : backdrop(x, y))
+                ASSERT_EQ(
+                    rig.driver.framebuffer().pixel(x, y),
+                    inside ? image.pixels[static_cast<std::size_t>(y) * 60 + x] : backdrop(x, y))
                     << x << ", " << y;
             }
     }
@@ -143,9 +148,10 @@ TEST_F(ShowTest, ThePaletteFollowsTheExtensionAsWritten) {
         Palette want = default_palette();
         if (c.applied)
             for (int i = 0; i < 16; ++i)
-                want[static_cast<std::size_t>(i)] = ScreenLayer::ega_value(
-                    image.palette[static_cast<std::size_t>(i * 3)], image.palette[static_cast<std::size_t>(i * 3 + 1)],
-                    image.palette[static_cast<std::size_t>(i * 3 + 2)]);
+                want[static_cast<std::size_t>(i)] =
+                    ScreenLayer::ega_value(image.palette[static_cast<std::size_t>(i * 3)],
+                                           image.palette[static_cast<std::size_t>(i * 3 + 1)],
+                                           image.palette[static_cast<std::size_t>(i * 3 + 2)]);
         EXPECT_EQ(rig.driver.palette(), want);
     }
 }
@@ -188,10 +194,10 @@ TEST(ItemPath, ExtensionsAreThoseOfTheLastName) {
         bool palette;
     };
     const std::vector<Case> cases = {
-        {"CITY.PCX", ".PCX", true, false},  {"city.pcx", ".pcx", true, true},
-        {"PICS.D\\CITY", "", false, false}, {"C:CITY.pcx", ".pcx", true, true},
-        {"A:.PCX", ".PCX", true, false},    {"REPORT.TXT", ".TXT", false, false},
-        {"CITY.", ".", false, false},       {"", "", false, false},
+        {"CITY.PCX", ".PCX", true, false},    {"city.pcx", ".pcx", true, true},
+        {"PICS.D\\CITY", "", false, false},   {"C:CITY.pcx", ".pcx", true, true},
+        {"A:.PCX", ".PCX", true, false},      {"REPORT.TXT", ".TXT", false, false},
+        {"CITY.", ".", false, false},         {"", "", false, false},
         {"pics/a.b.pcx", ".pcx", true, true}, {"CITY.PCXX", ".PCXX", false, false},
     };
     for (const Case& c : cases) {

@@ -26,8 +26,10 @@ struct Line {
 std::ostream& operator<<(std::ostream& out, const Line& line) {
     out << "[" << line.start << "," << line.end << ") \"";
     for (char c : line.text) {
-        if (c >= 0x20 && c < 0x7F) out << c;
-        else out << "\\x" << std::hex << (static_cast<int>(c) & 0xFF) << std::dec;
+        if (c >= 0x20 && c < 0x7F)
+            out << c;
+        else
+            out << "\\x" << std::hex << (static_cast<int>(c) & 0xFF) << std::dec;
     }
     return out << "\"";
 }
@@ -71,14 +73,16 @@ std::vector<Line> model_lines(const std::string& bytes) {
         }
         for (char& c : text)
             if (c == '\t') c = ' ';
-        lines.push_back(Line{text, static_cast<std::int64_t>(at),
-                             static_cast<std::int64_t>(at + consumed)});
+        lines.push_back(
+            Line{text, static_cast<std::int64_t>(at), static_cast<std::int64_t>(at + consumed)});
         at += consumed;
     }
     return lines;
 }
 
-std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+std::string repeat(char c, std::size_t n) {
+    return std::string(n, c);
+}
 
 // --- read report line --------------------------------------------------------
 
@@ -171,7 +175,8 @@ const std::vector<std::pair<const char*, std::string>>& tricky_files() {
         {"short lines", "one\ntwo\r\n\nthree\n"},
         {"no final newline", "one\ntwo"},
         {"form feeds", "a\f\fb\n\fc"},
-        {"159/160/161", repeat('a', 159) + "\n" + repeat('b', 160) + "\n" + repeat('c', 161) + "\n"},
+        {"159/160/161",
+         repeat('a', 159) + "\n" + repeat('b', 160) + "\n" + repeat('c', 161) + "\n"},
         {"500 and short", "x\n" + repeat('y', 500) + "\nz\n"},
         {"one huge line", repeat('q', 5000)},
         {"NUL bytes", "ab\0cd\n\0\0\0\nef"s},
@@ -253,8 +258,9 @@ struct FaultyStream {
     static int seek(void* cookie, off64_t* offset, int whence) {
         auto* s = static_cast<FaultyStream*>(cookie);
         if (s->seeks_fail) return -1;
-        const off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(s->at)
-                                                                          : static_cast<off64_t>(s->bytes.size());
+        const off64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<off64_t>(s->at)
+                                                  : static_cast<off64_t>(s->bytes.size());
         s->at = static_cast<std::size_t>(base + *offset);
         *offset = static_cast<off64_t>(s->at);
         return 0;
@@ -317,9 +323,9 @@ LineRecord record_of(const std::string& text) {
 
 TEST(ReportWriting, VisiblePartAndTests) {
     const LineRecord line = record_of("abcdef\n");
-    EXPECT_EQ(visible_part(line, 0, 5), "abcd");   // w - 1 characters
+    EXPECT_EQ(visible_part(line, 0, 5), "abcd");  // w - 1 characters
     EXPECT_EQ(visible_part(line, 3, 5), "def\n");
-    EXPECT_EQ(visible_part(line, 7, 5), "");       // h at the length: empty
+    EXPECT_EQ(visible_part(line, 7, 5), "");  // h at the length: empty
     EXPECT_EQ(visible_part(line, 8, 5), "");
     EXPECT_TRUE(passes_printable_test(line, 0));
     EXPECT_FALSE(passes_printable_test(line, 6));  // the newline

@@ -86,19 +86,41 @@ struct Op {
 
 const std::vector<Op>& ops() {
     static const std::vector<Op> list = {
-        {"line down", &ReportPage::line_down, [](Model& s) { if (s.top + s.n < s.m()) ++s.top; }},
-        {"line up", &ReportPage::line_up, [](Model& s) { if (s.top > 0) --s.top; }},
-        {"column right", &ReportPage::column_right, [](Model& s) { if (s.h + s.w < 161) ++s.h; }},
-        {"column left", &ReportPage::column_left, [](Model& s) { if (s.h > 0) --s.h; }},
+        {"line down", &ReportPage::line_down,
+         [](Model& s) {
+             if (s.top + s.n < s.m()) ++s.top;
+         }},
+        {"line up", &ReportPage::line_up,
+         [](Model& s) {
+             if (s.top > 0) --s.top;
+         }},
+        {"column right", &ReportPage::column_right,
+         [](Model& s) {
+             if (s.h + s.w < 161) ++s.h;
+         }},
+        {"column left", &ReportPage::column_left,
+         [](Model& s) {
+             if (s.h > 0) --s.h;
+         }},
         {"page down", &ReportPage::page_down,
          [](Model& s) { s.top += std::clamp(s.m() - (s.top + s.n), 0, s.n - 3); }},
         {"page up", &ReportPage::page_up, [](Model& s) { s.top -= std::min(s.top, s.n - 3); }},
         {"half page right", &ReportPage::half_page_right,
-         [](Model& s) { if (s.h + s.w < 161) s.h = std::min(s.h + s.w / 2, 161 - s.w); }},
+         [](Model& s) {
+             if (s.h + s.w < 161) s.h = std::min(s.h + s.w / 2, 161 - s.w);
+         }},
         {"half page left", &ReportPage::half_page_left,
          [](Model& s) { s.h = std::max(s.h - s.w / 2, 0); }},
-        {"Home", &ReportPage::home, [](Model& s) { s.top = 0; s.h = 0; }},
-        {"End", &ReportPage::end, [](Model& s) { s.top = s.last_top(); s.h = 0; }},
+        {"Home", &ReportPage::home,
+         [](Model& s) {
+             s.top = 0;
+             s.h = 0;
+         }},
+        {"End", &ReportPage::end,
+         [](Model& s) {
+             s.top = s.last_top();
+             s.h = 0;
+         }},
     };
     return list;
 }
@@ -107,7 +129,8 @@ void expect_same(const ReportPage& page, const Model& model, const std::string& 
     ASSERT_EQ(page.h(), model.h) << context;
     for (int i = 0; i < page.lines(); ++i) {
         const LineRecord& r = page.line(i);
-        ASSERT_EQ((Line{std::string(r.view()), r.start, r.end}), model.row(i)) << context << ", row " << i;
+        ASSERT_EQ((Line{std::string(r.view()), r.start, r.end}), model.row(i))
+            << context << ", row " << i;
     }
 }
 
@@ -161,8 +184,9 @@ TEST(ReportPage, InitialFillFromTheStartLine) {
             // file has been met.
             const bool end_met = beyond || model.top + model.n > m ||
                                  (model.top + model.n == m && bytes.back() != '\n');
-            EXPECT_EQ(page.vertical_range(),
-                      length - (model.row(model.n - 1).end - model.row(0).start) + (end_met ? 1 : 0))
+            EXPECT_EQ(
+                page.vertical_range(),
+                length - (model.row(model.n - 1).end - model.row(0).start) + (end_met ? 1 : 0))
                 << context;
         }
     }
@@ -245,8 +269,10 @@ TEST(ReportPage, SplitLinesStayConsecutiveGoingUp) {
     page.initial_fill(INT32_MAX);
     EXPECT_EQ(page.line(9).end, static_cast<std::int64_t>(bytes.size()));
     for (int step = 0; step < 200 && page.line(0).start > 0; ++step) {
-        if (step % 2 == 0) page.page_up();
-        else page.line_up();
+        if (step % 2 == 0)
+            page.page_up();
+        else
+            page.line_up();
         for (int i = 0; i < 10; ++i) {
             const LineRecord& r = page.line(i);
             ASSERT_LT(r.start, r.end);
@@ -277,7 +303,8 @@ struct VirtualReport {
     }
     static ssize_t read(void* cookie, char* buffer, std::size_t n) {
         auto* v = static_cast<VirtualReport*>(cookie);
-        const std::int64_t count = std::min<std::int64_t>(static_cast<std::int64_t>(n), v->size - v->at);
+        const std::int64_t count =
+            std::min<std::int64_t>(static_cast<std::int64_t>(n), v->size - v->at);
         for (std::int64_t i = 0; i < count; ++i) buffer[i] = byte_at(v->at + i);
         v->at += count;
         v->bytes_read += count;
@@ -297,8 +324,9 @@ struct VirtualReport {
 // bytes read.
 std::int64_t bytes_read_paging(std::int64_t size) {
     VirtualReport report{size};
-    std::FILE* f = fopencookie(&report, "rb",
-                               cookie_io_functions_t{&VirtualReport::read, nullptr, &VirtualReport::seek, nullptr});
+    std::FILE* f = fopencookie(
+        &report, "rb",
+        cookie_io_functions_t{&VirtualReport::read, nullptr, &VirtualReport::seek, nullptr});
     if (f == nullptr) throw std::runtime_error("no cookie stream");
     ReportFile file(f);
     ReportPage page(file, file.measure_length(), 54, 77);

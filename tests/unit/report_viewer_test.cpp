@@ -36,7 +36,8 @@ std::string numbered_line(int number) {
     char head[16];
     std::snprintf(head, sizeof head, "Line %03d ", number);
     std::string line = head;
-    for (int i = static_cast<int>(line.size()); i < 150; ++i) line += static_cast<char>('a' + i % 26);
+    for (int i = static_cast<int>(line.size()); i < 150; ++i)
+        line += static_cast<char>('a' + i % 26);
     return line;
 }
 
@@ -120,7 +121,7 @@ private:
 TEST(ReportKeys, WholeTable) {
     const std::vector<KeyPair> cursor = {up_key, down_key, left_key, right_key};
     const std::vector<KeyPair> paging = {page_down_key, page_up_key, ctrl_right_key,
-                                         ctrl_left_key, home_key, end_key};
+                                         ctrl_left_key, home_key,    end_key};
     std::vector<KeyPair> plain = cursor;
     plain.insert(plain.end(), paging.begin(), paging.end());
     std::vector<KeyPair> marking_on_report = cursor;
@@ -193,7 +194,8 @@ struct GeometryCase {
 };
 
 TEST_F(ReportViewerTest, WindowInPlainViewingAtBothHeights) {
-    for (const GeometryCase c : {GeometryCase{ScreenRows::rows60, 56}, GeometryCase{ScreenRows::rows25, 21}}) {
+    for (const GeometryCase c :
+         {GeometryCase{ScreenRows::rows60, 56}, GeometryCase{ScreenRows::rows25, 21}}) {
         screens.clear();
         start(c.rows);
         write_report("REPORT.TXT", numbered_report(100));
@@ -211,7 +213,7 @@ TEST_F(ReportViewerTest, WindowInPlainViewingAtBothHeights) {
         EXPECT_EQ(cells(s, B - 1, 1, 9), "Line " + std::string(numbered_line(B - 2).substr(5, 4)));
         EXPECT_EQ(cells(s, B - 1, 78, 1), "\x1F");  // the vertical bar's down arrow
         EXPECT_EQ(cells(s, 2, 78, 1), "\x1E");
-        EXPECT_EQ(cells(s, B, 0, 1), "\x11");       // the horizontal bar on row B
+        EXPECT_EQ(cells(s, B, 0, 1), "\x11");  // the horizontal bar on row B
         EXPECT_EQ(cells(s, B, 79, 1), "\x10");
         EXPECT_EQ(cells(s, R - 2, 70, 8), " Escape ");
         // Closed again: what was under the window is back.
@@ -223,9 +225,8 @@ TEST_F(ReportViewerTest, WindowInPlainViewingAtBothHeights) {
 TEST_F(ReportViewerTest, EveryScrollCommandByKey) {
     start(ScreenRows::rows60);
     write_report("REPORT.TXT", numbered_report(120));
-    const KeyPair keys[] = {down_key,     up_key,       page_down_key, page_up_key,
-                            end_key,      home_key,     right_key,     left_key,
-                            ctrl_right_key, ctrl_left_key, escape_key};
+    const KeyPair keys[] = {down_key,  up_key,   page_down_key,  page_up_key,   end_key,   home_key,
+                            right_key, left_key, ctrl_right_key, ctrl_left_key, escape_key};
     for (const KeyPair& k : keys) backend.key(k);
     view("REPORT.TXT");
     const auto top = [&](int inputs) { return cells(at(inputs), 2, 1, 8); };
@@ -238,10 +239,10 @@ TEST_F(ReportViewerTest, EveryScrollCommandByKey) {
     EXPECT_EQ(top(4), "Line 001");  // page up
     EXPECT_EQ(top(5), "Line 067");  // End: the last line on the last row
     EXPECT_EQ(bottom(5), "Line 120");
-    EXPECT_EQ(top(6), "Line 001");  // Home
+    EXPECT_EQ(top(6), "Line 001");                 // Home
     EXPECT_EQ(cells(at(7), 2, 1, 8), "ine 001 ");  // column right
     EXPECT_EQ(cells(at(7), 2, 1, 76), numbered_line(1).substr(1, 76));
-    EXPECT_EQ(top(8), "Line 001");  // column left
+    EXPECT_EQ(top(8), "Line 001");                                       // column left
     EXPECT_EQ(cells(at(9), 2, 1, 76), numbered_line(1).substr(38, 76));  // h = w div 2
     EXPECT_EQ(top(10), "Line 001");
     expect_clean_screen_layer();
@@ -281,9 +282,9 @@ TEST_F(ReportViewerTest, StartLine) {
     };
     start(ScreenRows::rows25);  // 19 text rows
     write_report("REPORT.TXT", numbered_report(50));
-    for (const Case c : {Case{-3, "Line 001"}, Case{0, "Line 001"}, Case{1, "Line 001"},
-                         Case{30, "Line 030"}, Case{50, "Line 050"}, Case{51, "Line 032"},
-                         Case{5000, "Line 032"}}) {
+    for (const Case c :
+         {Case{-3, "Line 001"}, Case{0, "Line 001"}, Case{1, "Line 001"}, Case{30, "Line 030"},
+          Case{50, "Line 050"}, Case{51, "Line 032"}, Case{5000, "Line 032"}}) {
         screens.clear();
         backend.key(escape_key);
         view("REPORT.TXT", c.start_line);
@@ -307,7 +308,8 @@ TEST_F(ReportViewerTest, RedrawsAfterPagingApplyThePrintableTest) {
 }
 
 TEST_F(ReportViewerTest, MarkingGeometryLeavesTheReportStill) {
-    for (const GeometryCase c : {GeometryCase{ScreenRows::rows60, 48}, GeometryCase{ScreenRows::rows25, 20}}) {
+    for (const GeometryCase c :
+         {GeometryCase{ScreenRows::rows60, 48}, GeometryCase{ScreenRows::rows25, 20}}) {
         screens.clear();
         start(c.rows);
         write_report("REPORT.TXT", numbered_report(100));
@@ -321,7 +323,8 @@ TEST_F(ReportViewerTest, MarkingGeometryLeavesTheReportStill) {
         for (int i = 0; i <= 3; ++i) {
             const Screen& s = at(before + i);
             EXPECT_EQ(cells(s, 2, 1, 8), "Line 001") << i;
-            EXPECT_EQ(cells(s, B - 1, 1, 9), "Line " + std::string(numbered_line(B - 2).substr(5, 4)));
+            EXPECT_EQ(cells(s, B - 1, 1, 9),
+                      "Line " + std::string(numbered_line(B - 2).substr(5, 4)));
             EXPECT_EQ(cells(s, B, 0, 1), "\x11");
         }
         EXPECT_TRUE(shows(at(before), "  Undo  "));
@@ -375,7 +378,8 @@ TEST_F(ReportViewerTest, ReadErrorsShowTheReadDialog) {
     backend.key(escape_key, 4);
     view("FOLDER");
     bool read_dialog = false;
-    for (const auto& [inputs, screen] : screens) read_dialog |= shows(screen, "Unable to read report file.");
+    for (const auto& [inputs, screen] : screens)
+        read_dialog |= shows(screen, "Unable to read report file.");
     EXPECT_TRUE(read_dialog);
     expect_clean_screen_layer();
 }
@@ -387,8 +391,8 @@ TEST_F(ReportViewerTest, BinaryReportsScrollWithoutHarm) {
     for (char& c : bytes) c = static_cast<char>(random() % 256);
     bytes += std::string(3000, 'z');  // a long line with no newline at the end
     write_report("BINARY.DAT", bytes);
-    const KeyPair keys[] = {down_key, up_key, page_down_key, page_up_key, end_key, home_key,
-                            right_key, left_key, ctrl_right_key, ctrl_left_key};
+    const KeyPair keys[] = {down_key, up_key,    page_down_key, page_up_key,    end_key,
+                            home_key, right_key, left_key,      ctrl_right_key, ctrl_left_key};
     for (int i = 0; i < 300; ++i) backend.key(keys[random() % std::size(keys)]);
     backend.key(end_key).key(escape_key);
     // Only the last screen is read back: reading every one is slow.

@@ -16,8 +16,9 @@ public:
         : old_(std::filesystem::current_path()), made_current_(make_current) {
         // Test programs run side by side: every folder gets a name of its own.
         std::random_device random;
-        folder_ = std::filesystem::temp_directory_path() /
-                  (std::string(prefix) + "-" + std::to_string(random()) + "-" + std::to_string(random()));
+        folder_ =
+            std::filesystem::temp_directory_path() /
+            (std::string(prefix) + "-" + std::to_string(random()) + "-" + std::to_string(random()));
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         if (made_current_) std::filesystem::current_path(folder_);

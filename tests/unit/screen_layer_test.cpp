@@ -36,9 +36,7 @@ struct ScreenLayerTest : ::testing::Test {
     QueueBackend backend;
     Driver driver{backend, Font{}, ScreenRows::rows25};
     ScreenLayer screen{driver};
-    void SetUp() override {
-        ASSERT_TRUE(testing_support::ready_screen_layer(screen));
-    }
+    void SetUp() override { ASSERT_TRUE(testing_support::ready_screen_layer(screen)); }
     void TearDown() override { clear_allocation_failures(); }
     int key_count() const {
         int n = 0;
@@ -63,7 +61,8 @@ TEST_F(ScreenLayerTest, HotKeysStartWithTabAndEscapeAndNeverRepeat) {
 }
 
 TEST_F(ScreenLayerTest, TableKeepsItsTerminatorWhenFull) {
-    for (int code = 0x10; code < 0x10 + 100; ++code) screen.add_hot_key(0, static_cast<std::uint8_t>(code));
+    for (int code = 0x10; code < 0x10 + 100; ++code)
+        screen.add_hot_key(0, static_cast<std::uint8_t>(code));
     EXPECT_EQ(key_count(), 71);
     EXPECT_EQ(screen.hot_key_table()[71], (KeyPair{0, 0}));
 }
@@ -77,7 +76,7 @@ TEST_F(ScreenLayerTest, AreaOfAKnownPairMovesInPlace) {
     EXPECT_EQ(first->left_px, 20);
     EXPECT_EQ(first->bottom_px, 50);
     EXPECT_EQ(first->kind, 1);
-    EXPECT_EQ(key_count(), 3);  // its pair was added to the table once
+    EXPECT_EQ(key_count(), 3);    // its pair was added to the table once
     screen.remove_area(0, 0x99);  // not registered: nothing happens
     EXPECT_EQ(screen.areas().size(), 1u);
     screen.remove_area(0, 0x81);
@@ -107,15 +106,17 @@ TEST_F(ScreenLayerTest, BarButtonsAreRightAligned) {
 }
 
 TEST(ScreenLayerPalette, ComponentLevels) {
-    struct Case { std::uint8_t r, g, b, ega; };
+    struct Case {
+        std::uint8_t r, g, b, ega;
+    };
     const Case cases[] = {
-        {63, 0, 0, 0x00}, {64, 0, 0, 0x20}, {191, 0, 0, 0x04}, {192, 0, 0, 0x24},
-        {0, 64, 0, 0x10}, {0, 191, 0, 0x02}, {0, 255, 0, 0x12},
-        {0, 0, 64, 0x08}, {0, 0, 128, 0x01}, {0, 0, 192, 0x09},
-        {255, 82, 82, 0x3C}, {255, 255, 255, 0x3F},
+        {63, 0, 0, 0x00},  {64, 0, 0, 0x20},  {191, 0, 0, 0x04},   {192, 0, 0, 0x24},
+        {0, 64, 0, 0x10},  {0, 191, 0, 0x02}, {0, 255, 0, 0x12},   {0, 0, 64, 0x08},
+        {0, 0, 128, 0x01}, {0, 0, 192, 0x09}, {255, 82, 82, 0x3C}, {255, 255, 255, 0x3F},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ScreenLayer::ega_value(c.r, c.g, c.b), c.ega) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_EQ(ScreenLayer::ega_value(c.r, c.g, c.b), c.ega)
+            << int(c.r) << "," << int(c.g) << "," << int(c.b);
 }
 
 TEST_F(ScreenLayerTest, PaletteIsLoadedAndResetByTheModeSet) {
@@ -129,7 +130,10 @@ TEST_F(ScreenLayerTest, PaletteIsLoadedAndResetByTheModeSet) {
 }
 
 TEST(ScreenLayerDialogs, ConfirmationAnswers) {
-    struct Case { std::vector<std::pair<std::uint8_t, std::uint8_t>> keys; int answer; };
+    struct Case {
+        std::vector<std::pair<std::uint8_t, std::uint8_t>> keys;
+        int answer;
+    };
     const Case cases[] = {
         {{{0x0D, 0x1C}}, 0},                // Enter means stay
         {{{0x1B, 0x01}}, 0},                // Escape

@@ -31,7 +31,9 @@ Glyph inverse(const Glyph& g) {
     return out;
 }
 
-bool uniform(const Glyph& g) { return g == Glyph{} || g == inverse(Glyph{}); }
+bool uniform(const Glyph& g) {
+    return g == Glyph{} || g == inverse(Glyph{});
+}
 
 // A code reads back as itself when its glyph has ink and paper, no other
 // code has the same glyph, and no code has its inverse.
@@ -51,7 +53,8 @@ TEST(ScreenText, EveryUnambiguousCodeRoundTripsInBothColourOrders) {
     s.font = installed_font();
     const std::set<int> codes = unambiguous_codes(s.font);
     EXPECT_GT(codes.size(), 200u);
-    for (const auto& [ink, paper] : {std::pair{0, 7}, std::pair{7, 0}, std::pair{15, 1}, std::pair{1, 15}}) {
+    for (const auto& [ink, paper] :
+         {std::pair{0, 7}, std::pair{7, 0}, std::pair{15, 1}, std::pair{1, 15}}) {
         SCOPED_TRACE(ink);
         for (int c = 0; c < 256; ++c)
             draw::paint_glyph(s.fb, c / 80, c % 80, s.font.glyph(static_cast<std::uint8_t>(c)),
@@ -59,7 +62,9 @@ TEST(ScreenText, EveryUnambiguousCodeRoundTripsInBothColourOrders) {
         const auto rows = read_screen_cp437(s.view());
         ASSERT_EQ(rows.size(), 25u);
         for (const int c : codes)
-            EXPECT_EQ(static_cast<std::uint8_t>(rows[static_cast<std::size_t>(c / 80)][static_cast<std::size_t>(c % 80)]), c)
+            EXPECT_EQ(static_cast<std::uint8_t>(
+                          rows[static_cast<std::size_t>(c / 80)][static_cast<std::size_t>(c % 80)]),
+                      c)
                 << "code " << c;
     }
 }
@@ -69,7 +74,8 @@ TEST(ScreenText, RowsAreColsCharactersOfUtf8) {
     s.font = installed_font();
     const std::string text = "\x01\xC9\xCD\xBB Main Menu \x10";
     for (std::size_t i = 0; i < text.size(); ++i)
-        draw::paint_glyph(s.fb, 24, static_cast<int>(i), s.font.glyph(static_cast<std::uint8_t>(text[i])), 0, 7);
+        draw::paint_glyph(s.fb, 24, static_cast<int>(i),
+                          s.font.glyph(static_cast<std::uint8_t>(text[i])), 0, 7);
     const auto rows = read_screen_text(s.view());
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_EQ(rows[24], "☺╔═╗ Main Menu ►" + std::string(64, ' '));
@@ -94,8 +100,8 @@ TEST(ScreenText, AmbiguousAndUnknownCellsFollowTheRules) {
                           static_cast<std::uint8_t>(ink), static_cast<std::uint8_t>(paper));
     };
     paint(0, '!', 0, 7);
-    paint(1, '#', 0, 7);   // reads as its minority-ink inverse
-    paint(2, 'U', 0, 7);   // a tie: the ink of the lower colour index wins
+    paint(1, '#', 0, 7);  // reads as its minority-ink inverse
+    paint(2, 'U', 0, 7);  // a tie: the ink of the lower colour index wins
     paint(3, 'U', 7, 0);
     paint(4, 'L', 1, 14);
     paint(5, 'F', 3, 3);
@@ -103,7 +109,7 @@ TEST(ScreenText, AmbiguousAndUnknownCellsFollowTheRules) {
     paint(7, 'X', 2, 9);
     s.fb.set_pixel(7 * 8 + 3, 4, 12);  // a third colour
     paint(8, 'X', 2, 9);
-    s.fb.set_pixel(8 * 8, 0, 9);       // a pattern no glyph has
+    s.fb.set_pixel(8 * 8, 0, 9);  // a pattern no glyph has
     const auto rows = read_screen_cp437(s.view());
     EXPECT_EQ(rows[0].substr(0, 10), "!!ULL X   ");
 }

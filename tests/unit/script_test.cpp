@@ -177,11 +177,11 @@ TEST(ScriptParse, UnreadableFile) {
 
 TEST(ScriptParse, UsScanCodes) {
     const std::pair<char, std::uint8_t> cases[] = {
-        {'a', 0x1E}, {'A', 0x1E}, {'q', 0x10}, {'P', 0x19}, {'z', 0x2C}, {'M', 0x32},
-        {'l', 0x26}, {'1', 0x02}, {'!', 0x02}, {'0', 0x0B}, {')', 0x0B}, {'-', 0x0C},
-        {'+', 0x0D}, {'[', 0x1A}, {'}', 0x1B}, {';', 0x27}, {'"', 0x28}, {'`', 0x29},
-        {'~', 0x29}, {'\\', 0x2B}, {'|', 0x2B}, {',', 0x33}, {'>', 0x34}, {'/', 0x35},
-        {'?', 0x35}, {' ', 0x39}, {'\t', 0x0F}, {'\x82', 0x00}, {'\xC9', 0x00},
+        {'a', 0x1E}, {'A', 0x1E},  {'q', 0x10},  {'P', 0x19},    {'z', 0x2C},    {'M', 0x32},
+        {'l', 0x26}, {'1', 0x02},  {'!', 0x02},  {'0', 0x0B},    {')', 0x0B},    {'-', 0x0C},
+        {'+', 0x0D}, {'[', 0x1A},  {'}', 0x1B},  {';', 0x27},    {'"', 0x28},    {'`', 0x29},
+        {'~', 0x29}, {'\\', 0x2B}, {'|', 0x2B},  {',', 0x33},    {'>', 0x34},    {'/', 0x35},
+        {'?', 0x35}, {' ', 0x39},  {'\t', 0x0F}, {'\x82', 0x00}, {'\xC9', 0x00},
     };
     for (const auto& [character, scan_code] : cases) {
         EXPECT_EQ(us_scan_code(static_cast<std::uint8_t>(character)), scan_code)
@@ -250,12 +250,8 @@ TEST(ScriptRun, FailedChecksEndTheRunWithStatus1) {
     screen.write(2, 5, " Escape ");
     screen.write(24, 70, "\xC9\xCD end");  // box corner and line
     const char* failing[] = {
-        "expect Continue",
-        "expect-at 2 7 Escape",
-        "expect-at 2 5 Escape ",
-        "expect-at 30 0 Escape",
-        "expect-not Escape",
-        "expect-at 24 74 end",
+        "expect Continue",       "expect-at 2 7 Escape", "expect-at 2 5 Escape ",
+        "expect-at 30 0 Escape", "expect-not Escape",    "expect-at 24 74 end",
         "click-text Continue",
     };
     for (const char* check : failing) {
@@ -269,12 +265,9 @@ TEST(ScriptRun, FailedChecksEndTheRunWithStatus1) {
         EXPECT_NE(out.find("\xE2\x95\x94\xE2\x95\x90 end\n"), std::string::npos) << out;
     }
     const char* passing[] = {
-        "expect Escape",
-        "expect-at 2 5  Escape ",
-        "expect-at 2 6 Escape",
-        "expect-at 24 70 \xE2\x95\x94\xE2\x95\x90 end",
-        "expect-at 24 73 end",
-        "expect-not Continue",
+        "expect Escape",        "expect-at 2 5  Escape ",
+        "expect-at 2 6 Escape", "expect-at 24 70 \xE2\x95\x94\xE2\x95\x90 end",
+        "expect-at 24 73 end",  "expect-not Continue",
     };
     for (const char* check : passing) {
         SCOPED_TRACE(check);

@@ -17,7 +17,9 @@
 
 // SDL's X11 driver opens a D-Bus connection whose library keeps a buffer
 // to the end of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
 
 namespace vod {
 namespace {
@@ -56,7 +58,9 @@ struct Screen {
     Font font = distinct_glyph_font();
 
     Screen(int width_px, int height_px) : framebuffer(width_px, height_px) {}
-    void write(int row, int col, const std::string& text) { draw_text(framebuffer, font, row, col, text); }
+    void write(int row, int col, const std::string& text) {
+        draw_text(framebuffer, font, row, col, text);
+    }
     ScreenView view() const {
         return ScreenView{&framebuffer, &palette, &font, framebuffer.height_px() / 8, 80};
     }

@@ -62,16 +62,28 @@ const KeyDownCase key_down_cases[] = {
     {"space", SDL_SCANCODE_SPACE, SDLK_SPACE, KMOD_NONE, Kind::text_follows, {0, 0x39}},
     {"slash", SDL_SCANCODE_SLASH, SDLK_SLASH, KMOD_NONE, Kind::text_follows, {0, 0x35}},
     {"grave", SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, KMOD_NONE, Kind::text_follows, {0, 0x29}},
-    {"keypad 7, Num Lock on", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, Kind::text_follows,
+    {"keypad 7, Num Lock on",
+     SDL_SCANCODE_KP_7,
+     SDLK_KP_7,
+     KMOD_NUM,
+     Kind::text_follows,
      {0, 0x47}},
     {"keypad 7, Num Lock off", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NONE, Kind::pair, {0x00, 0x47}},
     {"keypad 2, Num Lock off", SDL_SCANCODE_KP_2, SDLK_KP_2, KMOD_NONE, Kind::pair, {0x00, 0x50}},
     {"keypad 0, Num Lock off", SDL_SCANCODE_KP_0, SDLK_KP_0, KMOD_NONE, Kind::pair, {0x00, 0x52}},
-    {"keypad ., Num Lock off", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NONE, Kind::pair,
+    {"keypad ., Num Lock off",
+     SDL_SCANCODE_KP_PERIOD,
+     SDLK_KP_PERIOD,
+     KMOD_NONE,
+     Kind::pair,
      {0x00, 0x53}},
     {"keypad 5, Num Lock off", SDL_SCANCODE_KP_5, SDLK_KP_5, KMOD_NONE, Kind::ignored, {}},
     {"keypad +", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_NONE, Kind::text_follows, {0, 0x4E}},
-    {"keypad *", SDL_SCANCODE_KP_MULTIPLY, SDLK_KP_MULTIPLY, KMOD_NONE, Kind::text_follows,
+    {"keypad *",
+     SDL_SCANCODE_KP_MULTIPLY,
+     SDLK_KP_MULTIPLY,
+     KMOD_NONE,
+     Kind::text_follows,
      {0, 0x37}},
     {"Left Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE, Kind::modifier, {0, 0x2A}},
     {"Left Alt", SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE, Kind::modifier, {0, 0x38}},
@@ -135,7 +147,9 @@ TEST(SdlKeys, TextTakesTheScanCodeOfItsKey) {
 
 TEST(SdlKeys, TextWithoutCodePage437FormIsDropped) {
     Keyboard kb;
-    kb.text("a\xE2\x82\xAC" "b");  // a, euro sign, b
+    kb.text(
+        "a\xE2\x82\xAC"
+        "b");  // a, euro sign, b
     ASSERT_EQ(kb.pairs.size(), 2U);
     EXPECT_EQ(kb.pairs[0].character, 'a');
     EXPECT_EQ(kb.pairs[1].character, 'b');
@@ -177,10 +191,12 @@ TEST(SdlKeys, AltAloneIsTheAltKey) {
 // injected as the SDL events stroke_for names.
 TEST(SdlKeys, StrokesRoundTripThroughTheMapping) {
     std::vector<KeyPair> pairs;
-    for (const char* name : {"Esc", "Tab", "Enter", "Backspace", "Delete", "Insert", "Space", "Up",
-                             "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ctrl+Left",
-                             "Ctrl+Right", "Alt", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",
-                             "F9", "F10", "0x01:0x1E", "0x00:0x2C", "0x37:0x47"}) {
+    for (const char* name :
+         {"Esc",       "Tab",       "Enter",      "Backspace", "Delete", "Insert", "Space",
+          "Up",        "Down",      "Left",       "Right",     "Home",   "End",    "PgUp",
+          "PgDn",      "Ctrl+Left", "Ctrl+Right", "Alt",       "F1",     "F2",     "F3",
+          "F4",        "F5",        "F6",         "F7",        "F8",     "F9",     "F10",
+          "0x01:0x1E", "0x00:0x2C", "0x37:0x47"}) {
         auto key = key_by_name(name);
         ASSERT_TRUE(key) << name;
         pairs.push_back(*key);

@@ -39,14 +39,15 @@ inline Font distinct_glyph_font() {
 
 // Draws code page 437 text into the framebuffer by hand, a cell 8 by 8
 // pixels, glyph pixels in `ink` and the rest in `paper`.
-inline void draw_text(Framebuffer& framebuffer, const Font& font, int row, int col, std::string_view cp437,
-                      std::uint8_t ink = 15, std::uint8_t paper = 1) {
+inline void draw_text(Framebuffer& framebuffer, const Font& font, int row, int col,
+                      std::string_view cp437, std::uint8_t ink = 15, std::uint8_t paper = 1) {
     for (std::size_t i = 0; i < cp437.size(); ++i) {
         const Glyph& g = font.glyph(static_cast<std::uint8_t>(cp437[i]));
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
                 const bool on = (g[y] & (0x80 >> x)) != 0;
-                framebuffer.set_pixel((col + static_cast<int>(i)) * 8 + x, row * 8 + y, on ? ink : paper);
+                framebuffer.set_pixel((col + static_cast<int>(i)) * 8 + x, row * 8 + y,
+                                      on ? ink : paper);
             }
         }
     }

@@ -31,7 +31,8 @@ PcxImage sunset() {
 Palette palette_of(const PcxImage& image) {
     Palette p{};
     for (std::size_t i = 0; i < 16; ++i)
-        p[i] = ScreenLayer::ega_value(image.palette[i * 3], image.palette[i * 3 + 1], image.palette[i * 3 + 2]);
+        p[i] = ScreenLayer::ega_value(image.palette[i * 3], image.palette[i * 3 + 1],
+                                      image.palette[i * 3 + 2]);
     return p;
 }
 
@@ -58,10 +59,13 @@ protected:
         const int rows_above_bar = (rig.g().R - 2) * 8;
         for (int y = 0; y < std::min(rows_above_bar, 480); y += 3)
             for (int x = 0; x < 640; ++x)
-                if (fb.pixel(x, y) != image.pixels[static_cast<std::size_t>(y) * 640 + x]) return false;
+                if (fb.pixel(x, y) != image.pixels[static_cast<std::size_t>(y) * 640 + x])
+                    return false;
         return true;
     }
-    std::string row_at_wait(int k, int row) const { return rig.at_wait(k).text.at(static_cast<std::size_t>(row)); }
+    std::string row_at_wait(int k, int row) const {
+        return rig.at_wait(k).text.at(static_cast<std::size_t>(row));
+    }
 };
 
 // The cursor keys do nothing in plain viewing; Escape leaves, and the
@@ -124,7 +128,8 @@ TEST_P(ViewItemErrors, EachLoaderResultHasItsDialog) {
     const std::size_t strip = std::size_t{2 * 8} * 80 * 4;
     const std::vector<Case> cases = {
         {"cut short", "short.pcx", 0, "Unable to read .PCX file."},
-        {"no work block", "sunset.pcx", 153600 + 80 + 1920, "Insufficent memory to execute requested"},
+        {"no work block", "sunset.pcx", 153600 + 80 + 1920,
+         "Insufficent memory to execute requested"},
         {"no bottom strip", "sunset.pcx", strip, "Insufficent memory to execute requested"},
     };
     for (const Case& c : cases) {

@@ -37,7 +37,8 @@ public:
         : driver(backend, installed_font(), rows), designer(driver) {
         backend.tick_before_input = true;
         backend.on_present = [this](const ScreenView& view, int taken) {
-            if (seen.size() <= static_cast<std::size_t>(taken)) seen.resize(static_cast<std::size_t>(taken) + 1);
+            if (seen.size() <= static_cast<std::size_t>(taken))
+                seen.resize(static_cast<std::size_t>(taken) + 1);
             SeenScreen& s = seen[static_cast<std::size_t>(taken)];
             s.text = read_screen_text(view);
             s.frame = *view.framebuffer;

@@ -47,7 +47,9 @@ WaitInput tick_input(bool blink) {
     return input;
 }
 
-WaitInput char_input(char c) { return key_input(KeyPair{static_cast<std::uint8_t>(c), 0x1E}); }
+WaitInput char_input(char c) {
+    return key_input(KeyPair{static_cast<std::uint8_t>(c), 0x1E});
+}
 
 // ---------------------------------------------------------------- sorting
 
@@ -85,7 +87,8 @@ TEST(HotKeys, MatchRules) {
         {KeyPair{0, 0}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "key " << int(c.key.character) << "," << int(c.key.scan));
+        SCOPED_TRACE(testing::Message()
+                     << "key " << int(c.key.character) << "," << int(c.key.scan));
         EXPECT_EQ(hot_key_listed(&table, c.key), c.listed);
     }
     EXPECT_FALSE(hot_key_listed(nullptr, tab_key));
@@ -101,9 +104,8 @@ TEST(PointingAreas, EdgesIncludedFirstWins) {
         std::uint8_t code;  // 0: no area
     };
     const Case cases[] = {
-        {{10, 20}, 0x81}, {{30, 40}, 0x81}, {{10, 40}, 0x81}, {{30, 20}, 0x81},
-        {{9, 20}, 0x9D},  {{31, 40}, 0x9D}, {{20, 41}, 0x9D}, {{639, 479}, 0x9D},
-        {{640, 0}, 0},    {{-1, 5}, 0},
+        {{10, 20}, 0x81}, {{30, 40}, 0x81}, {{10, 40}, 0x81},   {{30, 20}, 0x81}, {{9, 20}, 0x9D},
+        {{31, 40}, 0x9D}, {{20, 41}, 0x9D}, {{639, 479}, 0x9D}, {{640, 0}, 0},    {{-1, 5}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.at.x_px << "," << c.at.y_px);
@@ -122,26 +124,33 @@ TEST(ClassifyInput, EveryEventType) {
     EXPECT_EQ(input.type, WaitInput::Type::tick);
     EXPECT_TRUE(input.blink);
 
-    ASSERT_TRUE(classify_input(InputEvent{InputEvent::Type::key, tab_key}, &table, list, false, input));
+    ASSERT_TRUE(
+        classify_input(InputEvent{InputEvent::Type::key, tab_key}, &table, list, false, input));
     EXPECT_EQ(input.type, WaitInput::Type::hot_key);
-    ASSERT_TRUE(classify_input(InputEvent{InputEvent::Type::key, up_key}, &table, list, false, input));
+    ASSERT_TRUE(
+        classify_input(InputEvent{InputEvent::Type::key, up_key}, &table, list, false, input));
     EXPECT_EQ(input.type, WaitInput::Type::key);
 
-    ASSERT_TRUE(classify_input(InputEvent{InputEvent::Type::press, {}, 7, 7}, &table, list, false, input));
+    ASSERT_TRUE(
+        classify_input(InputEvent{InputEvent::Type::press, {}, 7, 7}, &table, list, false, input));
     EXPECT_EQ(input.type, WaitInput::Type::area);
     EXPECT_EQ(input.area_kind, 0);
     EXPECT_EQ(input.area_code, 0x85);
-    ASSERT_TRUE(classify_input(InputEvent{InputEvent::Type::press, {}, 8, 7}, &table, list, false, input));
+    ASSERT_TRUE(
+        classify_input(InputEvent{InputEvent::Type::press, {}, 8, 7}, &table, list, false, input));
     EXPECT_EQ(input.type, WaitInput::Type::press);
     // Without the list handed over no press chooses an area.
-    ASSERT_TRUE(classify_input(InputEvent{InputEvent::Type::press, {}, 1, 1}, &table, {}, false, input));
+    ASSERT_TRUE(
+        classify_input(InputEvent{InputEvent::Type::press, {}, 1, 1}, &table, {}, false, input));
     EXPECT_EQ(input.type, WaitInput::Type::press);
 
-    ASSERT_TRUE(classify_input(InputEvent{InputEvent::Type::motion, {}, 3, 4}, &table, list, false, input));
+    ASSERT_TRUE(
+        classify_input(InputEvent{InputEvent::Type::motion, {}, 3, 4}, &table, list, false, input));
     EXPECT_EQ(input.type, WaitInput::Type::motion);
     EXPECT_EQ(input.pointer.x_px, 3);
     EXPECT_EQ(input.pointer.y_px, 4);
-    EXPECT_FALSE(classify_input(InputEvent{InputEvent::Type::release, {}, 1, 1}, &table, list, false, input));
+    EXPECT_FALSE(classify_input(InputEvent{InputEvent::Type::release, {}, 1, 1}, &table, list,
+                                false, input));
 }
 
 TEST(ReadKeyOutcome, WholeTable) {
@@ -190,25 +199,70 @@ TEST(LineEntry, EditKeys) {
     const std::vector<Case> cases = {
         {"types at the end", "AB", 8, {char_input('C')}, "ABC", 3},
         {"left then insert", "AB", 8, {key_input(left_key), char_input('X')}, "AXB", 2},
-        {"left stops at 0", "AB", 8, {key_input(left_key), key_input(left_key), key_input(left_key)}, "AB", 0},
+        {"left stops at 0",
+         "AB",
+         8,
+         {key_input(left_key), key_input(left_key), key_input(left_key)},
+         "AB",
+         0},
         {"right stops at the end", "AB", 8, {key_input(right_key)}, "AB", 2},
         {"home inserts in front", "AB", 8, {key_input(home_key), char_input('Z')}, "ZAB", 1},
         {"end after home", "AB", 8, {key_input(home_key), key_input(end_key)}, "AB", 2},
         {"backspace", "ABC", 8, {key_input(backspace_key)}, "AB", 2},
-        {"backspace in the middle", "ABC", 8, {key_input(left_key), key_input(backspace_key)}, "AC", 1},
+        {"backspace in the middle",
+         "ABC",
+         8,
+         {key_input(left_key), key_input(backspace_key)},
+         "AC",
+         1},
         {"backspace at 0", "ABC", 8, {key_input(home_key), key_input(backspace_key)}, "ABC", 0},
         {"delete at the cursor", "ABC", 8, {key_input(home_key), key_input(delete_key)}, "BC", 0},
         {"delete at the end", "ABC", 8, {key_input(delete_key)}, "ABC", 3},
-        {"overwrite", "ABC", 8, {key_input(home_key), key_input(insert_key), char_input('x'), char_input('y')}, "xyC", 2},
-        {"overwrite past the end appends", "AB", 3, {key_input(insert_key), char_input('C'), char_input('D')}, "ABC", 3},
-        {"insert again after overwrite", "AB", 8, {key_input(insert_key), key_input(insert_key), key_input(home_key), char_input('x')}, "xAB", 1},
+        {"overwrite",
+         "ABC",
+         8,
+         {key_input(home_key), key_input(insert_key), char_input('x'), char_input('y')},
+         "xyC",
+         2},
+        {"overwrite past the end appends",
+         "AB",
+         3,
+         {key_input(insert_key), char_input('C'), char_input('D')},
+         "ABC",
+         3},
+        {"insert again after overwrite",
+         "AB",
+         8,
+         {key_input(insert_key), key_input(insert_key), key_input(home_key), char_input('x')},
+         "xAB",
+         1},
         {"full entry refuses insert", "ABCD", 4, {key_input(home_key), char_input('x')}, "ABCD", 0},
-        {"full entry still overwrites", "ABCD", 4, {key_input(home_key), key_input(insert_key), char_input('x')}, "xBCD", 1},
+        {"full entry still overwrites",
+         "ABCD",
+         4,
+         {key_input(home_key), key_input(insert_key), char_input('x')},
+         "xBCD",
+         1},
         {"capacity 0 takes nothing", "", 0, {char_input('a')}, "", 0},
         {"long text is cut", "ABCDEFGHIJ", 8, {}, "ABCDEFGH", 8},
-        {"space and high characters", "", 8, {key_input({0x20, 0x39}), key_input({0xFE, 0}), key_input({0x82, 0})}, " \xFE\x82", 3},
-        {"control and FFh characters are no text", "", 8, {key_input({0x01, 0x1E}), key_input({0xFF, 0})}, "", 0},
-        {"unknown extended keys do nothing", "AB", 8, {key_input(up_key), key_input(page_down_key)}, "AB", 2},
+        {"space and high characters",
+         "",
+         8,
+         {key_input({0x20, 0x39}), key_input({0xFE, 0}), key_input({0x82, 0})},
+         " \xFE\x82",
+         3},
+        {"control and FFh characters are no text",
+         "",
+         8,
+         {key_input({0x01, 0x1E}), key_input({0xFF, 0})},
+         "",
+         0},
+        {"unknown extended keys do nothing",
+         "AB",
+         8,
+         {key_input(up_key), key_input(page_down_key)},
+         "AB",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -220,9 +274,10 @@ TEST(LineEntry, EditKeys) {
 }
 
 TEST(LineEntry, NeverPastCapacityNorCursorOutOfText) {
-    const WaitInput moves[] = {key_input(left_key),      key_input(right_key), key_input(home_key),
-                               key_input(end_key),       key_input(backspace_key), key_input(delete_key),
-                               key_input(insert_key),    char_input('q'),      char_input('w')};
+    const WaitInput moves[] = {
+        key_input(left_key),   key_input(right_key),     key_input(home_key),
+        key_input(end_key),    key_input(backspace_key), key_input(delete_key),
+        key_input(insert_key), char_input('q'),          char_input('w')};
     for (int capacity : {0, 1, 2, 8, 20}) {
         LineEntry entry("", capacity);
         std::uint32_t seed = 12345u + static_cast<std::uint32_t>(capacity);
@@ -325,8 +380,8 @@ TEST(BarGeometry, PointerCellsTileTheBar) {
         int button;  // -1: none
     };
     const Case cases[] = {
-        {58, 40, 0}, {58, 49, 0}, {58, 50, 1}, {60, 79, 3}, {61, 40, -1},
-        {57, 45, -1}, {58, 39, -1}, {58, 80, -1},
+        {58, 40, 0},  {58, 49, 0},  {58, 50, 1},  {60, 79, 3},
+        {61, 40, -1}, {57, 45, -1}, {58, 39, -1}, {58, 80, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
@@ -368,7 +423,8 @@ TEST(BarNavigation, WholeTables) {
 
 TEST(BarSelection, StartFocus) {
     const ButtonBar bar{58, 40, 4, 4, 2, 10};
-    for (const auto& [asked, got] : std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {3, 3}, {4, 4}, {5, 1}, {-2, 1}}) {
+    for (const auto& [asked, got] :
+         std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {3, 3}, {4, 4}, {5, 1}, {-2, 1}}) {
         SCOPED_TRACE(asked);
         EXPECT_EQ(BarSelection(bar, asked).focused(), got);
     }
@@ -383,14 +439,22 @@ TEST(BarSelection, EndingsAndEvents) {
         Event event;
     };
     const std::vector<Case> cases = {
-        {"Enter chooses the focused button", {key_input(right_key), key_input(enter_key)}, {0, scan::enter, 3}},
-        {"Left wraps to the last", {key_input(left_key), key_input(left_key), key_input(enter_key)}, {0, scan::enter, 4}},
+        {"Enter chooses the focused button",
+         {key_input(right_key), key_input(enter_key)},
+         {0, scan::enter, 3}},
+        {"Left wraps to the last",
+         {key_input(left_key), key_input(left_key), key_input(enter_key)},
+         {0, scan::enter, 4}},
         {"hot key", {hot_key_input(escape_key)}, {1, scan::escape, 2}},
         {"a listed Enter is a hot key", {hot_key_input(enter_key)}, {1, scan::enter, 2}},
-        {"button area focuses its button", {pointer_input(WaitInput::Type::area, third_x, bar_y, 0, 0x83)}, {3, 0x83, 3}},
+        {"button area focuses its button",
+         {pointer_input(WaitInput::Type::area, third_x, bar_y, 0, 0x83)},
+         {3, 0x83, 3}},
         {"plain area", {pointer_input(WaitInput::Type::area, 8, 8, 1, 0xFF)}, {1, 0xFF, 2}},
         {"press outside every area", {pointer_input(WaitInput::Type::press, 8, 8)}, {2, 0, 2}},
-        {"motion moves the focus", {pointer_input(WaitInput::Type::motion, third_x + 8, bar_y + 8), key_input(enter_key)}, {0, scan::enter, 3}},
+        {"motion moves the focus",
+         {pointer_input(WaitInput::Type::motion, third_x + 8, bar_y + 8), key_input(enter_key)},
+         {0, scan::enter, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -412,9 +476,10 @@ TEST(BarSelection, EndingsAndEvents) {
 
 TEST(BarSelection, IgnoredInputsKeepTheHighlight) {
     BarSelection selection(ButtonBar{58, 40, 4, 4, 2, 10}, 2);
-    for (const WaitInput& input : {tick_input(true), key_input(up_key), key_input(KeyPair{'a', 0x1E}),
-                                   key_input(tab_key),  // Tab is the table's business
-                                   pointer_input(WaitInput::Type::motion, 0, 0)}) {
+    for (const WaitInput& input :
+         {tick_input(true), key_input(up_key), key_input(KeyPair{'a', 0x1E}),
+          key_input(tab_key),  // Tab is the table's business
+          pointer_input(WaitInput::Type::motion, 0, 0)}) {
         const Step step = selection.apply(input);
         EXPECT_FALSE(step.ended);
         EXPECT_FALSE(step.changed);
@@ -456,7 +521,11 @@ TEST(ListWidget, MovementAndScrollClamping) {
         {"empty list stays empty", 0, {down_key, end_key, page_down_key, up_key}, -1, 0},
         {"single entry", 1, {down_key, page_down_key, end_key, up_key}, 0, 0},
         {"down within the window", 500, {down_key, down_key}, 2, 0},
-        {"down past the window scrolls one", 500, {down_key, down_key, down_key, down_key, down_key, down_key, down_key}, 7, 1},
+        {"down past the window scrolls one",
+         500,
+         {down_key, down_key, down_key, down_key, down_key, down_key, down_key},
+         7,
+         1},
         {"up at the first entry stays", 500, {up_key, up_key}, 0, 0},
         {"end", 500, {end_key}, 499, 493},
         {"down at the end stays", 500, {end_key, down_key}, 499, 493},
@@ -523,7 +592,7 @@ TEST(ListWidget, PressHighlightsSecondPressChooses) {
     EXPECT_EQ(list.current(), 0);
     EXPECT_FALSE(press_row(4).ended);
     EXPECT_EQ(list.current(), 2);
-    EXPECT_FALSE(press_row(7).ended);  // below the last entry
+    EXPECT_FALSE(press_row(7).ended);      // below the last entry
     EXPECT_FALSE(press_row(3, 31).ended);  // right of the rows
     EXPECT_EQ(list.current(), 2);
     // A key in between takes back the first press.

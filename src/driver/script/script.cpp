@@ -72,7 +72,9 @@ std::optional<int> parse_number(std::string_view s) {
     return value;
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::vector<std::string_view> split_blanks(std::string_view s) {
     std::vector<std::string_view> words;
@@ -98,7 +100,9 @@ std::string_view take_word(std::string_view& s) {
     return word;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 // Parses the arguments of one command into `c`; returns what is wrong, or
 // an empty string.
@@ -293,12 +297,18 @@ std::uint8_t us_scan_code(std::uint8_t character) {
         }
     }
     switch (character) {
-        case ' ': return scan::space;
-        case 0x09: return scan::tab;
-        case 0x0D: return scan::enter;
-        case 0x1B: return scan::escape;
-        case 0x08: return scan::backspace;
-        default: return 0;
+        case ' ':
+            return scan::space;
+        case 0x09:
+            return scan::tab;
+        case 0x0D:
+            return scan::enter;
+        case 0x1B:
+            return scan::escape;
+        case 0x08:
+            return scan::backspace;
+        default:
+            return 0;
     }
 }
 

@@ -9,7 +9,9 @@ ScriptBackend::ScriptBackend(Script script, std::ostream& diagnostics)
 
 void ScriptBackend::set_mode(int, int) {}
 
-void ScriptBackend::present(const ScreenView& screen) { shown_.assign(screen); }
+void ScriptBackend::present(const ScreenView& screen) {
+    shown_.assign(screen);
+}
 
 InputEvent ScriptBackend::wait_input(int) {
     if (!tick_given_) {

@@ -178,7 +178,9 @@ void SdlBackend::render() {
     SDL_RenderPresent(renderer_);
 }
 
-void SdlBackend::show_pointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+void SdlBackend::show_pointer(bool shown) {
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void SdlBackend::add_key(std::optional<KeyPair> key) {
     if (!key) return;
@@ -209,8 +211,8 @@ void SdlBackend::handle(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
-            const bool enter = key.scancode == SDL_SCANCODE_RETURN ||
-                               key.scancode == SDL_SCANCODE_KP_ENTER;
+            const bool enter =
+                key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
             auto pair = keys_.key_down(key);
             if (enter && (key.mod & KMOD_ALT) != 0) {
                 if (!event.key.repeat) {

@@ -41,8 +41,8 @@ void planar_to_xrgb(const Framebuffer& fb, const Palette& palette, std::uint32_t
         const std::uint8_t* p3 = fb.plane_line(3, y).data();
         std::uint32_t* line = out + static_cast<std::ptrdiff_t>(y) * pitch;
         for (int b = 0; b < bytes; ++b) {
-            std::uint32_t indices = spread[p0[b]] | (spread[p1[b]] << 1) | (spread[p2[b]] << 2) |
-                                    (spread[p3[b]] << 3);
+            std::uint32_t indices =
+                spread[p0[b]] | (spread[p1[b]] << 1) | (spread[p2[b]] << 2) | (spread[p3[b]] << 3);
             for (int k = 0; k < 8; ++k, indices >>= 4) *line++ = colours[indices & 0x0F];
         }
     }

@@ -88,8 +88,12 @@ constexpr std::array<std::uint8_t, 26> letter_scans{
     0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
     0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
 
-bool is_letter(SDL_Scancode s) { return s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z; }
-bool is_digit(SDL_Scancode s) { return s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0; }
+bool is_letter(SDL_Scancode s) {
+    return s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z;
+}
+bool is_digit(SDL_Scancode s) {
+    return s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_0;
+}
 
 bool is_keypad_number(SDL_Scancode s) {
     return (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_0) || s == SDL_SCANCODE_KP_PERIOD;
@@ -102,12 +106,18 @@ bool is_keypad_operator(SDL_Scancode s) {
 
 bool is_modifier(SDL_Scancode s) {
     switch (s) {
-        case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL:
-        case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT:
-        case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT:
-        case SDL_SCANCODE_LGUI: case SDL_SCANCODE_RGUI:
-        case SDL_SCANCODE_CAPSLOCK: case SDL_SCANCODE_NUMLOCKCLEAR:
-        case SDL_SCANCODE_SCROLLLOCK: case SDL_SCANCODE_MODE:
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_LSHIFT:
+        case SDL_SCANCODE_RSHIFT:
+        case SDL_SCANCODE_LALT:
+        case SDL_SCANCODE_RALT:
+        case SDL_SCANCODE_LGUI:
+        case SDL_SCANCODE_RGUI:
+        case SDL_SCANCODE_CAPSLOCK:
+        case SDL_SCANCODE_NUMLOCKCLEAR:
+        case SDL_SCANCODE_SCROLLLOCK:
+        case SDL_SCANCODE_MODE:
             return true;
         default:
             return false;
@@ -118,13 +128,20 @@ bool is_modifier(SDL_Scancode s) {
 bool types_text(SDL_Scancode s) {
     if (is_letter(s) || is_digit(s)) return true;
     switch (s) {
-        case SDL_SCANCODE_MINUS: case SDL_SCANCODE_EQUALS:
-        case SDL_SCANCODE_LEFTBRACKET: case SDL_SCANCODE_RIGHTBRACKET:
-        case SDL_SCANCODE_SEMICOLON: case SDL_SCANCODE_APOSTROPHE:
-        case SDL_SCANCODE_GRAVE: case SDL_SCANCODE_BACKSLASH:
-        case SDL_SCANCODE_NONUSHASH: case SDL_SCANCODE_NONUSBACKSLASH:
-        case SDL_SCANCODE_COMMA: case SDL_SCANCODE_PERIOD:
-        case SDL_SCANCODE_SLASH: case SDL_SCANCODE_SPACE:
+        case SDL_SCANCODE_MINUS:
+        case SDL_SCANCODE_EQUALS:
+        case SDL_SCANCODE_LEFTBRACKET:
+        case SDL_SCANCODE_RIGHTBRACKET:
+        case SDL_SCANCODE_SEMICOLON:
+        case SDL_SCANCODE_APOSTROPHE:
+        case SDL_SCANCODE_GRAVE:
+        case SDL_SCANCODE_BACKSLASH:
+        case SDL_SCANCODE_NONUSHASH:
+        case SDL_SCANCODE_NONUSBACKSLASH:
+        case SDL_SCANCODE_COMMA:
+        case SDL_SCANCODE_PERIOD:
+        case SDL_SCANCODE_SLASH:
+        case SDL_SCANCODE_SPACE:
             return true;
         default:
             return false;
@@ -153,7 +170,9 @@ SDL_Keycode us_keycode(SDL_Scancode s) {
 
 // Characters below 20h are what Ctrl combinations report; typed text never
 // stands for them.
-bool printable(std::uint8_t character) { return character >= 0x20; }
+bool printable(std::uint8_t character) {
+    return character >= 0x20;
+}
 
 }  // namespace
 
@@ -195,12 +214,17 @@ KeyDownMeaning map_key_down(SDL_Scancode scancode, SDL_Keycode keycode, std::uin
         return pair_of(static_cast<std::uint8_t>(keycode - SDLK_a + 1), scan_code);
     }
     switch (scancode) {
-        case SDL_SCANCODE_ESCAPE: return pair_of(0x1B, scan::escape);
-        case SDL_SCANCODE_TAB: return pair_of(0x09, scan::tab);
+        case SDL_SCANCODE_ESCAPE:
+            return pair_of(0x1B, scan::escape);
+        case SDL_SCANCODE_TAB:
+            return pair_of(0x09, scan::tab);
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: return pair_of(0x0D, scan::enter);
-        case SDL_SCANCODE_BACKSPACE: return pair_of(0x08, scan::backspace);
-        default: break;
+        case SDL_SCANCODE_KP_ENTER:
+            return pair_of(0x0D, scan::enter);
+        case SDL_SCANCODE_BACKSPACE:
+            return pair_of(0x08, scan::backspace);
+        default:
+            break;
     }
     if (scan_code >= scan::f1 && scan_code <= scan::f1 + 9) return pair_of(0, scan_code);
     if (scan_code >= scan::home && scan_code <= scan::del) return navigation(scan_code);

@@ -8,7 +8,9 @@ namespace {
 
 // A bar with no buttons in a row would divide by zero; it is laid out as a
 // single column.
-int per_row_of(const ButtonBar& bar) { return std::max(bar.per_row, 1); }
+int per_row_of(const ButtonBar& bar) {
+    return std::max(bar.per_row, 1);
+}
 
 }  // namespace
 
@@ -19,8 +21,7 @@ int bar_button_count(const ButtonBar& bar) {
 BarButtonPlace bar_button_place(const ButtonBar& bar, int index) {
     const int per_row = per_row_of(bar);
     return BarButtonPlace{bar.row + (index / per_row) * (1 + bar.row_gap),
-                          bar.col + (index % per_row) * bar.pitch,
-                          std::max(bar.pitch - 2, 0)};
+                          bar.col + (index % per_row) * bar.pitch, std::max(bar.pitch - 2, 0)};
 }
 
 std::optional<int> bar_button_at(const ButtonBar& bar, int row, int col) {
@@ -107,10 +108,18 @@ Step BarSelection::apply(const WaitInput& input) {
     switch (input.key.scan) {
         case scan::enter:
             return finish(0, scan::enter);
-        case scan::left: move = BarMove::left; break;
-        case scan::right: move = BarMove::right; break;
-        case scan::up: move = BarMove::up; break;
-        case scan::down: move = BarMove::down; break;
+        case scan::left:
+            move = BarMove::left;
+            break;
+        case scan::right:
+            move = BarMove::right;
+            break;
+        case scan::up:
+            move = BarMove::up;
+            break;
+        case scan::down:
+            move = BarMove::down;
+            break;
         default:
             return Step::keep();
     }

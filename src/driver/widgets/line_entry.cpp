@@ -6,7 +6,8 @@ namespace vod {
 
 LineEntry::LineEntry(std::string text, int capacity)
     : text_(std::move(text)), capacity_(std::max(capacity, 0)) {
-    if (static_cast<int>(text_.size()) > capacity_) text_.resize(static_cast<std::size_t>(capacity_));
+    if (static_cast<int>(text_.size()) > capacity_)
+        text_.resize(static_cast<std::size_t>(capacity_));
     cursor_ = static_cast<int>(text_.size());
 }
 
@@ -94,8 +95,8 @@ Step LineEntry::apply_key(KeyPair key) {
             return Step::keep();
     }
     cursor_shown_ = true;
-    const bool changed = cursor_ != old_cursor || text_.size() != old_length ||
-                         overwrite_ != old_mode || !was_shown;
+    const bool changed =
+        cursor_ != old_cursor || text_.size() != old_length || overwrite_ != old_mode || !was_shown;
     return changed ? Step::redraw() : Step::keep();
 }
 

@@ -22,7 +22,9 @@ ListWidget::ListWidget(int count, const ListPlace& place)
       visible_(std::max(place.last_row - place.first_row + 1, 0)),
       current_(count_ > 0 ? 0 : -1) {}
 
-int ListWidget::max_top() const { return std::max(count_ - visible_, 0); }
+int ListWidget::max_top() const {
+    return std::max(count_ - visible_, 0);
+}
 
 std::optional<int> ListWidget::entry_at(int row, int col) const {
     if (row < place_.first_row || row > place_.last_row) return std::nullopt;

@@ -26,8 +26,8 @@ const AreaRecord* area_at(PointingAreaView areas, PixelPoint point) {
     return nullptr;
 }
 
-bool classify_input(const InputEvent& event, const HotKeyTable* hot_keys,
-                    PointingAreaView areas, bool blink, WaitInput& input) {
+bool classify_input(const InputEvent& event, const HotKeyTable* hot_keys, PointingAreaView areas,
+                    bool blink, WaitInput& input) {
     input = WaitInput{};
     input.pointer = PixelPoint{event.x_px, event.y_px};
     switch (event.type) {
@@ -86,7 +86,8 @@ int run_wait(Backend& backend, const WaitTables& tables, const WaitHooks& hooks)
     for (;;) {
         const auto asked = Clock::now();
         const InputEvent event = backend.wait_input(blink_interval_ms);
-        const bool blink = event.type == InputEvent::Type::none && Clock::now() - asked >= blink_wait;
+        const bool blink =
+            event.type == InputEvent::Type::none && Clock::now() - asked >= blink_wait;
         WaitInput input;
         if (!classify_input(event, tables.hot_keys, tables.areas, blink, input)) continue;
         const Step step = hooks.apply(input);

@@ -35,11 +35,11 @@ struct WaitInput {
         motion,   // the pointer moved
     };
     Type type = Type::tick;
-    KeyPair key{};                  // key, hot_key
-    std::uint8_t area_kind = 1;     // area: 0 for a button's area, 1 for a plain one
-    std::uint8_t area_code = 0;     // area
-    PixelPoint pointer{};           // area, press, motion
-    bool blink = false;             // tick: a blink interval has really passed
+    KeyPair key{};               // key, hot_key
+    std::uint8_t area_kind = 1;  // area: 0 for a button's area, 1 for a plain one
+    std::uint8_t area_code = 0;  // area
+    PixelPoint pointer{};        // area, press, motion
+    bool blink = false;          // tick: a blink interval has really passed
 };
 
 // A widget's answer to one input.
@@ -64,8 +64,8 @@ const AreaRecord* area_at(PointingAreaView areas, PixelPoint point);
 
 // Sorts a backend event into a widget input. Releases give nothing (the press
 // before them already counted). `areas` is empty while the list is dropped.
-bool classify_input(const InputEvent& event, const HotKeyTable* hot_keys,
-                    PointingAreaView areas, bool blink, WaitInput& input);
+bool classify_input(const InputEvent& event, const HotKeyTable* hot_keys, PointingAreaView areas,
+                    bool blink, WaitInput& input);
 
 // What read key makes of an input: a key (listed or not) is kind 0, a chosen
 // area kind 1, a press elsewhere or a motion kind 2; a tick is nothing (the
