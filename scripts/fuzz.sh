@@ -26,7 +26,7 @@ for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     # The picture loader starts from a few well-formed and odd pictures.
-    if [ "$target" = pcx_fuzz ] && [ -z "$(ls -A "$corpus")" ]; then
+    if [[ "$target" == pcx_*fuzz ]] && [ -z "$(ls -A "$corpus")" ]; then
         "$build/pcx_tool" "$corpus/bands.pcx" 40 12 bands
         "$build/pcx_tool" "$corpus/pad.pcx" 37 9 random:3 --pad-ones
         "$build/pcx_tool" "$corpus/solid.pcx" 640 20 solid:9

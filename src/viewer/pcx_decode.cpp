@@ -1,20 +1,11 @@
-// The in-place parts of the .PCX loader: the header's derived sizes, the
-// run-length decoder with its overrun stop, the plane reordering and the
-// right-edge merge.
+// The .PCX header, the sizes derived from it and the part of the picture a
+// work block keeps, and the merge of the picture's right edge with the
+// screen.
 //
-// Run-length data: a byte of C0h or more starts a run of (byte AND 3Fh)
-// copies of the byte after it; any other byte is one literal byte. The
-// compressed chunk lies in the tail of the same block the decoded lines grow
-// into, so a run may expand over input not yet read. The decoder notices
-// this without bookkeeping: it inverts the value byte in place before
-// writing the run, and if the value byte then reads back as the value, the
-// run has covered it. It stops there, and the caller reads the rest of the
-// chunk again from the file.
-//
-// Reordering: the file stores each row's planes one after the other; the
-// driver wants all rows of plane 0 first. The line that belongs at index k
-// is line (k mod rows) x planes + k div rows, so the lines are moved cycle by
-// cycle through one spare line, a flag per line marking those already moved.
+// Kept part: a screen shows the rows, the bytes of each plane line and the
+// planes that fall on it; the rest of the decoded data is dropped as it
+// comes. Kept lines are stored back to back, in the file's order, so the
+// reordering and the merge work on them as on a whole picture.
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +14,27 @@
 #include "viewer/pcx_loader.hpp"
 
 namespace vod {
+namespace {
+
+// Where the block's parts begin and how large it is, once the kept part
+// is known.
+void place_block(PcxLayout& l, int screen_planes) {
+    PcxKept& k = l.kept;
+    k.plane_lines = k.planes * k.rows;
+    k.image_bytes = k.plane_lines * k.bytes_per_line;
+    l.spare_offset = k.image_bytes;
+    l.flags_offset = l.spare_offset + k.bytes_per_line;
+    l.shown_lines = std::int64_t{screen_planes} * k.rows;
+    l.work_size = std::max(l.flags_offset + k.plane_lines, l.shown_lines * k.bytes_per_line);
+    // Dropped bytes cost input that yields nothing in the block: the chunk
+    // gets its own room after the kept part (where the spare line and the
+    // flags go once decoding is done), so that reads never wait on output.
+    if (k.gapped && k.image_bytes > 0)
+        l.work_size =
+            std::max(l.work_size, k.image_bytes + static_cast<std::int64_t>(pcx_chunk_size));
+}
+
+}  // namespace
 
 PcxHeader parse_pcx_header(std::span<const std::uint8_t, pcx_header_size> bytes) {
     PcxHeader h{};
@@ -51,10 +63,25 @@ PcxLayout pcx_layout(const PcxHeader& h, int screen_planes) {
     l.plane_lines = l.planes * l.rows;
     l.image_bytes = l.plane_lines * l.bytes_per_line;
     l.padding = l.bytes_per_line * 8 - l.width;
-    l.spare_offset = l.image_bytes;
-    l.flags_offset = l.spare_offset + l.bytes_per_line;
-    l.shown_lines = std::int64_t{screen_planes} * l.rows;
-    l.work_size = std::max(l.flags_offset + l.plane_lines, l.shown_lines * l.bytes_per_line);
+    l.kept = PcxKept{0, l.rows, l.planes, 0, l.bytes_per_line, 0, 0, false};
+    place_block(l, screen_planes);
+    return l;
+}
+
+PcxLayout pcx_layout(const PcxHeader& h, const PcxScreen& screen) {
+    PcxLayout l = pcx_layout(h, screen.planes);
+    PcxKept& k = l.kept;
+    const std::int64_t x = screen.x_px, y = screen.y_px;
+    // Rows: those that land on rows 0 .. H - 1 of the screen.
+    k.first_row = std::clamp<std::int64_t>(-y, 0, l.rows);
+    k.rows = std::clamp<std::int64_t>(screen.height_px - y, k.first_row, l.rows) - k.first_row;
+    // Bytes: those with a pixel on columns 0 .. W - 1.
+    k.first_byte = x < 0 ? std::min(-x / 8, l.bytes_per_line) : 0;
+    const std::int64_t end_byte = screen.width_px - x > 0 ? (screen.width_px - x + 7) / 8 : 0;
+    k.bytes_per_line = std::clamp(end_byte, k.first_byte, l.bytes_per_line) - k.first_byte;
+    k.planes = std::clamp(screen.planes, 0, l.planes);
+    k.gapped = k.first_row > 0 || k.bytes_per_line < l.bytes_per_line || k.planes < l.planes;
+    place_block(l, screen.planes);
     return l;
 }
 
@@ -62,78 +89,31 @@ bool pcx_fits_memory(const PcxLayout& layout) {
     return layout.work_size <= static_cast<std::int64_t>(max_block_size);
 }
 
-std::size_t decode_pcx_run_length(std::span<std::uint8_t> work, std::size_t& out,
-                                  std::size_t out_end, std::size_t in_start, std::size_t in_count) {
-    out_end = std::min(out_end, work.size());
-    const std::size_t in_end = std::min(in_start + in_count, work.size());
-    std::uint8_t* const w = work.data();
-    std::size_t i = in_start;
-    while (i < in_end) {
-        const std::uint8_t b = w[i];
-        if (b < 0xC0) {
-            if (out < out_end) w[out++] = b;
-            ++i;
-            continue;
-        }
-        if (i + 1 == in_end) return 1;  // the run's value comes with the next chunk
-        const std::uint8_t value = w[i + 1];
-        w[i + 1] = static_cast<std::uint8_t>(~value);
-        const std::size_t count = std::min<std::size_t>(b & 0x3F, out_end - std::min(out, out_end));
-        if (count > 0) std::memset(w + out, value, count);
-        out += count;
-        if (w[i + 1] == value) return in_end - (i + 2);  // the run reached unread input
-        i += 2;
-    }
-    return 0;
-}
-
-void reorder_picture_planes(std::span<std::uint8_t> work, const PcxLayout& l) {
-    const std::int64_t lines = l.plane_lines;
-    const std::int64_t rows = l.rows;
-    const std::int64_t planes = l.planes;
-    const std::size_t bpl = static_cast<std::size_t>(l.bytes_per_line);
-    if (lines < 3 || rows == 0 || bpl == 0) return;  // nothing can move
-    std::uint8_t* const image = work.data();
-    std::uint8_t* const spare = image + l.spare_offset;
-    std::uint8_t* const flag = image + l.flags_offset;
-    const auto line = [&](std::int64_t k) { return image + static_cast<std::size_t>(k) * bpl; };
-    const auto source_of = [&](std::int64_t k) { return (k % rows) * planes + k / rows; };
-
-    // Index 0 and the last index map to themselves.
-    for (std::int64_t i = 1; i < lines - 1; ++i) {
-        if (flag[i] != 0) continue;
-        std::memcpy(spare, line(i), bpl);
-        flag[i] = 1;
-        std::int64_t gap = i;
-        for (;;) {
-            const std::int64_t s = source_of(gap);
-            if (flag[s] != 0) {
-                std::memcpy(line(gap), spare, bpl);
-                break;
-            }
-            std::memcpy(line(gap), line(s), bpl);
-            flag[s] = 1;
-            gap = s;
-        }
-    }
-}
-
 void mask_right_edge(std::span<std::uint8_t> work, const PcxLayout& l,
                      std::span<const std::uint8_t> column) {
-    if (l.padding <= 0 || l.bytes_per_line == 0) return;
+    const PcxKept& kept = l.kept;
+    if (l.padding <= 0 || l.bytes_per_line == 0 || kept.bytes_per_line == 0) return;
     const std::uint16_t mask =
         l.padding >= 16 ? std::uint16_t{0} : static_cast<std::uint16_t>(0xFFFFu << l.padding);
     const std::uint8_t mask_bytes[2] = {static_cast<std::uint8_t>(mask >> 8),
                                         static_cast<std::uint8_t>(mask & 0xFF)};
-    const std::size_t bpl = static_cast<std::size_t>(l.bytes_per_line);
-    // A line of a single byte holds only the second half of the 16-pixel
-    // column: its last two bytes would reach into the line before it.
-    const std::size_t first = bpl >= 2 ? 0 : 1;
+    const std::size_t bpl = static_cast<std::size_t>(kept.bytes_per_line);
+    // The last two bytes of a picture line, where the block keeps them: a
+    // line of a single byte holds only the second half of the 16-pixel
+    // column, and a line cut at the screen's right edge may hold one or
+    // none.
+    std::int64_t at_in_line[2] = {-1, -1};
+    for (int k = 0; k < 2; ++k) {
+        const std::int64_t byte = l.bytes_per_line - 2 + k;
+        if (byte >= kept.first_byte && byte < kept.first_byte + kept.bytes_per_line)
+            at_in_line[k] = byte - kept.first_byte;
+    }
     for (std::int64_t i = 0; i < l.shown_lines; ++i) {
-        const std::size_t line_end = (static_cast<std::size_t>(i) + 1) * bpl;
-        for (std::size_t k = first; k < 2; ++k) {
-            const std::size_t at = line_end - 2 + k;
-            const std::size_t from = static_cast<std::size_t>(i) * 2 + k;
+        for (int k = 0; k < 2; ++k) {
+            if (at_in_line[k] < 0) continue;
+            const std::size_t at =
+                static_cast<std::size_t>(i) * bpl + static_cast<std::size_t>(at_in_line[k]);
+            const std::size_t from = static_cast<std::size_t>(i) * 2 + static_cast<std::size_t>(k);
             if (at >= work.size()) return;
             const std::uint8_t screen = from < column.size() ? column[from] : 0;
             work[at] =

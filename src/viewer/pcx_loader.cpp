@@ -3,62 +3,253 @@
 // The compressed data is never held apart from the picture: each chunk (at
 // most 61440 bytes) is read into the last bytes of the work block, and the
 // chunk is limited so that its read area never begins before the midpoint
-// between the decoded part and the end of the image area. A run that still
-// outgrows the space stops the decoder, and the bytes it left are read again
-// with the next chunk. The whole load so takes one block of about the
-// picture's size.
+// between the decoded part and the end of the kept image area. A run that
+// still outgrows the space stops the decoder, and the bytes it left are read
+// again with the next chunk. The whole load so takes one block of about the
+// picture's size, or of what the screen shows of it.
+//
+// The decoded data goes to the block in stretches: the whole image area
+// when every decoded byte is kept, otherwise one kept line (or one row's
+// kept planes) at a time, with the bytes between them dropped. Once the
+// last kept byte is in, the rest of the file is not read.
 
 #include <algorithm>
 #include <cstring>
 
+#include "os/positioned_read.hpp"
 #include "os/streams.hpp"
 #include "viewer/item_path.hpp"
 #include "viewer/pcx_loader.hpp"
+#include "viewer/pcx_run_length.hpp"
 
 namespace vod {
 namespace {
 
-// Step 6 of the load: decodes the data chunk by chunk until it is used up.
-int decode_chunks(PcxSource& source, Block& work, const PcxLayout& l, std::int64_t data_length) {
-    const std::size_t image_bytes = static_cast<std::size_t>(l.image_bytes);
-    const std::int64_t room = static_cast<std::int64_t>(l.bytes_per_line + l.plane_lines);
-    std::size_t out = 0;
-    std::int64_t remaining = data_length;
-    // Once the image area is full, what follows (a 256-colour palette, say)
-    // would only be decoded to be dropped: stopping gives the same picture.
-    while (remaining > 0 && out < image_bytes) {
-        std::int64_t chunk = std::min<std::int64_t>(pcx_chunk_size, remaining);
-        const std::int64_t limit = static_cast<std::int64_t>(image_bytes - out) / 2 + room;
-        chunk = std::min(chunk, limit);
-        const std::size_t n = static_cast<std::size_t>(chunk);
-        const std::size_t at = work.size() - n;
-        if (source.read(work.data() + at, n) != n) return pcx_result::cannot_read;
-        const std::size_t unconsumed = decode_pcx_run_length(work.bytes(), out, image_bytes, at, n);
-        // Without the seek the bytes left over would be lost: the picture
-        // cannot be read.
-        if (unconsumed > 0 && !source.seek_back(unconsumed)) return pcx_result::cannot_read;
-        // A run byte that is the very last byte of the data can never be
-        // completed; reading it again would go on for ever.
-        if (unconsumed == n) break;
-        remaining -= chunk - static_cast<std::int64_t>(unconsumed);
+// The stretches of the block the decoded bytes go to, in order, and how
+// many decoded bytes are dropped before each.
+class KeptStretches {
+public:
+    explicit KeptStretches(const PcxLayout& l)
+        : lines_(l.kept.image_bytes > 0 ? l.kept.plane_lines : 0),
+          line_bytes_(static_cast<std::uint64_t>(l.kept.bytes_per_line)),
+          planes_(l.kept.planes),
+          // Between two kept planes of a row: the rest of the line and the
+          // start of the next. After a row's last kept plane: also the
+          // planes that are not kept.
+          gap_in_row_(static_cast<std::uint64_t>(l.bytes_per_line - l.kept.bytes_per_line)),
+          gap_after_row_(gap_in_row_ + static_cast<std::uint64_t>(l.planes - l.kept.planes) *
+                                           static_cast<std::uint64_t>(l.bytes_per_line)),
+          drop_next_(static_cast<std::uint64_t>(l.kept.first_row) *
+                         static_cast<std::uint64_t>(l.planes) *
+                         static_cast<std::uint64_t>(l.bytes_per_line) +
+                     static_cast<std::uint64_t>(l.kept.first_byte)) {}
+
+    // Moves to the next stretch; false when every kept line is done.
+    bool next() {
+        if (line_ >= lines_) return false;
+        out = static_cast<std::size_t>(static_cast<std::uint64_t>(line_) * line_bytes_);
+        drop = drop_next_;
+        std::uint64_t gap = 0;
+        // Lines with nothing dropped between them make one stretch.
+        do {
+            ++plane_;
+            gap = plane_ == planes_ ? gap_after_row_ : gap_in_row_;
+            if (plane_ == planes_) plane_ = 0;
+            ++line_;
+        } while (gap == 0 && line_ < lines_);
+        end = static_cast<std::size_t>(static_cast<std::uint64_t>(line_) * line_bytes_);
+        drop_next_ = gap;
+        return true;
     }
-    // A file cut short leaves compressed bytes where its last lines would
-    // be: the lines it does not have are shown blank instead.
-    std::fill(work.data() + out, work.data() + image_bytes, std::uint8_t{0});
-    return pcx_result::shown;
+
+    std::size_t out = 0;     // where the stretch's next byte goes
+    std::size_t end = 0;     // the end of the stretch
+    std::uint64_t drop = 0;  // decoded bytes still to drop before it
+
+private:
+    std::int64_t lines_ = 0;
+    std::uint64_t line_bytes_ = 0;
+    int planes_ = 0;
+    std::uint64_t gap_in_row_ = 0;
+    std::uint64_t gap_after_row_ = 0;
+    std::uint64_t drop_next_ = 0;
+    std::int64_t line_ = 0;
+    int plane_ = 0;
+};
+
+// Step 6 of the load: decodes the data chunk by chunk until it is used up
+// or every kept byte is in.
+class ChunkDecoder {
+public:
+    ChunkDecoder(Block& work, const PcxLayout& l)
+        : work_(work), kept_(l), image_bytes_(l.kept.image_bytes) {
+        more_ = kept_.next();
+    }
+
+    int run(PcxSource& source, std::int64_t data_length) {
+        const std::size_t image_bytes = static_cast<std::size_t>(image_bytes_);
+        const std::int64_t room = static_cast<std::int64_t>(work_.size() - image_bytes);
+        std::int64_t remaining = data_length;
+        while (remaining > 0 && settle_run()) {
+            std::int64_t chunk = std::min<std::int64_t>(pcx_chunk_size, remaining);
+            const std::int64_t limit =
+                static_cast<std::int64_t>(image_bytes - kept_.out) / 2 + room;
+            chunk = std::min(chunk, limit);
+            const std::size_t n = static_cast<std::size_t>(chunk);
+            const std::size_t at = work_.size() - n;
+            if (source.read(work_.data() + at, n) != n) return pcx_result::cannot_read;
+            const std::size_t unconsumed = decode_chunk(at, at + n);
+            // Once every kept byte is in, the rest of the data is not needed.
+            if (!more_) break;
+            // Without the seek the bytes left over would be lost: the picture
+            // cannot be read.
+            if (unconsumed > 0 && !source.seek_back(unconsumed)) return pcx_result::cannot_read;
+            // A run byte that is the very last byte of the data can never be
+            // completed; reading it again would go on for ever.
+            if (unconsumed == n) break;
+            remaining -= chunk - static_cast<std::int64_t>(unconsumed);
+        }
+        // A file cut short leaves compressed bytes where its last lines would
+        // be: the lines it does not have are shown blank instead.
+        const std::size_t done = more_ ? kept_.out : image_bytes;
+        std::fill(work_.data() + done, work_.data() + image_bytes, std::uint8_t{0});
+        return pcx_result::shown;
+    }
+
+private:
+    // Copies left over from a run go first to what is dropped, then to the
+    // stretches. False when every kept byte is in.
+    bool settle_run() {
+        while (more_) {
+            if (run_left_ > 0 && kept_.drop > 0) {
+                const std::uint64_t d = std::min<std::uint64_t>(run_left_, kept_.drop);
+                kept_.drop -= d;
+                run_left_ -= static_cast<std::size_t>(d);
+            }
+            if (kept_.drop == 0 && kept_.out < kept_.end && run_left_ > 0) {
+                const std::size_t n = std::min(run_left_, kept_.end - kept_.out);
+                std::memset(work_.data() + kept_.out, run_value_, n);
+                kept_.out += n;
+                run_left_ -= n;
+            }
+            if (kept_.drop == 0 && kept_.out == kept_.end) {
+                more_ = kept_.next();
+                continue;
+            }
+            if (run_left_ == 0) return true;
+        }
+        return false;
+    }
+
+    // Decodes work[at, in_end); returns the bytes left unconsumed.
+    std::size_t decode_chunk(std::size_t at, std::size_t in_end) {
+        std::size_t i = at;
+        while (settle_run()) {
+            if (kept_.drop > 0) {
+                const PcxDropStep d = drop_pcx_bytes(work_.bytes(), i, in_end, kept_.drop);
+                i = d.in;
+                kept_.drop -= d.dropped;
+                run_left_ = d.run_left;
+                run_value_ = d.run_value;
+                if (d.stop == PcxStop::input_used) return 0;
+                if (d.stop == PcxStop::split_run) return in_end - i;
+                continue;
+            }
+            const PcxDecodeStep step =
+                decode_pcx_stretch(work_.bytes(), kept_.out, kept_.end, i, in_end);
+            kept_.out = step.out;
+            i = step.in;
+            run_left_ = step.run_left;
+            run_value_ = step.run_value;
+            switch (step.stop) {
+                case PcxStop::input_used:
+                    return 0;
+                case PcxStop::split_run:
+                case PcxStop::overrun:
+                    return in_end - i;
+                case PcxStop::output_full:
+                    break;
+            }
+        }
+        return 0;
+    }
+
+    Block& work_;
+    KeptStretches kept_;
+    std::int64_t image_bytes_ = 0;
+    bool more_ = false;
+    std::size_t run_left_ = 0;
+    std::uint8_t run_value_ = 0;
+};
+
+PcxPicture load_with_layout(PcxSource& source, PcxPicture picture) {
+    const PcxLayout& l = picture.layout;
+    // Checked before allocating: a hostile header may ask for terabytes.
+    if (!pcx_fits_memory(l) ||
+        !(picture.work = allocate_block(static_cast<std::size_t>(l.work_size)))) {
+        picture.code = pcx_result::no_memory;
+        return picture;
+    }
+    const std::int64_t file_length = source.length();
+    const std::int64_t data_length = file_length - static_cast<std::int64_t>(pcx_header_size);
+    if (file_length < 0 || data_length < 0) {
+        picture.work.reset();
+        picture.code = pcx_result::cannot_read;
+        return picture;
+    }
+    ChunkDecoder decoder(*picture.work, l);
+    picture.code = decoder.run(source, data_length);
+    if (picture.code != pcx_result::shown) {
+        picture.work.reset();
+        return picture;
+    }
+    std::uint8_t* const flags = picture.work->data() + l.flags_offset;
+    std::fill(flags, flags + l.kept.plane_lines, std::uint8_t{0});
+    if (l.kept.planes > 1) reorder_picture_planes(picture.work->bytes(), l);
+    return picture;
+}
+
+// Reads the header; false (and the code set) when it is short.
+bool read_header(PcxSource& source, PcxPicture& picture) {
+    std::array<std::uint8_t, pcx_header_size> head{};
+    if (source.read(head.data(), head.size()) != head.size()) {
+        picture.code = pcx_result::cannot_read;
+        return false;
+    }
+    picture.header = parse_pcx_header(head);
+    return true;
 }
 
 }  // namespace
 
+bool PcxFileSource::at_offsets() {
+    if (reading_ == Reading::unknown) {
+        const long here = reads_at_offsets(file_) ? std::ftell(file_) : -1;
+        reading_ = here >= 0 ? Reading::at_offsets : Reading::through_stream;
+        offset_ = here;
+    }
+    return reading_ == Reading::at_offsets;
+}
+
 std::size_t PcxFileSource::read(std::uint8_t* to, std::size_t count) {
-    return std::fread(to, 1, count, file_);
+    if (!at_offsets()) return std::fread(to, 1, count, file_);
+    const std::size_t n = read_at(file_, to, count, offset_);
+    offset_ += static_cast<std::int64_t>(n);
+    return n;
 }
 
 bool PcxFileSource::seek_back(std::size_t count) {
-    return std::fseek(file_, -static_cast<long>(count), SEEK_CUR) == 0;
+    if (!at_offsets()) return std::fseek(file_, -static_cast<long>(count), SEEK_CUR) == 0;
+    if (static_cast<std::int64_t>(count) > offset_) return false;
+    offset_ -= static_cast<std::int64_t>(count);
+    return true;
 }
 
 std::int64_t PcxFileSource::length() {
+    if (at_offsets()) {
+        const std::int64_t length = file_length(file_);
+        if (length >= 0) return length;
+    }
     const long here = std::ftell(file_);
     if (here < 0 || std::fseek(file_, 0, SEEK_END) != 0) return -1;
     const long end = std::ftell(file_);
@@ -81,70 +272,56 @@ bool PcxMemorySource::seek_back(std::size_t count) {
 
 PcxPicture load_pcx_picture(PcxSource& source, int screen_planes) {
     PcxPicture picture{};
-    std::array<std::uint8_t, pcx_header_size> head{};
-    if (source.read(head.data(), head.size()) != head.size()) {
-        picture.code = pcx_result::cannot_read;
-        return picture;
-    }
-    picture.header = parse_pcx_header(head);
-    const PcxLayout& l = picture.layout = pcx_layout(picture.header, screen_planes);
-    // Checked before allocating: a hostile header may ask for terabytes.
-    if (!pcx_fits_memory(l) ||
-        !(picture.work = allocate_block(static_cast<std::size_t>(l.work_size)))) {
-        picture.code = pcx_result::no_memory;
-        return picture;
-    }
-    const std::int64_t file_length = source.length();
-    const std::int64_t data_length = file_length - static_cast<std::int64_t>(pcx_header_size);
-    if (file_length < 0 || data_length < 0) {
-        picture.work.reset();
-        picture.code = pcx_result::cannot_read;
-        return picture;
-    }
-    picture.code = decode_chunks(source, *picture.work, l, data_length);
-    if (picture.code != pcx_result::shown) {
-        picture.work.reset();
-        return picture;
-    }
-    std::uint8_t* const flags = picture.work->data() + l.flags_offset;
-    std::fill(flags, flags + l.plane_lines, std::uint8_t{0});
-    if (l.planes > 1) reorder_picture_planes(picture.work->bytes(), l);
-    return picture;
+    if (!read_header(source, picture)) return picture;
+    picture.layout = pcx_layout(picture.header, screen_planes);
+    return load_with_layout(source, std::move(picture));
+}
+
+PcxPicture load_pcx_picture(PcxSource& source, const PcxScreen& screen) {
+    PcxPicture picture{};
+    if (!read_header(source, picture)) return picture;
+    picture.layout = pcx_layout(picture.header, screen);
+    return load_with_layout(source, std::move(picture));
 }
 
 int show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
                      bool apply_palette) {
     Driver& driver = screen.driver;
-    PcxPicture picture = load_pcx_picture(source, screen.geometry.P);
+    const Geometry& g = screen.geometry;
+    PcxPicture picture = load_pcx_picture(source, PcxScreen{g.W, g.H, g.P, x_px, y_px});
     if (picture.code != pcx_result::shown) return picture.code;
     const PcxLayout& l = picture.layout;
+    const PcxKept& k = l.kept;
     Block& work = *picture.work;
-    const int width_px = static_cast<int>(l.bytes_per_line * 8);
-    const int rows = static_cast<int>(l.rows);
+    // The kept part goes where it lies in the picture.
+    const PixelArea area{x_px + static_cast<int>(k.first_byte * 8),
+                         y_px + static_cast<int>(k.first_row),
+                         static_cast<int>(k.bytes_per_line * 8), static_cast<int>(k.rows)};
 
     // Planes the file lacks are shown as 0; their lines lie where the spare
     // line, the flags and the last chunk were.
-    const std::int64_t shown_bytes = l.shown_lines * l.bytes_per_line;
-    if (shown_bytes > l.image_bytes)
-        std::fill(work.data() + l.image_bytes, work.data() + shown_bytes, std::uint8_t{0});
+    const std::int64_t shown_bytes = l.shown_lines * k.bytes_per_line;
+    if (shown_bytes > k.image_bytes)
+        std::fill(work.data() + k.image_bytes, work.data() + shown_bytes, std::uint8_t{0});
 
-    if (l.padding > 0 && l.bytes_per_line > 0 && rows > 0) {
+    // The merge touches the last two bytes of each line, where they are kept.
+    const bool edge_kept =
+        k.bytes_per_line > 0 && k.first_byte + k.bytes_per_line >= l.bytes_per_line - 1;
+    if (l.padding > 0 && edge_kept && k.rows > 0) {
         BlockPtr column =
-            allocate_block(static_cast<std::size_t>(std::max(l.plane_lines, l.shown_lines)) * 2);
+            allocate_block(static_cast<std::size_t>(std::max(k.plane_lines, l.shown_lines)) * 2);
         if (!column) return pcx_result::no_memory;
         driver.set_image_buffer(column);
-        const int right_px = x_px + width_px - 1;
-        driver.get_image(PixelArea{right_px - 15, y_px, 16, rows});
+        const int right_px = x_px + static_cast<int>(l.bytes_per_line * 8) - 1;
+        driver.get_image(PixelArea{right_px - 15, area.y_px, 16, area.height_px});
         mask_right_edge(work.bytes(), l, column->bytes());
     }
     if (apply_palette) {
         // An adapter without a programmable palette keeps the one in force.
         (void)screen.set_palette(picture.header.colour_map);
     }
-    // A picture larger than the screen goes to the driver whole; put image
-    // cuts it at the screen's edges.
     driver.set_image_buffer(picture.work);
-    driver.put_image(PixelArea{x_px, y_px, width_px, rows});
+    driver.put_image(area);
     driver.set_image_buffer(nullptr);
     return pcx_result::shown;
 }

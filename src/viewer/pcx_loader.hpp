@@ -7,11 +7,16 @@
 // then plane 1, ...), the ragged right edge is merged with the screen under
 // it, and the picture is put on the screen.
 //
+// The block keeps either the whole picture or, when the picture is shown,
+// only the part the screen can show: the rows, the bytes of each plane line
+// and the planes that fall on it. Whatever the header declares, a picture
+// for the screen then takes at most the screen's size plus one chunk.
+//
 // Every file is decoded as run-length data with 1 bit per pixel per plane;
 // the header's manufacturer, version, encoding and bits per pixel are not
 // looked at. Hostile headers never lead to a write or read outside the work
 // block: sizes are computed in 64 bits and checked before anything is
-// allocated, output beyond the image area is dropped, and a picture with
+// allocated, output beyond the kept part is dropped, and a picture with
 // fewer planes than the screen shows the missing planes as 0.
 
 #include <array>
@@ -51,6 +56,33 @@ struct PcxHeader {
 
 PcxHeader parse_pcx_header(std::span<const std::uint8_t, pcx_header_size> bytes);
 
+// The screen a picture is loaded for: its size and planes, and the pixel
+// at which the picture's top-left corner is put.
+struct PcxScreen {
+    int width_px = 0;
+    int height_px = 0;
+    int planes = 0;
+    int x_px = 0;
+    int y_px = 0;
+};
+
+// The part of the picture the work block keeps: rows first_row onwards, the
+// first `planes` planes, and bytes first_byte onwards of each plane line.
+// Its lines are stored as the file orders them (each row's planes one after
+// the other) until they are reordered.
+struct PcxKept {
+    std::int64_t first_row = 0;
+    std::int64_t rows = 0;
+    int planes = 0;
+    std::int64_t first_byte = 0;
+    std::int64_t bytes_per_line = 0;
+    std::int64_t plane_lines = 0;  // planes x rows
+    std::int64_t image_bytes = 0;  // plane lines x bytes per line
+    // Some decoded bytes are not kept: rows before the first, planes after
+    // the kept ones, bytes of a line outside the kept ones.
+    bool gapped = false;
+};
+
 // The quantities derived from a header, all in bytes or pixels, and where
 // the parts of the work block begin.
 struct PcxLayout {
@@ -61,16 +93,23 @@ struct PcxLayout {
     std::int64_t plane_lines = 0;   // planes x rows
     std::int64_t image_bytes = 0;   // plane lines x bytes per line
     std::int64_t padding = 0;       // bytes per line x 8 - width
-    std::int64_t spare_offset = 0;  // the spare line, after the image area
-    std::int64_t flags_offset = 0;  // one byte per plane line, after it
+    PcxKept kept{};                 // what the block holds of it
+    std::int64_t spare_offset = 0;  // the spare line, after the kept image area
+    std::int64_t flags_offset = 0;  // one byte per kept plane line, after it
     // The whole block: the three parts, and at least the screen's planes x
-    // rows lines, so that the driver's put image never reads past it.
+    // kept rows lines, so that the driver's put image never reads past it.
+    // When some decoded bytes are dropped, the compressed data needs more
+    // of it than it takes in the kept part: the block then has room for a
+    // whole chunk after the kept image area.
     std::int64_t work_size = 0;
-    // Lines the screen shows: screen planes x rows.
+    // Lines the screen shows: screen planes x kept rows.
     std::int64_t shown_lines = 0;
 };
 
+// The whole picture.
 PcxLayout pcx_layout(const PcxHeader& header, int screen_planes);
+// What `screen` shows of the picture, put at its x_px, y_px.
+PcxLayout pcx_layout(const PcxHeader& header, const PcxScreen& screen);
 
 // True when the work block fits the largest block the designer hands out.
 bool pcx_fits_memory(const PcxLayout& layout);
@@ -83,14 +122,15 @@ bool pcx_fits_memory(const PcxLayout& layout);
 std::size_t decode_pcx_run_length(std::span<std::uint8_t> work, std::size_t& out,
                                   std::size_t out_end, std::size_t in_start, std::size_t in_count);
 
-// Moves plane line r x planes + p of the decoded file to index p x rows + r,
-// in place, with the spare line and the flag bytes of the layout. The flags
-// must be 0 on entry.
+// Moves kept plane line r x planes + p to index p x rows + r (planes and
+// rows of the kept part), in place, with the spare line and the flag bytes
+// of the layout. The flags must be 0 on entry.
 void reorder_picture_planes(std::span<std::uint8_t> work, const PcxLayout& layout);
 
 // Replaces the pixels beyond the picture's width in the last 16 pixels of
 // every shown line by those of `column`, the 16-pixel-wide screen column
-// that ends at the picture's right edge, in the driver's image layout.
+// that ends at the picture's right edge over the kept rows, in the driver's
+// image layout. Of those two bytes of a line, only the kept ones change.
 void mask_right_edge(std::span<std::uint8_t> work, const PcxLayout& layout,
                      std::span<const std::uint8_t> column);
 
@@ -106,7 +146,10 @@ public:
     virtual std::int64_t length() = 0;
 };
 
-// A stream opened by the caller, read from its current position.
+// A stream opened by the caller, read from its current position. Its file
+// is read at offsets (os/positioned_read.hpp), straight into the block and
+// without the stream's buffer; a stream without a file is read through the
+// stream.
 class PcxFileSource final : public PcxSource {
 public:
     explicit PcxFileSource(std::FILE* file) : file_(file) {}
@@ -115,7 +158,12 @@ public:
     std::int64_t length() override;
 
 private:
+    bool at_offsets();
+
     std::FILE* file_ = nullptr;
+    enum class Reading { unknown, at_offsets, through_stream };
+    Reading reading_ = Reading::unknown;
+    std::int64_t offset_ = 0;  // reading at offsets: where the next read starts
 };
 
 // A file held in memory.
@@ -140,13 +188,16 @@ struct PcxPicture {
 };
 
 // Reads the header, allocates the work block, decodes the data chunk by
-// chunk and reorders the planes. The source is read from its start.
+// chunk and reorders the planes. The source is read from its start. The
+// block keeps the whole picture.
 PcxPicture load_pcx_picture(PcxSource& source, int screen_planes);
+// The same, keeping only what `screen` shows (pcx_layout above).
+PcxPicture load_pcx_picture(PcxSource& source, const PcxScreen& screen);
 
-// Loads the picture and puts it with its top-left corner at pixel (x, y):
-// right-edge masking, the header's palette when `apply_palette`, put image.
-// Returns shown, cannot_read or no_memory; the driver's image buffer is left
-// naming nothing.
+// Loads what the screen shows of the picture and puts it with its top-left
+// corner at pixel (x, y): right-edge masking, the header's palette when
+// `apply_palette`, put image. Returns shown, cannot_read or no_memory; the
+// driver's image buffer is left naming nothing.
 int show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
                      bool apply_palette);
 

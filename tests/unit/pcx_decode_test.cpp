@@ -1,17 +1,31 @@
-// The in-place pieces of the .PCX loader: the decoder's stops, the plane
-// reordering and the right-edge merge, against plain reference versions.
+// The in-place pieces of the .PCX loader: the decoder's stops, both builds
+// of the decoder against the plain loop, the plane reordering and the
+// right-edge merge, against plain reference versions.
 
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 
 #include "pcx_reference.hpp"
 #include "viewer/pcx_loader.hpp"
+#include "viewer/pcx_run_length.hpp"
 
 namespace vod {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing_support::plain_decode_run_length;
+
+using RunLength = std::size_t (*)(std::span<std::uint8_t>, std::size_t&, std::size_t, std::size_t,
+                                  std::size_t);
+struct Build {
+    const char* name;
+    RunLength decode;
+};
+const Build builds[] = {{"plain", plain_decode_run_length},
+                        {"wide", decode_pcx_run_length},
+                        {"portable", decode_pcx_run_length_portable}};
 
 struct DecodeCase {
     const char* name;
@@ -31,46 +45,178 @@ TEST(PcxDecode, LiteralsRunsAndStops) {
         {"output past the image area is dropped", {0xC5, 0x11, 0x22}, 3, {0x11, 0x11, 0x11}, 0},
         {"a value byte of C0h or more", {0xC2, 0xFF}, 8, {0xFF, 0xFF}, 0},
     };
-    for (const DecodeCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Bytes work(64, 0xEE);
-        const std::size_t in_start = 32;
-        std::copy(c.input.begin(), c.input.end(), work.begin() + in_start);
-        std::size_t out = 0;
-        const std::size_t unconsumed =
-            decode_pcx_run_length(work, out, c.out_end, in_start, c.input.size());
-        EXPECT_EQ(unconsumed, c.expected_unconsumed);
-        EXPECT_EQ(out, c.expected_output.size());
-        EXPECT_EQ(Bytes(work.begin(), work.begin() + static_cast<long>(out)), c.expected_output);
-        // Nothing written between the output and the input, nor past out_end.
-        for (std::size_t i = out; i < in_start; ++i) ASSERT_EQ(work[i], 0xEE) << i;
-    }
+    for (const Build& build : builds)
+        for (const DecodeCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << build.name << ": " << c.name);
+            Bytes work(64, 0xEE);
+            const std::size_t in_start = 32;
+            std::copy(c.input.begin(), c.input.end(), work.begin() + in_start);
+            std::size_t out = 0;
+            const std::size_t unconsumed =
+                build.decode(work, out, c.out_end, in_start, c.input.size());
+            EXPECT_EQ(unconsumed, c.expected_unconsumed);
+            EXPECT_EQ(out, c.expected_output.size());
+            EXPECT_EQ(Bytes(work.begin(), work.begin() + static_cast<long>(out)),
+                      c.expected_output);
+            // Nothing written between the output and the input, nor past out_end.
+            for (std::size_t i = out; i < in_start; ++i) ASSERT_EQ(work[i], 0xEE) << i;
+        }
 }
 
 // A run that outgrows the gap covers its own value byte: the decoder stops
 // right after it and hands back the input behind the value.
 TEST(PcxDecode, RunOverInputStopsAtTheOverrun) {
-    Bytes work(16, 0);
-    // Input at 4: a run of 10 of 0x33, then three literals.
-    const Bytes input = {0xCA, 0x33, 0x01, 0x02, 0x03};
-    std::copy(input.begin(), input.end(), work.begin() + 4);
-    std::size_t out = 0;
-    const std::size_t unconsumed = decode_pcx_run_length(work, out, 16, 4, input.size());
-    EXPECT_EQ(unconsumed, 3u);  // the three literals are read again
-    EXPECT_EQ(out, 10u);
-    for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(work[i], 0x33) << i;
+    for (const Build& build : builds) {
+        SCOPED_TRACE(build.name);
+        Bytes work(16, 0);
+        // Input at 4: a run of 10 of 0x33, then three literals.
+        const Bytes input = {0xCA, 0x33, 0x01, 0x02, 0x03};
+        std::copy(input.begin(), input.end(), work.begin() + 4);
+        std::size_t out = 0;
+        const std::size_t unconsumed = build.decode(work, out, 16, 4, input.size());
+        EXPECT_EQ(unconsumed, 3u);  // the three literals are read again
+        EXPECT_EQ(out, 10u);
+        for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(work[i], 0x33) << i;
+    }
 }
 
 // Without an overrun the inverted value byte stays in the input and the
 // decoder goes on.
 TEST(PcxDecode, RunJustShortOfItsValueByteGoesOn) {
-    Bytes work(16, 0);
-    const Bytes input = {0xC5, 0x33, 0x01};  // at 4: the run ends at 4 (the run byte)
-    std::copy(input.begin(), input.end(), work.begin() + 4);
-    std::size_t out = 0;
-    EXPECT_EQ(decode_pcx_run_length(work, out, 16, 4, input.size()), 0u);
-    EXPECT_EQ(out, 6u);
-    EXPECT_EQ(work[5], 0x01);  // the literal was written after the run
+    for (const Build& build : builds) {
+        SCOPED_TRACE(build.name);
+        Bytes work(16, 0);
+        const Bytes input = {0xC5, 0x33, 0x01};  // at 4: the run ends at 4 (the run byte)
+        std::copy(input.begin(), input.end(), work.begin() + 4);
+        std::size_t out = 0;
+        EXPECT_EQ(build.decode(work, out, 16, 4, input.size()), 0u);
+        EXPECT_EQ(out, 6u);
+        EXPECT_EQ(work[5], 0x01);  // the literal was written after the run
+    }
+}
+
+// Kinds of data: as a photo-like picture gives (mostly literals and runs of
+// one), areas of one colour (long runs only), and anything at all.
+Bytes data_of_kind(int kind, std::size_t n, std::mt19937& random) {
+    Bytes d(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned r = random();
+        switch (kind) {
+            case 0:  // photo-like
+                d[i] = r % 4 == 0 ? static_cast<std::uint8_t>(r % 3 == 0 ? 0xC2 : 0xC1)
+                                  : static_cast<std::uint8_t>(r >> 8);
+                break;
+            case 1:  // runs only
+                d[i] = i % 2 == 0 ? static_cast<std::uint8_t>(0xC0 | (r % 64))
+                                  : static_cast<std::uint8_t>(r >> 8);
+                break;
+            case 2:  // run bytes in long sequences
+                d[i] = static_cast<std::uint8_t>(r % 8 < 6 ? 0xC0 | (r >> 8) : r >> 8);
+                break;
+            default:
+                d[i] = static_cast<std::uint8_t>(r >> 8);
+                break;
+        }
+    }
+    return d;
+}
+
+// Both builds of the decoder give what the plain loop gives, in place: the
+// input at the block's tail (as the loader puts a chunk), far from the
+// output or just behind it, so that the wide windows, the careful tokens
+// near the ends and the overrun stop all come up.
+TEST(PcxDecode, BothBuildsMatchThePlainLoopInPlace) {
+    std::mt19937 random(4711);
+    for (int round = 0; round < 1500; ++round) {
+        const int kind = round % 4;
+        const std::size_t size = 64 + random() % (round % 10 == 0 ? 200000 : 9000);
+        const std::size_t in_count = 1 + random() % std::min<std::size_t>(size - 1, 61440);
+        const std::size_t in_start = size - in_count - random() % (size - in_count);
+        const std::size_t out_start = random() % (in_start + 1);
+        const std::size_t out_end = out_start + random() % (size - out_start + 1);
+        Bytes block = data_of_kind(3, size, random);
+        const Bytes input = data_of_kind(kind, in_count, random);
+        std::copy(input.begin(), input.end(), block.begin() + static_cast<long>(in_start));
+
+        Bytes plain = block;
+        std::size_t plain_out = out_start;
+        const std::size_t plain_left =
+            plain_decode_run_length(plain, plain_out, out_end, in_start, in_count);
+        for (const Build& build : builds) {
+            SCOPED_TRACE(testing::Message() << build.name << ", round " << round);
+            Bytes work = block;
+            std::size_t out = out_start;
+            const std::size_t left = build.decode(work, out, out_end, in_start, in_count);
+            ASSERT_EQ(left, plain_left);
+            ASSERT_EQ(out, plain_out);
+            ASSERT_TRUE(std::equal(work.begin() + static_cast<long>(out_start),
+                                   work.begin() + static_cast<long>(out),
+                                   plain.begin() + static_cast<long>(out_start)));
+            // Nothing written at or past out_end outside the input.
+            for (std::size_t k = out_end; k < size; ++k)
+                if (k < in_start || k >= in_start + in_count) {
+                    ASSERT_EQ(work[k], block[k]) << k;
+                }
+        }
+    }
+}
+
+// The run bytes of 64 bytes, found by either build, are those of C0h or more;
+// the tokens among them alternate through each unbroken sequence.
+TEST(PcxDecode, RunBytesAndTokensOfAWindow) {
+    std::mt19937 random(99);
+    for (int round = 0; round < 3000; ++round) {
+        const Bytes bytes = data_of_kind(round % 4, 64, random);
+        std::uint64_t want_bytes = 0, want_tokens = 0;
+        for (std::size_t k = 0; k < 64; ++k)
+            if (bytes[k] >= 0xC0) want_bytes |= std::uint64_t{1} << k;
+        for (std::size_t k = 0; k < 64; ++k)
+            if (bytes[k] >= 0xC0) {
+                want_tokens |= std::uint64_t{1} << k;
+                ++k;  // its value
+            }
+        ASSERT_EQ(pcx_run_bytes_wide(bytes.data()), want_bytes) << round;
+        ASSERT_EQ(pcx_run_bytes_portable(bytes.data()), want_bytes) << round;
+        ASSERT_EQ(pcx_run_tokens(want_bytes), want_tokens) << round;
+    }
+    // Sequences that end at the last bit, and the whole mask.
+    EXPECT_EQ(pcx_run_tokens(~std::uint64_t{0}), 0x5555555555555555u);
+    EXPECT_EQ(pcx_run_tokens(std::uint64_t{3} << 62), std::uint64_t{1} << 62);
+    EXPECT_EQ(pcx_run_tokens(std::uint64_t{1} << 63), std::uint64_t{1} << 63);
+    EXPECT_EQ(pcx_run_tokens(0b0110), 0b0010u);
+}
+
+// Dropping decoded bytes: runs that go past the count leave their copies.
+TEST(PcxDecode, DroppingStopsAtTheCount) {
+    struct Case {
+        const char* name;
+        Bytes input;
+        std::uint64_t count;
+        std::size_t in;
+        std::uint64_t dropped;
+        PcxStop stop;
+        std::size_t run_left;
+    };
+    const std::vector<Case> cases = {
+        {"literals", {1, 2, 3, 4}, 3, 3, 3, PcxStop::output_full, 0},
+        {"a run cut by the count", {0xC5, 9, 1}, 2, 2, 2, PcxStop::output_full, 3},
+        {"a run that ends at the count", {0xC5, 9, 1}, 5, 2, 5, PcxStop::output_full, 0},
+        {"input used before the count", {1, 0xC2, 9}, 10, 3, 3, PcxStop::input_used, 0},
+        {"a run byte last", {1, 0xC2}, 10, 1, 1, PcxStop::split_run, 0},
+        {"runs of nothing", {0xC0, 1, 0xC0, 2}, 1, 4, 0, PcxStop::input_used, 0},
+        {"nothing to drop", {0xC5, 9}, 0, 0, 0, PcxStop::output_full, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PcxDropStep d = drop_pcx_bytes(c.input, 0, c.input.size(), c.count);
+        EXPECT_EQ(d.in, c.in);
+        EXPECT_EQ(d.dropped, c.dropped);
+        EXPECT_EQ(d.stop, c.stop);
+        EXPECT_EQ(d.run_left, c.run_left);
+        if (c.run_left > 0) {
+            EXPECT_EQ(d.run_value, 9);
+        }
+    }
 }
 
 Bytes numbered_lines(std::int64_t lines, std::size_t bpl) {
@@ -82,8 +228,9 @@ Bytes numbered_lines(std::int64_t lines, std::size_t bpl) {
 
 TEST(PcxReorder, EveryShapeMatchesTheReference) {
     for (int planes : {1, 2, 3, 4, 5, 8}) {
-        for (int rows : {1, 2, 3, 7, 16, 61}) {
+        for (int rows : {1, 2, 3, 7, 16, 61, 480, 4097}) {
             for (int bpl : {1, 2, 3, 80}) {
+                if (rows > 1000 && bpl > 2) continue;
                 SCOPED_TRACE(testing::Message()
                              << planes << " planes, " << rows << " rows, " << bpl);
                 PcxHeader h{};
@@ -198,6 +345,64 @@ TEST(PcxLayout, HostileHeadersGiveSizesThatHoldTogether) {
         // The block holds the three parts and every line the driver shows.
         EXPECT_GE(l.work_size, l.flags_offset + l.plane_lines);
         EXPECT_GE(l.work_size, l.shown_lines * l.bytes_per_line);
+    }
+}
+
+// What a 640 x 480 screen of 4 planes keeps of a picture put at (x, y), and
+// the block that takes: never more than the screen's size and a chunk.
+TEST(PcxLayout, AScreenKeepsWhatFallsOnIt) {
+    struct Case {
+        const char* name;
+        int width, rows, planes, bpl, x, y;
+        PcxKept kept;  // first_row, rows, planes, first_byte, bytes_per_line
+    };
+    const std::vector<Case> cases = {
+        {"fits", 640, 480, 4, 80, 0, 0, {0, 480, 4, 0, 80, 0, 0, false}},
+        {"smaller", 300, 20, 4, 38, 0, 0, {0, 20, 4, 0, 38, 0, 0, false}},
+        {"wider", 4000, 30, 4, 500, 0, 0, {0, 30, 4, 0, 80, 0, 0, true}},
+        {"taller", 640, 3000, 4, 80, 0, 0, {0, 480, 4, 0, 80, 0, 0, false}},
+        {"more planes", 64, 10, 8, 8, 0, 0, {0, 10, 4, 0, 8, 0, 0, true}},
+        {"fewer planes", 64, 10, 1, 8, 0, 0, {0, 10, 1, 0, 8, 0, 0, false}},
+        {"put lower right", 640, 480, 4, 80, 100, 400, {0, 80, 4, 0, 68, 0, 0, true}},
+        {"put off the screen", 64, 10, 4, 8, 700, 0, {0, 10, 4, 0, 0, 0, 0, true}},
+        {"put above and left", 640, 480, 4, 80, -20, -30, {30, 450, 4, 2, 78, 0, 0, true}},
+        {"hostile: 32000 x 65536", 32000, 65536, 4, 4000, 0, 0, {0, 480, 4, 0, 80, 0, 0, true}},
+        {"hostile: all fields full",
+         65535,
+         65535,
+         255,
+         65535,
+         0,
+         0,
+         {0, 480, 4, 0, 80, 0, 0, true}},
+    };
+    const PcxScreen screen{640, 480, 4, 0, 0};
+    const std::int64_t screen_bytes = 640 / 8 * 480 * 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PcxHeader h{};
+        h.xmax = static_cast<std::uint16_t>(c.width - 1);
+        h.ymax = static_cast<std::uint16_t>(c.rows - 1);
+        h.planes = static_cast<std::uint8_t>(c.planes);
+        h.bytes_per_line = static_cast<std::uint16_t>(c.bpl);
+        PcxScreen at = screen;
+        at.x_px = c.x;
+        at.y_px = c.y;
+        const PcxLayout l = pcx_layout(h, at);
+        EXPECT_EQ(l.kept.first_row, c.kept.first_row);
+        EXPECT_EQ(l.kept.rows, c.kept.rows);
+        EXPECT_EQ(l.kept.planes, c.kept.planes);
+        EXPECT_EQ(l.kept.first_byte, c.kept.first_byte);
+        EXPECT_EQ(l.kept.bytes_per_line, c.kept.bytes_per_line);
+        EXPECT_EQ(l.kept.gapped, c.kept.gapped);
+        EXPECT_EQ(l.kept.image_bytes, c.kept.rows * c.kept.planes * c.kept.bytes_per_line);
+        // Byte-exact with the whole picture's quantities.
+        EXPECT_EQ(l.rows, c.rows);
+        EXPECT_EQ(l.image_bytes, std::int64_t{c.rows} * c.planes * c.bpl);
+        EXPECT_TRUE(pcx_fits_memory(l));
+        EXPECT_LE(l.work_size, screen_bytes + static_cast<std::int64_t>(pcx_chunk_size));
+        EXPECT_GE(l.work_size, l.flags_offset + l.kept.plane_lines);
+        EXPECT_GE(l.work_size, l.shown_lines * l.kept.bytes_per_line);
     }
 }
 

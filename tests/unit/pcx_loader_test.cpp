@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <random>
+
 #include "os/memory.hpp"
 #include "pcx_reference.hpp"
 #include "viewer/pcx_loader.hpp"
@@ -21,18 +24,21 @@ Bytes image_area(const PcxPicture& p) {
     return Bytes(p.work->data(), p.work->data() + p.layout.image_bytes);
 }
 
-// Counts reads and seeks and can fail the n-th read or every seek.
+// Counts reads and seeks and can fail the n-th read or every seek. Reads
+// past `read_limit` fail, so that a loader that would read for ever ends
+// (with cannot_read) instead of hanging its test.
 class CountingSource final : public PcxSource {
 public:
     explicit CountingSource(const Bytes& bytes) : inner_(bytes) {}
     int reads = 0;
     int seeks = 0;
     int fail_read = 0;  // 1-based; 0 never
+    int read_limit = 100000;
     bool fail_seek = false;
     bool fail_length = false;
     std::size_t read(std::uint8_t* to, std::size_t count) override {
         ++reads;
-        if (reads == fail_read) return count / 2;
+        if (reads == fail_read || reads > read_limit) return count / 2;
         return inner_.read(to, count);
     }
     bool seek_back(std::size_t count) override {
@@ -229,6 +235,130 @@ TEST_F(LoaderTest, EndlessAndTrailingDataEnd) {
             }
         }
     }
+}
+
+// A file that ends in a run byte before the picture is full: the run's
+// value never comes. The loader shows what the file has and stops; reading
+// the last byte again and again would never end.
+TEST_F(LoaderTest, AFileEndingInARunByteLoadsAndEnds) {
+    std::ifstream in(VOD_TEST_DATA_DIR "/run_byte_at_end.pcx", std::ios::binary);
+    const Bytes file{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_EQ(file.size(), pcx_header_size + 6);
+    ASSERT_EQ(file.back(), 0xC5);
+    for (int planes : {4, 1}) {
+        SCOPED_TRACE(planes);
+        CountingSource source(file);
+        source.read_limit = 20;
+        const PcxPicture picture = planes == 4
+                                       ? load_pcx_picture(source, PcxScreen{640, 480, 4, 0, 0})
+                                       : load_pcx_picture(source, 4);
+        ASSERT_EQ(picture.code, pcx_result::shown);
+        EXPECT_LE(source.reads, 4);  // the header, the data, the run byte once more
+        EXPECT_EQ(image_area(picture), reference_decode(file));
+    }
+}
+
+// The part a screen keeps, taken from the whole picture's reference decoding
+// (planes x rows x bytes per line, reordered).
+Bytes kept_part(const Bytes& whole, const PcxLayout& l) {
+    const PcxKept& k = l.kept;
+    Bytes out;
+    for (int p = 0; p < k.planes; ++p)
+        for (std::int64_t r = 0; r < k.rows; ++r)
+            for (std::int64_t b = 0; b < k.bytes_per_line; ++b)
+                out.push_back(whole[static_cast<std::size_t>(
+                    ((p * l.rows) + k.first_row + r) * l.bytes_per_line + k.first_byte + b)]);
+    return out;
+}
+
+// Loading for a screen keeps exactly the part of the whole picture that
+// falls on it, wherever the picture is put, with the block within the
+// screen's size and one chunk.
+TEST_F(LoaderTest, AScreenLoadKeepsThePartOfTheWholePicture) {
+    struct Shape {
+        int width, height, planes, bpl, flat_every;
+    };
+    const std::vector<Shape> shapes = {
+        {700, 500, 4, 88, 0}, {4000, 30, 4, 500, 3}, {100, 900, 4, 14, 2},  {64, 40, 8, 8, 0},
+        {640, 480, 4, 80, 5}, {200, 600, 1, 26, 0},  {1000, 700, 5, 126, 4}};
+    const std::vector<std::pair<int, int>> places = {{0, 0}, {333, 100}, {-200, -50}, {-3, 7}};
+    for (const Shape& s : shapes) {
+        PcxWriteOptions options;
+        options.planes = s.planes;
+        options.bytes_per_line = s.bpl;
+        const Bytes file = encode_pcx(random_picture(s.width, s.height, 3, s.flat_every), options);
+        const Bytes whole = reference_decode(file);
+        for (const auto& [x, y] : places) {
+            SCOPED_TRACE(testing::Message() << s.width << " x " << s.height << " x " << s.planes
+                                            << " at " << x << ", " << y);
+            CountingSource source(file);
+            const PcxPicture picture = load_pcx_picture(source, PcxScreen{640, 480, 4, x, y});
+            ASSERT_EQ(picture.code, pcx_result::shown);
+            const PcxLayout& l = picture.layout;
+            const Bytes got(picture.work->data(), picture.work->data() + l.kept.image_bytes);
+            EXPECT_EQ(got, kept_part(whole, l));
+            if (x % 8 == 0) {
+                EXPECT_LE(picture.work->size(), 640u / 8 * 480 * 4 + pcx_chunk_size);
+            }
+        }
+    }
+}
+
+// Random data under random headers, loaded for screens of every size: the
+// kept part agrees with the plain decoder of the whole file.
+TEST_F(LoaderTest, ArbitraryDataForAScreenAgreesWithThePlainDecoder) {
+    std::mt19937 random(2024);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        Bytes file(pcx_header_size, 0);
+        const unsigned width = random() % 400, rows = random() % 60, planes = random() % 7,
+                       bpl = random() % 60;
+        file[8] = static_cast<std::uint8_t>(width);
+        file[9] = static_cast<std::uint8_t>(width >> 8);
+        file[10] = static_cast<std::uint8_t>(rows);
+        file[65] = static_cast<std::uint8_t>(planes);
+        file[66] = static_cast<std::uint8_t>(bpl);
+        const unsigned length = random() % 5000;
+        for (unsigned i = 0; i < length; ++i)
+            file.push_back(static_cast<std::uint8_t>(round % 3 == 0 ? 0xC0 | random() : random()));
+        const PcxScreen screen{static_cast<int>(8 + random() % 300),
+                               static_cast<int>(random() % 50), static_cast<int>(1 + random() % 4),
+                               static_cast<int>(random() % 200) - 100,
+                               static_cast<int>(random() % 40) - 20};
+        PcxMemorySource source(file);
+        const PcxPicture picture = load_pcx_picture(source, screen);
+        ASSERT_EQ(picture.code, pcx_result::shown);
+        const PcxLayout& l = picture.layout;
+        const Bytes got(picture.work->data(), picture.work->data() + l.kept.image_bytes);
+        ASSERT_EQ(got, kept_part(reference_decode(file), l));
+    }
+}
+
+// A header that declares 32000 x 65536 pixels in a file of 148 bytes: the
+// whole picture would take a gigabyte; for the screen the block stays
+// within the screen's size and one chunk.
+TEST_F(LoaderTest, AHugeHeaderForTheScreenTakesAScreensWorth) {
+    Bytes file(pcx_header_size, 0);
+    file[8] = static_cast<std::uint8_t>(31999 & 0xFF);
+    file[9] = static_cast<std::uint8_t>(31999 >> 8);
+    file[10] = file[11] = 0xFF;  // ymax 65535
+    file[65] = 4;
+    file[66] = static_cast<std::uint8_t>(4000 & 0xFF);
+    file[67] = static_cast<std::uint8_t>(4000 >> 8);
+    for (int i = 0; i < 20; ++i) file.push_back(static_cast<std::uint8_t>(i % 2 ? 0x5A : 0xC9));
+    ASSERT_EQ(file.size(), 148u);
+    EXPECT_GT(pcx_layout(parse_pcx_header(std::span<const std::uint8_t, pcx_header_size>(
+                             file.data(), pcx_header_size)),
+                         4)
+                  .work_size,
+              std::int64_t{1} << 29);
+    CountingSource source(file);
+    const PcxPicture picture = load_pcx_picture(source, PcxScreen{640, 480, 4, 0, 0});
+    ASSERT_EQ(picture.code, pcx_result::shown);
+    EXPECT_LE(picture.work->size(), 640u / 8 * 480 * 4 + pcx_chunk_size);
+    // Ten runs of 9 copies of 5Ah start the first line; the rest is blank.
+    const Bytes got(picture.work->data(), picture.work->data() + picture.layout.kept.image_bytes);
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], i < 80 ? 0x5A : 0) << i;
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #pragma once
-// Test helpers for the .PCX loader: a plain reference decoder that holds the
-// whole file in memory, and the driver's image layout of a picture given as
-// colour indices. The loader's chunked in-place decoding must agree with
-// them byte for byte.
+// Test helpers for the .PCX loader: the plain in-place decoding loop, one
+// token at a time, that the fast decoder must match; a plain reference
+// decoder that holds the whole file in memory; and the driver's image layout
+// of a picture given as colour indices. The loader's chunked in-place
+// decoding must agree with them byte for byte.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -12,6 +15,52 @@
 #include "viewer/pcx_writer.hpp"
 
 namespace vod::testing_support {
+
+// The plain loop of decode_pcx_run_length: every byte bounds-checked, every
+// run a memset, the overrun stop by the inverted value byte.
+inline std::size_t plain_decode_run_length(std::span<std::uint8_t> work, std::size_t& out,
+                                           std::size_t out_end, std::size_t in_start,
+                                           std::size_t in_count) {
+    out_end = std::min(out_end, work.size());
+    const std::size_t in_end = std::min(in_start + in_count, work.size());
+    std::uint8_t* const w = work.data();
+    std::size_t i = in_start;
+    while (i < in_end) {
+        const std::uint8_t b = w[i];
+        if (b < 0xC0) {
+            if (out < out_end) w[out++] = b;
+            ++i;
+            continue;
+        }
+        if (i + 1 == in_end) return 1;  // the run's value comes with the next chunk
+        const std::uint8_t value = w[i + 1];
+        w[i + 1] = static_cast<std::uint8_t>(~value);
+        const std::size_t count = std::min<std::size_t>(b & 0x3F, out_end - std::min(out, out_end));
+        if (count > 0) std::memset(w + out, value, count);
+        out += count;
+        if (w[i + 1] == value) return in_end - (i + 2);  // the run reached unread input
+        i += 2;
+    }
+    return 0;
+}
+
+// The decoded data of a whole file, as one stream (no line is dropped or
+// cut): what every kept part of a picture is taken from.
+inline std::vector<std::uint8_t> decoded_stream(std::span<const std::uint8_t> file,
+                                                std::size_t limit) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = pcx_header_size; i < file.size() && out.size() < limit; ++i) {
+        std::uint8_t b = file[i];
+        std::size_t count = 1;
+        if (b >= 0xC0) {
+            if (i + 1 >= file.size()) break;
+            count = b & 0x3F;
+            b = file[++i];
+        }
+        for (std::size_t k = 0; k < count && out.size() < limit; ++k) out.push_back(b);
+    }
+    return out;
+}
 
 // Decodes the data after the header sequentially into plane lines x bytes
 // per line bytes (what does not fit is dropped) and reorders the lines so

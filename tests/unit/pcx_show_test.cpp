@@ -73,6 +73,65 @@ TEST_P(ShowPicture, LargerPicturesAreCutAtTheScreensEdges) {
                 << x << ", " << y;
 }
 
+// What the screen must show of a file put at (x, y), worked out pixel by
+// pixel from the decoded data alone: inside the picture its colour from the
+// planes the screen has (planes the file lacks are 0, data the file lacks
+// is 0), the backdrop where the right edge is merged and outside.
+std::uint8_t expected_pixel(const std::vector<std::uint8_t>& decoded, const PcxLayout& l, int x,
+                            int y, int X, int Y) {
+    const std::int64_t px = X - x, py = Y - y;
+    if (px < 0 || py < 0 || px >= l.bytes_per_line * 8 || py >= l.rows) return backdrop(X, Y);
+    if (l.padding > 0 && px >= l.width && px >= l.bytes_per_line * 8 - 16) return backdrop(X, Y);
+    int colour = 0;
+    for (int p = 0; p < std::min(l.planes, 4); ++p) {
+        const std::size_t at =
+            static_cast<std::size_t>((py * l.planes + p) * l.bytes_per_line + px / 8);
+        if (at < decoded.size() && ((decoded[at] >> (7 - px % 8)) & 1)) colour |= 1 << p;
+    }
+    return static_cast<std::uint8_t>(colour);
+}
+
+// Pictures larger than the screen in every direction, with more planes
+// than it, odd lines and ragged edges, put anywhere: the block keeps only
+// what the screen shows, and the screen shows what the whole picture would.
+TEST_P(ShowPicture, LargePicturesShowAsTheWholePictureWould) {
+    struct Shape {
+        int width, height, planes, bpl;
+        bool pad_ones;
+    };
+    const std::vector<Shape> shapes = {{1000, 700, 4, 126, true}, {637, 500, 4, 82, true},
+                                       {645, 90, 4, 82, true},    {300, 900, 6, 38, false},
+                                       {2000, 40, 3, 251, true},  {90, 600, 1, 12, true}};
+    const std::vector<std::pair<int, int>> places = {{0, 0}, {-100, -37}, {17, 300}, {-640, 0}};
+    const Framebuffer& fb = rig.driver.framebuffer();
+    for (const Shape& s : shapes) {
+        PcxWriteOptions options;
+        options.planes = s.planes;
+        options.bytes_per_line = s.bpl;
+        options.pad_with_ones = s.pad_ones;
+        const std::vector<std::uint8_t> file =
+            encode_pcx(random_picture(s.width, s.height, 13, 3), options);
+        const PcxLayout whole =
+            pcx_layout(parse_pcx_header(std::span<const std::uint8_t, pcx_header_size>(
+                           file.data(), pcx_header_size)),
+                       4);
+        const std::vector<std::uint8_t> decoded =
+            testing_support::decoded_stream(file, static_cast<std::size_t>(whole.image_bytes));
+        for (const auto& [x, y] : places) {
+            SCOPED_TRACE(testing::Message() << s.width << " x " << s.height << " x " << s.planes
+                                            << " at " << x << ", " << y);
+            paint_backdrop(rig.driver);
+            PcxMemorySource source(file);
+            ASSERT_EQ(show_pcx_picture(rig.designer.screen, source, x, y, false),
+                      pcx_result::shown);
+            for (int Y = 0; Y < fb.height_px(); ++Y)
+                for (int X = 0; X < fb.width_px(); ++X)
+                    ASSERT_EQ(fb.pixel(X, Y), expected_pixel(decoded, whole, x, y, X, Y))
+                        << X << ", " << Y;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, ShowPicture,
                          ::testing::Values(ScreenRows::rows60, ScreenRows::rows25));
 
@@ -117,6 +176,35 @@ TEST_F(ShowTest, OddAndShortLinesShowAsFarAsTheyGo) {
                     << x << ", " << y;
             }
     }
+}
+
+// A header that declares 32000 x 65536 pixels in a file of 148 bytes: the
+// whole picture's block (about a gigabyte) is never asked for, and the
+// screen shows the few bytes the file has, the rest blank.
+TEST_F(ShowTest, AHugeHeaderShowsWithoutTakingItsWholeSize) {
+    std::vector<std::uint8_t> file(pcx_header_size, 0);
+    file[8] = static_cast<std::uint8_t>(31999 & 0xFF);
+    file[9] = static_cast<std::uint8_t>(31999 >> 8);
+    file[10] = file[11] = 0xFF;
+    file[65] = 4;
+    file[66] = static_cast<std::uint8_t>(4000 & 0xFF);
+    file[67] = static_cast<std::uint8_t>(4000 >> 8);
+    for (int i = 0; i < 20; ++i) file.push_back(static_cast<std::uint8_t>(i % 2 ? 0x5A : 0xC9));
+    ASSERT_EQ(file.size(), 148u);
+    const PcxLayout whole =
+        pcx_layout(parse_pcx_header(std::span<const std::uint8_t, pcx_header_size>(
+                       file.data(), pcx_header_size)),
+                   4);
+    ASSERT_TRUE(pcx_fits_memory(whole));
+    // Any request for the whole picture's block fails.
+    fail_allocation_of_size(static_cast<std::size_t>(whole.work_size));
+    paint_backdrop(rig.driver);
+    ASSERT_EQ(show(rig, file), pcx_result::shown);
+    const std::vector<std::uint8_t> decoded = testing_support::decoded_stream(file, 1000);
+    const Framebuffer& fb = rig.driver.framebuffer();
+    for (int Y = 0; Y < fb.height_px(); ++Y)
+        for (int X = 0; X < fb.width_px(); ++X)
+            ASSERT_EQ(fb.pixel(X, Y), expected_pixel(decoded, whole, 0, 0, X, Y)) << X << ", " << Y;
 }
 
 TEST_F(ShowTest, TheSavedColumnThatCannotBeHadIsNotEnoughMemory) {
