@@ -1,169 +1,313 @@
-// Loading .PCX pictures: reading, decoding and reordering into the driver's
-// image layout (putting the picture on the screen is left out), beside
-// SDL2_image's IMG_Load of the same files, and a plain memory copy of the
-// decoded size as the ceiling. Sizes: the 640 x 480 screen picture and a
-// 4000 x 3000 one.
+// Loading .PCX pictures: our loader (reading, decoding and reordering into
+// the driver's image layout; putting the picture on the screen is left out)
+// beside SDL2_image's IMG_Load, Pillow's open().load() and a plain memory
+// copy of the decoded size, on every .pcx file of a folder:
 //
-// Rates are in decoded megabytes a second, counting a picture as 4 bits a
-// pixel (its size in the driver's layout) for every contender, so that the
-// rates compare as the times do. After the runs a table gives the rate of
-// each and the ratio ours / SDL2_image.
+//   pcx_bench --pictures DIR [--rounds N]
+//
+// The contenders are timed in the same run and interleaved: every round
+// takes one sample of each contender on each picture, in an order shuffled
+// anew each time (from a fixed seed), so that a slow phase of the machine
+// falls on all of them alike and none always follows the same other. A sample repeats its load
+// often enough to last about a millisecond. Pillow runs in a Python process of its own, started
+// once, which times its loads itself, so that neither its start nor the pipe is counted. The
+// figures are the medians of the samples.
+//
+// "ours" loads the whole picture, as the peers do. "ours, screen" is the
+// load the viewer makes on a 640 x 480 screen, which keeps only what the
+// screen shows; it is given in the table for comparison.
 
 #include <SDL_image.h>
-#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
+#include <fstream>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "os/streams.hpp"
 #include "viewer/pcx_loader.hpp"
-#include "viewer/pcx_writer.hpp"
+
+extern char** environ;
 
 namespace {
 
-struct Size {
-    const char* name;
-    int width;
-    int height;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+template <class T>
+void keep(const T& value) {
+    asm volatile("" : : "g"(&value) : "memory");
+}
+
+struct Picture {
+    std::string name;  // the file's name without ".pcx"
+    std::string path;
+    int width = 0;
+    int height = 0;
+    std::size_t decoded_bytes = 0;  // planes x rows x bytes per line
 };
-constexpr Size sizes[] = {{"640x480", 640, 480}, {"4000x3000", 4000, 3000}};
 
-// A picture with large areas of one colour and dithered parts, as drawn
-// and scanned 16-colour pictures have.
-vod::PcxImage make_picture(int width, int height) {
-    vod::PcxImage image{width, height,
-                        std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height),
-                        vod::ega_default_palette()};
-    unsigned state = 7;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const double dx = x - width / 2.0, dy = y - height / 2.0;
-            int c = static_cast<int>(std::sqrt(dx * dx + dy * dy) / (width / 40.0)) % 16;
-            if (y > height * 2 / 3) {
-                state = state * 1103515245u + 12345u;
-                c = (c + static_cast<int>(state >> 30)) % 16;
-            }
-            image.pixels[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(c);
-        }
-    return image;
+bool read_picture(const fs::path& path, Picture& picture) {
+    std::ifstream in(path, std::ios::binary);
+    std::array<std::uint8_t, vod::pcx_header_size> head{};
+    if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return false;
+    const vod::PcxLayout l = vod::pcx_layout(vod::parse_pcx_header(head), 4);
+    picture.name = path.stem().string();
+    picture.path = path.string();
+    picture.width = static_cast<int>(l.width);
+    picture.height = static_cast<int>(l.rows);
+    picture.decoded_bytes = static_cast<std::size_t>(l.image_bytes);
+    return true;
 }
 
-std::string picture_path(const Size& s) {
-    static const std::filesystem::path folder = [] {
-        const auto f = std::filesystem::temp_directory_path() / "vod-pcx-bench";
-        std::filesystem::create_directories(f);
-        return f;
-    }();
-    const std::string path = (folder / (std::string(s.name) + ".pcx")).string();
-    if (!std::filesystem::exists(path)) vod::write_pcx_file(path, make_picture(s.width, s.height));
-    return path;
+// --- the contenders ----------------------------------------------------------
+
+bool load_ours(const Picture& p, const vod::PcxScreen* screen) {
+    vod::Stream stream;
+    if (!stream.open(p.path, "rb")) return false;
+    vod::PcxFileSource source(stream.get());
+    const vod::PcxPicture picture = screen == nullptr ? vod::load_pcx_picture(source, 4)
+                                                      : vod::load_pcx_picture(source, *screen);
+    keep(picture.work);
+    return picture.code == vod::pcx_result::shown && stream.close();
 }
 
-std::int64_t decoded_bytes(const Size& s) {
-    return std::int64_t{(s.width + 15) / 16 * 2} * 4 * s.height;
+bool load_sdl(const Picture& p) {
+    SDL_Surface* surface = IMG_Load(p.path.c_str());
+    if (surface == nullptr) return false;
+    keep(surface->pixels);
+    SDL_FreeSurface(surface);
+    return true;
 }
 
-void ours(benchmark::State& state, Size s) {
-    const std::string path = picture_path(s);
-    for (auto _ : state) {
-        vod::Stream stream;
-        if (!stream.open(path, "rb")) {
-            state.SkipWithError("cannot open the picture");
-            return;
-        }
-        vod::PcxFileSource source(stream.get());
-        vod::PcxPicture picture = vod::load_pcx_picture(source, 4);
-        if (picture.code != vod::pcx_result::shown) {
-            state.SkipWithError("the picture did not load");
-            return;
-        }
-        benchmark::DoNotOptimize(picture.work->data());
-        stream.close();
-    }
-    state.SetBytesProcessed(state.iterations() * decoded_bytes(s));
-}
-
-void sdl_image(benchmark::State& state, Size s) {
-    const std::string path = picture_path(s);
-    for (auto _ : state) {
-        SDL_Surface* surface = IMG_Load(path.c_str());
-        if (surface == nullptr) {
-            state.SkipWithError(IMG_GetError());
-            return;
-        }
-        benchmark::DoNotOptimize(surface->pixels);
-        SDL_FreeSurface(surface);
-    }
-    state.SetBytesProcessed(state.iterations() * decoded_bytes(s));
-}
-
-void memory_copy(benchmark::State& state, Size s) {
-    const std::size_t n = static_cast<std::size_t>(decoded_bytes(s));
-    std::vector<std::uint8_t> from(n, 0x5A), to(n);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), n);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(n));
-}
-
-// The console table, and the rates kept for the comparison after it.
-class Reporter : public benchmark::ConsoleReporter {
+// A Python process that loads pictures with Pillow on request: "K PATH" in,
+// the microseconds of one load out.
+class Pillow {
 public:
-    Reporter() : ConsoleReporter(OO_Tabular) {}  // no colour codes in logs
-    std::map<std::string, double> seconds;       // real time of one iteration
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (!run.error_occurred && run.iterations > 0)
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void print_comparison() const {
-        std::printf("\n%-12s %12s %16s %14s %18s\n", "picture", "ours MB/s", "SDL2_image MB/s",
-                    "memcpy MB/s", "ours / SDL2_image");
-        for (const Size& s : sizes) {
-            const double mb = static_cast<double>(decoded_bytes(s)) / 1e6;
-            const double a = rate(mb, std::string("pcx_load/ours/") + s.name);
-            const double b = rate(mb, std::string("pcx_load/SDL2_image/") + s.name);
-            const double c = rate(mb, std::string("pcx_load/memcpy/") + s.name);
-            std::printf("%-12s %12.1f %16.1f %14.1f %18.2f\n", s.name, a, b, c,
-                        b > 0 ? a / b : 0.0);
+    Pillow() {
+        static const char* const script =
+            "import sys, time\n"
+            "from PIL import Image\n"
+            "for line in sys.stdin:\n"
+            "    k, path = line.rstrip('\\n').split(' ', 1)\n"
+            "    k = int(k)\n"
+            "    t = time.perf_counter_ns()\n"
+            "    for _ in range(k):\n"
+            "        with Image.open(path) as im:\n"
+            "            im.load()\n"
+            "    t = time.perf_counter_ns() - t\n"
+            "    print(t / k / 1000.0, flush=True)\n";
+        int to_child[2], from_child[2];
+        if (pipe(to_child) != 0 || pipe(from_child) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, to_child[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, from_child[1], 1);
+        posix_spawn_file_actions_addclose(&actions, to_child[1]);
+        posix_spawn_file_actions_addclose(&actions, from_child[0]);
+        const char* python = "/usr/bin/python3";
+        char* const argv[] = {const_cast<char*>(python), const_cast<char*>("-c"),
+                              const_cast<char*>(script), nullptr};
+        const bool started = posix_spawn(&pid_, python, &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(to_child[0]);
+        close(from_child[1]);
+        if (!started) {
+            close(to_child[1]);
+            close(from_child[0]);
+            pid_ = -1;
+            return;
         }
+        to_ = fdopen(to_child[1], "w");
+        from_ = fdopen(from_child[0], "r");
+    }
+    ~Pillow() {
+        if (to_ != nullptr) std::fclose(to_);
+        if (from_ != nullptr) std::fclose(from_);
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    }
+    // Microseconds of one load, or a negative value when Pillow failed.
+    double sample(const Picture& p, int repeats) {
+        if (to_ == nullptr || from_ == nullptr) return -1;
+        std::fprintf(to_, "%d %s\n", repeats, p.path.c_str());
+        std::fflush(to_);
+        double us = -1;
+        if (std::fscanf(from_, "%lf", &us) != 1) return -1;
+        return us;
     }
 
 private:
-    double rate(double mb, const std::string& name) const {
-        const auto it = seconds.find(name);
-        return it == seconds.end() || it->second <= 0 ? 0.0 : mb / it->second;
+    pid_t pid_ = -1;
+    std::FILE* to_ = nullptr;
+    std::FILE* from_ = nullptr;
+};
+
+enum class Contender : int { ours, sdl2, pillow, memcpy_, ours_screen, count };
+constexpr int contenders = static_cast<int>(Contender::count);
+const char* const contender_names[] = {"ours", "SDL2_image", "Pillow", "memcpy", "ours, screen"};
+
+struct Samples {
+    std::vector<double> us[contenders];
+    int repeats[contenders] = {};
+};
+
+class Bench {
+public:
+    explicit Bench(std::vector<Picture> pictures) : pictures_(std::move(pictures)) {
+        samples_.resize(pictures_.size());
+        std::size_t largest = 0;
+        for (const Picture& p : pictures_) largest = std::max(largest, p.decoded_bytes);
+        from_.assign(largest, 0x5A);
+        to_.assign(largest, 0);
     }
+
+    bool check() {
+        for (const Picture& p : pictures_) {
+            if (!load_ours(p, nullptr) || !load_ours(p, &screen_)) {
+                std::fprintf(stderr, "%s: our loader failed\n", p.path.c_str());
+                return false;
+            }
+            if (!load_sdl(p)) {
+                std::fprintf(stderr, "%s: IMG_Load failed: %s\n", p.path.c_str(), IMG_GetError());
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void run(int rounds) {
+        // Repeats a sample: enough loads for about a millisecond.
+        for (std::size_t i = 0; i < pictures_.size(); ++i)
+            for (int c = 0; c < contenders; ++c) {
+                const double once = sample(i, static_cast<Contender>(c), 1);
+                samples_[i].repeats[c] =
+                    once <= 0 ? 1 : std::clamp(static_cast<int>(1000.0 / once), 1, 10000);
+            }
+        std::mt19937 shuffle(1990);
+        std::array<int, contenders> order{};
+        std::iota(order.begin(), order.end(), 0);
+        for (int r = 0; r < rounds; ++r)
+            for (std::size_t i = 0; i < pictures_.size(); ++i) {
+                std::shuffle(order.begin(), order.end(), shuffle);
+                for (const int c : order) {
+                    const double us = sample(i, static_cast<Contender>(c), samples_[i].repeats[c]);
+                    if (us > 0) samples_[i].us[c].push_back(us);
+                }
+            }
+    }
+
+    void print() const {
+        std::printf("\n%-22s %11s %11s %11s %11s %11s %9s %9s\n", "picture", "ours us", "SDL2 us",
+                    "Pillow us", "memcpy us", "screen us", "SDL2/ours", "Pillow/o");
+        for (std::size_t i = 0; i < pictures_.size(); ++i) {
+            const double ours = median(i, Contender::ours);
+            const double sdl = median(i, Contender::sdl2);
+            const double pil = median(i, Contender::pillow);
+            std::printf("%-22s %11.1f %11.1f %11.1f %11.1f %11.1f %9.1f %9.1f\n",
+                        pictures_[i].name.c_str(), ours, sdl, pil, median(i, Contender::memcpy_),
+                        median(i, Contender::ours_screen), ours > 0 ? sdl / ours : 0.0,
+                        ours > 0 ? pil / ours : 0.0);
+        }
+        std::printf("(%s; samples a contender and picture: %zu)\n\n",
+                    "medians in microseconds; screen: the viewer's load on 640 x 480",
+                    pictures_.empty() ? 0 : samples_[0].us[0].size());
+        for (std::size_t i = 0; i < pictures_.size(); ++i)
+            std::printf("picture %s ours_us=%.1f sdl2_us=%.1f pillow_us=%.1f memcpy_us=%.1f\n",
+                        pictures_[i].name.c_str(), median(i, Contender::ours),
+                        median(i, Contender::sdl2), median(i, Contender::pillow),
+                        median(i, Contender::memcpy_));
+    }
+
+private:
+    // Microseconds of one load, averaged over `repeats` loads.
+    double sample(std::size_t i, Contender c, int repeats) {
+        const Picture& p = pictures_[i];
+        if (c == Contender::pillow) return pillow_.sample(p, repeats);
+        const auto start = Clock::now();
+        for (int k = 0; k < repeats; ++k) {
+            switch (c) {
+                case Contender::ours:
+                    load_ours(p, nullptr);
+                    break;
+                case Contender::ours_screen:
+                    load_ours(p, &screen_);
+                    break;
+                case Contender::sdl2:
+                    load_sdl(p);
+                    break;
+                case Contender::memcpy_:
+                    std::memcpy(to_.data(), from_.data(), p.decoded_bytes);
+                    keep(to_);
+                    break;
+                default:
+                    break;
+            }
+        }
+        const std::chrono::duration<double, std::micro> took = Clock::now() - start;
+        return took.count() / repeats;
+    }
+
+    double median(std::size_t i, Contender c) const {
+        std::vector<double> v = samples_[i].us[static_cast<int>(c)];
+        if (v.empty()) return 0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+
+    std::vector<Picture> pictures_;
+    std::vector<Samples> samples_;
+    std::vector<std::uint8_t> from_, to_;
+    vod::PcxScreen screen_{640, 480, 4};
+    Pillow pillow_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const Size& s : sizes) {
-        benchmark::RegisterBenchmark((std::string("pcx_load/ours/") + s.name).c_str(), ours, s)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("pcx_load/SDL2_image/") + s.name).c_str(),
-                                     sdl_image, s)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("pcx_load/memcpy/") + s.name).c_str(),
-                                     memory_copy, s)
-            ->Unit(benchmark::kMillisecond);
+    std::string folder;
+    int rounds = 31;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--pictures" && i + 1 < argc) {
+            folder = argv[++i];
+        } else if (arg == "--rounds" && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: pcx_bench --pictures DIR [--rounds N]\n");
+            return 2;
+        }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_comparison();
-    benchmark::Shutdown();
+    if (folder.empty()) {
+        std::fprintf(stderr, "usage: pcx_bench --pictures DIR [--rounds N]\n");
+        return 2;
+    }
+    std::vector<Picture> pictures;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        std::string extension = entry.path().extension().string();
+        for (char& ch : extension) ch = static_cast<char>(std::tolower(ch));
+        if (!entry.is_regular_file() || extension != ".pcx") continue;
+        Picture p;
+        if (read_picture(entry.path(), p)) pictures.push_back(p);
+    }
+    if (error || pictures.empty()) {
+        std::fprintf(stderr, "no .pcx pictures in %s\n", folder.c_str());
+        return 1;
+    }
+    std::sort(pictures.begin(), pictures.end(),
+              [](const Picture& a, const Picture& b) { return a.name < b.name; });
+    Bench bench(pictures);
+    if (!bench.check()) return 1;
+    bench.run(rounds);
+    bench.print();
     return 0;
 }

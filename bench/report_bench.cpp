@@ -3,12 +3,20 @@
 // each time and the ratio 1 GB / 1 MB, which stays near 1 because no
 // operation reads more than a window's worth of the file.
 //
+// Then the deep start: the 1 GB report opened at the display line in its
+// middle, so that the lines before it are skipped. Printed as
+// "deep_start bytes=X ms=X mb_per_s=X": the bytes skipped, the median time
+// of the open (skip, first page and drawing) and the rate through the
+// skipped part.
+//
 // The reports are generated at start into VOD_BENCH_DIR (default: a folder
 // in the system's temporary directory) and removed at the end; the 1 GB
 // report takes a few seconds to write.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,7 +80,7 @@ struct OpenReport {
     std::unique_ptr<vod::ReportPage> page;
     vod::BlockPtr display_buffer;
 
-    explicit OpenReport(const fs::path& path) {
+    explicit OpenReport(const fs::path& path, std::int32_t start_line = 1) {
         vod::Geometry g{};
         const vod::ScreenInfo info = driver.query_screen();
         g.R = info.rows;
@@ -84,7 +92,7 @@ struct OpenReport {
         const std::int64_t length = file->measure_length();
         display_buffer = vod::allocate_block(static_cast<std::size_t>(window.width));
         page = std::make_unique<vod::ReportPage>(*file, length, window.lines, window.width);
-        page->initial_fill(1);
+        page->initial_fill(start_line);
         vod::redraw_report(driver, *display_buffer, window, *page, false);
         vod::create_report_bars(driver, window, *page);
     }
@@ -95,6 +103,28 @@ struct OpenReport {
         vod::show_scroll(driver, *display_buffer, window, *page, ((*page).*op)());
     }
 };
+
+// The deep start: the median of a few opens of the report at its middle line.
+void deep_start(const fs::path& path, std::int64_t total_lines) {
+    const auto start_line = static_cast<std::int32_t>(total_lines / 2);
+    std::vector<double> ms;
+    std::int64_t skipped = 0;
+    for (int i = 0; i < 5; ++i) {
+        const auto begin = std::chrono::steady_clock::now();
+        OpenReport report(path, start_line);
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - begin;
+        if (!report.page) return;
+        skipped = report.page->line(0).start;
+        ms.push_back(took.count());
+    }
+    std::sort(ms.begin(), ms.end());
+    const double median = ms[ms.size() / 2];
+    std::printf("\nthe 1 GB report started at display line %d of %lld:\n", start_line,
+                static_cast<long long>(total_lines));
+    std::printf("deep_start bytes=%lld ms=%.1f mb_per_s=%.0f\n", static_cast<long long>(skipped),
+                median, median > 0 ? static_cast<double>(skipped) / 1e6 / (median / 1e3) : 0.0);
+}
 
 void open_report(benchmark::State& state, const fs::path& path) {
     for (auto _ : state) {
@@ -199,6 +229,9 @@ int main(int argc, char** argv) {
         const double b = reporter.microseconds[std::string(c.name) + "/1GB"];
         std::printf("%-10s %12.1f %12.1f %8.2f\n", c.name, a, b, a > 0 ? b / a : 0.0);
     }
+    const std::string block = megabyte_of_lines();
+    deep_start(big, std::count(block.begin(), block.end(), '\n') * std::int64_t{1024});
+
     if (std::getenv("VOD_BENCH_KEEP") == nullptr) {
         std::error_code ignored;
         fs::remove(big, ignored);
