@@ -2,12 +2,16 @@
 // bytes choose the window (lines, width, start line), the rest is the report
 // itself, and the same bytes read backwards pick the operations. After each
 // operation the records must still describe consecutive display lines
-// inside the file.
+// inside the file. The skip to the start line in blocks must land where
+// reading the lines one by one lands, and going up from every line start
+// must give the line reading forward gave before it.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <vector>
 
 #include "viewer/report_lines.hpp"
 
@@ -83,6 +87,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto found = vod::find_previous_report_line(stream, top);
         check(found.has_value() && found->end == top && found->start < top &&
               top - found->start <= vod::report_line_limit);
+    }
+    check(!stream.take_faults().any());
+
+    // Every display line, read forward, and the skips and the lines before.
+    std::vector<std::int64_t> starts;
+    stream.seek(0);
+    vod::LineText text{};
+    for (std::int64_t at = 0;; at = stream.tell()) {
+        starts.push_back(at);
+        if (!vod::read_report_line(stream, text).got_text) break;
+    }
+    for (std::size_t k = 0; k < starts.size(); k += 1 + k / 16) {
+        stream.seek(0);
+        const vod::ReportSkip fast = vod::skip_report_lines(stream, static_cast<std::int64_t>(k));
+        stream.seek(0);
+        const vod::ReportSkip reading =
+            vod::skip_report_lines_by_reading(stream, static_cast<std::int64_t>(k));
+        check(fast.position == reading.position && fast.reached_end == reading.reached_end);
+        if (k > 0 && k + 1 < starts.size()) {
+            const auto before = vod::find_previous_report_line(stream, starts[k]);
+            check(before.has_value() && before->start == starts[k - 1] && before->end == starts[k]);
+        }
     }
     check(!stream.take_faults().any());
 

@@ -1,10 +1,17 @@
 // Report paging over a window of line records.
 //
 // The file is never read as a whole: going down reads from the end of the
-// last record, going up reads a little before the start of the first one
-// until a read ends exactly there (find_previous_report_line), End starts
-// from the end of the file and goes up a window's worth. Each operation
-// therefore reads at most about n x 161 bytes whatever the file's size.
+// last record; going up reads the bytes before the first one in one block
+// and takes the display lines from the newline before them on, as reading
+// forward would give them (previous_report_lines); End starts from the end
+// of the file and goes up a window's worth in the same way. Where lines are
+// short, each operation so reads about n x 161 bytes whatever the file's
+// size; only a file line of more than that many bytes makes going up read
+// back to its start, in blocks.
+//
+// The start line is reached by skipping lines in blocks (report_scan),
+// which gives the offsets the line reader gives without building the
+// skipped lines' text.
 //
 // Records are rotated through `order_` rather than copied, so a scroll by
 // one line rewrites one record.
@@ -13,12 +20,80 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+
+#include "viewer/report_scan.hpp"
 
 namespace vod {
 
 // std::fseek and std::ftell take long; on the 64-bit systems the designer
 // is built for it holds any file offset.
 static_assert(sizeof(long) >= 8, "file offsets need a 64-bit long");
+
+namespace {
+
+constexpr std::int64_t offset_max = std::numeric_limits<std::int64_t>::max();
+
+// Lengths and offsets add up without wrapping: a stream may report any
+// length (a directory's seek to its end gives the largest offset there is).
+std::int64_t add_saturating(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? offset_max : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
+std::int64_t subtract_saturating(std::int64_t a, std::int64_t b) {
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference))
+        return b < 0 ? offset_max : std::numeric_limits<std::int64_t>::min();
+    return difference;
+}
+
+// The display lines of bytes[from - base, to - base), the bytes at `base`
+// onwards of the file, cut at `to`; appended to `lines`.
+void segment_lines(const std::uint8_t* bytes, std::int64_t base, std::int64_t from, std::int64_t to,
+                   std::vector<LineRecord>& lines) {
+    for (std::int64_t p = from; p < to;) {
+        const std::uint8_t* at = bytes + (p - base);
+        const DisplayLine d = display_line(at, static_cast<std::size_t>(to - p));
+        LineRecord record{};
+        display_text(at, d, record.text);
+        record.start = p;
+        record.end = p + static_cast<std::int64_t>(d.length);
+        lines.push_back(record);
+        p = record.end;
+    }
+}
+
+// Reads file[from, to) into `bytes`; false when it is not all there.
+bool read_range(ReportFile& file, std::int64_t from, std::int64_t to,
+                std::vector<std::uint8_t>& bytes) {
+    bytes.resize(static_cast<std::size_t>(to - from));
+    if (!file.seek(from)) return false;
+    return file.read_block(bytes.data(), bytes.size()) == bytes.size();
+}
+
+// Where the file line that holds byte `before - 1` starts: just after the
+// last newline before it, or 0. Read backwards in blocks.
+std::int64_t line_start_before(ReportFile& file, std::int64_t before, bool& failed) {
+    constexpr std::int64_t step = 64 * 1024;
+    std::vector<std::uint8_t> bytes;
+    std::int64_t to = before - 1;  // the newline that ends its own line does not count
+    while (to > 0) {
+        const std::int64_t from = std::max<std::int64_t>(to - step, 0);
+        if (!read_range(file, from, to, bytes)) {
+            failed = true;
+            return 0;
+        }
+        if (const void* nl = memrchr(bytes.data(), '\n', bytes.size()))
+            return from + (static_cast<const std::uint8_t*>(nl) - bytes.data()) + 1;
+        to = from;
+    }
+    return 0;
+}
+
+}  // namespace
 
 bool ReportFile::seek(std::int64_t position) {
     if (position < 0 || std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0) {
@@ -51,6 +126,16 @@ std::int64_t ReportFile::tell() {
         return -1;
     }
     return position;
+}
+
+std::size_t ReportFile::read_block(std::uint8_t* to, std::size_t count) {
+    const std::size_t got = std::fread(to, 1, count, file_);
+    last_read_failed_ = got < count && std::ferror(file_) != 0;
+    if (last_read_failed_) {
+        faults_.read = true;
+        std::clearerr(file_);
+    }
+    return got;
 }
 
 int ReportFile::get_byte() {
@@ -117,51 +202,106 @@ LineRead read_report_line(ReportFile& file, LineText& text) {
     return result;
 }
 
-std::optional<LineRecord> find_previous_report_line(ReportFile& file, std::int64_t top_start) {
-    if (top_start <= 0) return std::nullopt;
-    file.seek(top_start - std::min<std::int64_t>(top_start, report_column_limit));
-    std::int64_t position = file.tell();
-    if (position < 0) return std::nullopt;
-    // Whether `position` is known to start a file line (not the middle of
-    // one split at 160 bytes). The first read starts 161 bytes back, which
-    // is a line start only at offset 0.
-    bool at_line_start = position == 0;
-    LineRecord found{};
-    // Every pass moves forward, so the search ends within 162 reads.
-    for (;;) {
-        const LineRead read = read_report_line(file, found.text);
-        if (!read.got_text) return std::nullopt;
-        const std::int64_t after = file.tell();
-        if (after < 0) return std::nullopt;
-        if (after == top_start) {
-            found.start = position;
-            found.end = top_start;
-            return found;
+std::vector<LineRecord> previous_report_lines(ReportFile& file, std::int64_t top_start, int count) {
+    std::vector<LineRecord> found;  // the lines before `top`, in order
+    std::vector<std::uint8_t> bytes;
+    std::int64_t top = top_start;
+    while (count > 0 && top > 0) {
+        // Most lines are short: one block from a little before the lines
+        // wanted holds a newline to start from.
+        const std::int64_t from =
+            std::max<std::int64_t>(top - (std::int64_t{count} + 1) * report_column_limit, 0);
+        if (!read_range(file, from, top, bytes)) break;  // the file ends before `top`
+        std::int64_t anchor = 0;
+        if (from > 0) {
+            const std::size_t search = bytes.size() - 1;
+            if (const void* nl = std::memchr(bytes.data(), '\n', search))
+                anchor = from + (static_cast<const std::uint8_t*>(nl) - bytes.data()) + 1;
+            else
+                anchor = -1;
         }
-        if (after > top_start) break;
-        if (after <= position) return std::nullopt;
-        at_line_start = read.ended_line;
-        position = after;
+        std::vector<LineRecord> lines;
+        if (anchor >= 0) {
+            segment_lines(bytes.data(), from, anchor, top, lines);
+        } else {
+            // A file line longer than the block: its pieces are counted from
+            // its start, and only the last ones are read into records.
+            bool failed = false;
+            anchor = line_start_before(file, top, failed);
+            if (failed) break;
+            const ReportScan all = scan_report_lines(file, anchor, offset_max, top);
+            if (all.failed) break;
+            std::int64_t first = anchor;
+            if (all.lines > count) {
+                const ReportScan skip = scan_report_lines(file, anchor, all.lines - count, top);
+                if (skip.failed) break;
+                first = skip.position;
+            }
+            if (!read_range(file, first, top, bytes)) break;
+            segment_lines(bytes.data(), first, first, top, lines);
+        }
+        if (static_cast<int>(lines.size()) > count) lines.erase(lines.begin(), lines.end() - count);
+        found.insert(found.begin(), lines.begin(), lines.end());
+        count -= static_cast<int>(lines.size());
+        // Fewer lines than wanted since the newline: those before it come
+        // from the newline before that one.
+        top = anchor;
+    }
+    return found;
+}
+
+std::optional<LineRecord> find_previous_report_line(ReportFile& file, std::int64_t top_start) {
+    std::vector<LineRecord> lines = previous_report_lines(file, top_start, 1);
+    if (lines.empty()) return std::nullopt;
+    return lines.back();
+}
+
+// --- skipping to the start line ----------------------------------------------
+
+ReportSkip skip_report_lines_by_reading(ReportFile& file, std::int64_t count,
+                                        SkipProgress* progress) {
+    ReportSkip skip{};
+    LineText skipped{};
+    for (std::int64_t i = 0; i < count; ++i) {
+        // A stream that yields nothing more has nothing more to skip; going
+        // on could take up to 2^31 reads.
+        if (!read_report_line(file, skipped).got_text) {
+            skip.reached_end = true;
+            break;
+        }
+        if (progress != nullptr && i % 4096 == 0) progress->skipping();
+    }
+    if (file.at_end()) skip.reached_end = true;
+    skip.position = file.tell();
+    return skip;
+}
+
+namespace {
+
+class SkipScanProgress final : public ScanProgress {
+public:
+    explicit SkipScanProgress(SkipProgress* progress) : progress_(progress) {}
+    void scanned(std::int64_t) override {
+        if (progress_ != nullptr) progress_->skipping();
     }
 
-    // The read from `position` stepped over the top line's start: that start
-    // splits a file line longer than 160 bytes, and reading on would never
-    // meet it. The search stops here. Our choice for the previous line: when
-    // `position` follows a line end it starts there; otherwise (it is itself
-    // the end of a 160-byte piece) the 160 bytes before the top line, which
-    // hold no line end, so that going up a split line moves a full piece at
-    // a time.
-    const std::int64_t start =
-        at_line_start ? position : std::max<std::int64_t>(top_start - report_line_limit, 0);
-    if (start != position) {
-        file.seek(start);
-        read_report_line(file, found.text);
+private:
+    SkipProgress* progress_ = nullptr;
+};
+
+}  // namespace
+
+ReportSkip skip_report_lines(ReportFile& file, std::int64_t count, SkipProgress* progress) {
+    if (count <= 0) return ReportSkip{0, file.at_end()};
+    SkipScanProgress adapter(progress);
+    const ReportScan scan = scan_report_lines(file, 0, count, offset_max, &adapter);
+    if (scan.failed) {
+        // The line reader takes over from the line the blocks got to, with
+        // its own way of going on after a read error.
+        file.seek(scan.position);
+        return skip_report_lines_by_reading(file, count - scan.lines, progress);
     }
-    const auto keep = static_cast<std::size_t>(top_start - start);
-    if (keep < found.text.size()) found.text[keep] = '\0';
-    found.start = start;
-    found.end = top_start;
-    return found;
+    return ReportSkip{scan.position, scan.at_end || scan.hit_end};
 }
 
 // --- the page ----------------------------------------------------------------
@@ -204,13 +344,15 @@ bool ReportPage::rotate_in_at_bottom() {
     return true;
 }
 
-bool ReportPage::rotate_in_at_top() {
-    if (lines() == 0 || line(0).start <= 0) return false;
-    std::optional<LineRecord> previous = find_previous_report_line(file_, line(0).start);
-    if (!previous) return false;
-    std::rotate(order_.rbegin(), order_.rbegin() + 1, order_.rend());
-    at(0) = *previous;
-    return true;
+int ReportPage::rotate_in_at_top(int count) {
+    if (lines() == 0 || line(0).start <= 0 || count <= 0) return 0;
+    const std::vector<LineRecord> previous =
+        previous_report_lines(file_, line(0).start, std::min(count, lines()));
+    for (auto it = previous.rbegin(); it != previous.rend(); ++it) {
+        std::rotate(order_.rbegin(), order_.rbegin() + 1, order_.rend());
+        at(0) = *it;
+    }
+    return static_cast<int>(previous.size());
 }
 
 void ReportPage::fill_as_end() {
@@ -220,24 +362,16 @@ void ReportPage::fill_as_end() {
         if (position >= 0) end = position;
     }
     for (LineRecord& record : records_) record = LineRecord{{}, end, end};
-    for (int i = 0; i < lines() && line(0).start > 0; ++i)
-        if (!rotate_in_at_top()) break;
+    rotate_in_at_top(lines());
 }
 
-void ReportPage::initial_fill(std::int32_t start_line) {
+void ReportPage::initial_fill(std::int32_t start_line, SkipProgress* progress) {
     h_ = 0;
-    bool reached_end = false;
-    LineText skipped{};
-    for (std::int32_t i = 1; i < start_line; ++i) {
-        // A stream that yields nothing more has nothing more to skip; going
-        // on could take up to 2^31 reads.
-        if (!read_report_line(file_, skipped).got_text) {
-            reached_end = true;
-            break;
-        }
-    }
-    if (file_.at_end()) reached_end = true;
+    const std::int64_t skipped = std::max<std::int64_t>(std::int64_t{start_line} - 1, 0);
+    const ReportSkip skip = skip_report_lines(file_, skipped, progress);
+    bool reached_end = skip.reached_end;
     if (!reached_end) {
+        if (skipped > 0) file_.seek(skip.position);
         fill_from_position();
         // The skip can end exactly at the end of a file whose last line has
         // its newline; the start line is then beyond the end all the same.
@@ -248,8 +382,9 @@ void ReportPage::initial_fill(std::int32_t start_line) {
         vertical_range_ = file_length_;
         return;
     }
-    vertical_range_ = file_length_ - (line(lines() - 1).end - line(0).start) +
-                      ((reached_end || file_.at_end()) ? 1 : 0);
+    const std::int64_t shown = subtract_saturating(line(lines() - 1).end, line(0).start);
+    vertical_range_ = add_saturating(subtract_saturating(file_length_, shown),
+                                     (reached_end || file_.at_end()) ? 1 : 0);
 }
 
 ScrollResult ReportPage::line_down() {
@@ -259,7 +394,7 @@ ScrollResult ReportPage::line_down() {
 }
 
 ScrollResult ReportPage::line_up() {
-    if (!rotate_in_at_top()) return {};
+    if (rotate_in_at_top(1) == 0) return {};
     const LineRecord& added = line(0);
     return {ScreenUpdate::line_in_at_top, {BarMove::back, added.end - added.start}, {}};
 }
@@ -284,16 +419,18 @@ ScrollResult ReportPage::page_down() {
     // A page holds at most (n - 3) x 160 bytes, well within the bar's
     // 16-bit step.
     return {ScreenUpdate::redraw_printable,
-            {BarMove::forward, line(lines() - 1).end - first_end + 1},
+            {BarMove::forward,
+             add_saturating(subtract_saturating(line(lines() - 1).end, first_end), 1)},
             {}};
 }
 
 ScrollResult ReportPage::page_up() {
     if (lines() == 0) return {};
     const std::int64_t first_end = line(lines() - 1).end;
-    for (int i = 0; i < lines() - 3 && line(0).start != 0; ++i)
-        if (!rotate_in_at_top()) break;
-    return {ScreenUpdate::redraw_printable, {BarMove::back, first_end - line(lines() - 1).end}, {}};
+    rotate_in_at_top(lines() - 3);
+    return {ScreenUpdate::redraw_printable,
+            {BarMove::back, subtract_saturating(first_end, line(lines() - 1).end)},
+            {}};
 }
 
 ScrollResult ReportPage::half_page_right() {

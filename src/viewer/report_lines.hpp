@@ -42,7 +42,11 @@ public:
     bool seek_back(std::int64_t by);  // from the current position
     std::int64_t tell();              // -1 on failure
     int get_byte();                   // the next byte, or EOF
-    bool at_end() const;              // the stream's end-of-file indicator
+    // Reads up to `count` bytes; fewer at the end of the file or when the
+    // read fails (a read fault, and read_failed() until the next read).
+    std::size_t read_block(std::uint8_t* to, std::size_t count);
+    bool read_failed() const { return last_read_failed_; }
+    bool at_end() const;  // the stream's end-of-file indicator
     // The length of the file, leaving the position at 0 (-1 on failure).
     std::int64_t measure_length();
 
@@ -51,6 +55,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     ReportFaults faults_{};
+    bool last_read_failed_ = false;
 };
 
 // One display line: zero-terminated text (at most 160 bytes), its first
@@ -77,11 +82,44 @@ struct LineRead {
 LineRead read_report_line(ReportFile& file, LineText& text);
 
 // The display line that ends where a line starting at `top_start` (> 0)
-// begins. Reads start at most 161 bytes back; where file lines longer than
-// 160 bytes were split, no read need end exactly at `top_start`, and the
-// search then takes the 160 bytes before it (or the bytes since the last
-// line end, if fewer). Null when nothing can be read before `top_start`.
+// begins: the one reading forward from the start of the file gives there,
+// so that going up a file line longer than 160 bytes shows the same pieces
+// as going down did. Display lines start after every newline, so they are
+// found from the newline before top_start on. A top_start that is not
+// where a display line starts (reading forward steps over it) gets the
+// display line it is in, cut at top_start. Null when nothing can be read
+// before `top_start`.
 std::optional<LineRecord> find_previous_report_line(ReportFile& file, std::int64_t top_start);
+
+// The display lines (up to `count`) that end where a line starting at
+// `top_start` begins, in the file's order, as find_previous_report_line
+// finds the one before it.
+std::vector<LineRecord> previous_report_lines(ReportFile& file, std::int64_t top_start, int count);
+
+// Where the viewer starts: `count` display lines skipped from the start of
+// the file, as reading them with read_report_line would leave it.
+struct ReportSkip {
+    std::int64_t position = 0;  // where the first line shown starts
+    // The skip ran out of lines or into the end of the file: the start line
+    // is beyond the end and the last page is shown, as End shows it.
+    bool reached_end = false;
+};
+
+// Called now and then while lines are skipped.
+class SkipProgress {
+public:
+    virtual ~SkipProgress() = default;
+    virtual void skipping() = 0;
+};
+
+// Skips by reading the lines one by one (read_report_line), from the
+// file's position.
+ReportSkip skip_report_lines_by_reading(ReportFile& file, std::int64_t count,
+                                        SkipProgress* progress = nullptr);
+// Skips the same lines in blocks, from the start of the file, without
+// building their text; a read that fails hands the rest to the line reader.
+ReportSkip skip_report_lines(ReportFile& file, std::int64_t count,
+                             SkipProgress* progress = nullptr);
 
 // Printable characters for the redraw test: 20h..7Eh.
 constexpr bool is_printable(char c) {
@@ -129,7 +167,8 @@ public:
     // Fills the window from line `start_line` (1 = the first; 0 and below
     // mean the first too; beyond the end shows the last page, as End does).
     // The bars are then created with vertical_range() and the first start.
-    void initial_fill(std::int32_t start_line);
+    // A long skip tells `progress` now and then.
+    void initial_fill(std::int32_t start_line, SkipProgress* progress = nullptr);
 
     ScrollResult line_down();
     ScrollResult line_up();
@@ -146,7 +185,8 @@ private:
     LineRecord& at(int i) { return records_[order_[static_cast<std::size_t>(i)]]; }
     void fill_from_position();
     bool rotate_in_at_bottom();  // false at end of file
-    bool rotate_in_at_top();     // false at the top or when nothing precedes
+    // Up to `count` lines before the first come in at the top; how many did.
+    int rotate_in_at_top(int count);
     void fill_as_end();
 
     ReportFile& file_;

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "report_model.hpp"
 #include "temp_report.hpp"
+#include "viewer/report_scan.hpp"
 
 namespace vod {
 namespace {
@@ -55,28 +59,11 @@ std::vector<Line> read_all(const std::string& bytes) {
     return lines;
 }
 
-// The display lines as an independent reading of the rules: at most 160
-// bytes up to and with a newline; the text ends at a NUL; a form feed before
-// it ends the line (as a newline) and the rest is read again; tabs are
-// blanks.
+// The display lines as an independent reading of the rules.
 std::vector<Line> model_lines(const std::string& bytes) {
     std::vector<Line> lines;
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        std::string raw = bytes.substr(at, 160);
-        if (const auto nl = raw.find('\n'); nl != std::string::npos) raw.resize(nl + 1);
-        std::string text = raw.substr(0, raw.find('\0'));
-        std::size_t consumed = raw.size();
-        if (const auto ff = text.find('\f'); ff != std::string::npos) {
-            text = text.substr(0, ff) + "\n";
-            consumed = ff + 1;
-        }
-        for (char& c : text)
-            if (c == '\t') c = ' ';
-        lines.push_back(
-            Line{text, static_cast<std::int64_t>(at), static_cast<std::int64_t>(at + consumed)});
-        at += consumed;
-    }
+    for (const auto& l : testing_support::model_display_lines(bytes))
+        lines.push_back(Line{l.text, l.start, l.end});
     return lines;
 }
 
@@ -159,6 +146,125 @@ TEST(ReadReportLine, MatchesModelOnRandomBytes) {
     }
 }
 
+// --- display lines in memory and skipping -----------------------------------
+
+// The lines of `bytes` by the rule in memory.
+std::vector<Line> lines_in_memory(const std::string& bytes) {
+    std::vector<Line> lines;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const DisplayLine d = display_line(data + at, bytes.size() - at);
+        LineText text{};
+        display_text(data + at, d, text);
+        lines.push_back(Line{std::string(text.data(), strnlen(text.data(), text.size())),
+                             static_cast<std::int64_t>(at),
+                             static_cast<std::int64_t>(at + d.length)});
+        at += d.length;
+    }
+    return lines;
+}
+
+TEST(DisplayLines, TheRuleInMemoryIsTheReaders) {
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"empty", ""}, {"form feeds", "a\f\fb\n\fc"}, {"NULs", "ab\0c\fd\n"s}}) {
+        EXPECT_EQ(lines_in_memory(bytes), read_all(bytes)) << name;
+    }
+    std::mt19937 random(17);
+    const char alphabet[] = {'a', 'b', ' ', '\t', '\n', '\r', '\f', '\0', '\x80', '\xff'};
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes(random() % 900, 'a');
+        // Mostly letters, so that lines of more than 160 bytes come up.
+        for (char& c : bytes) c = random() % 8 == 0 ? alphabet[random() % sizeof alphabet] : 'x';
+        EXPECT_EQ(lines_in_memory(bytes), read_all(bytes)) << round;
+    }
+}
+
+// Reports with every kind of line: short and long lines, form feeds and NUL
+// bytes, CR LF, with and without a newline at the end.
+std::vector<std::pair<std::string, std::string>> skip_reports() {
+    std::vector<std::pair<std::string, std::string>> reports;
+    for (const auto& [name, bytes] : std::vector<std::pair<const char*, std::string>>{
+             {"short lines", "one\ntwo\r\n\nthree\n"},
+             {"no final newline", "one\ntwo"},
+             {"exactly 160 at the end", repeat('a', 160)},
+             {"160 and a newline at the end", repeat('a', 160) + "\n"},
+             {"form feed last", "ab\f"},
+             {"form feed and NUL", "ab\0c\fd\nxy\fz"s},
+             {"long lines", "x\n" + repeat('y', 500) + "\nz\n" + repeat('w', 333)}}) {
+        reports.emplace_back(name, bytes);
+    }
+    std::mt19937 random(5);
+    const char specials[] = {'\n', '\n', '\n', '\f', '\0', '\t', '\r'};
+    for (int k = 0; k < 12; ++k) {
+        std::string bytes;
+        const int lines = 1 + static_cast<int>(random() % 200);
+        for (int i = 0; i < lines; ++i) {
+            const std::size_t length = random() % 7 == 0 ? random() % 700 : random() % 120;
+            for (std::size_t c = 0; c < length; ++c)
+                bytes += random() % 50 == 0 ? specials[random() % sizeof specials]
+                                            : static_cast<char>('a' + random() % 26);
+            if (random() % 10 != 0) bytes += '\n';
+        }
+        reports.emplace_back("random " + std::to_string(k), bytes);
+    }
+    return reports;
+}
+
+ReportSkip skip_by_reading(const std::string& bytes, std::int64_t count) {
+    TempReport report(bytes);
+    ReportFile file(report.get());
+    file.measure_length();
+    return skip_report_lines_by_reading(file, count);
+}
+
+// The fast skip lands where reading the lines one by one lands, and knows the
+// end of the file as the reader does, at every start line.
+TEST(SkipReportLines, SameAsReadingAtEveryStartLine) {
+    for (const auto& [name, bytes] : skip_reports()) {
+        const std::int64_t lines = static_cast<std::int64_t>(read_all(bytes).size());
+        TempReport report(bytes);
+        ReportFile file(report.get());
+        file.measure_length();
+        for (std::int64_t count = 0; count <= lines + 2; ++count) {
+            const ReportSkip fast = skip_report_lines(file, count);
+            const ReportSkip reading = skip_by_reading(bytes, count);
+            ASSERT_EQ(fast.position, reading.position) << name << ", " << count << " lines";
+            ASSERT_EQ(fast.reached_end, reading.reached_end) << name << ", " << count << " lines";
+        }
+        EXPECT_FALSE(file.take_faults().any());
+    }
+}
+
+// Several megabytes, so that lines cross the blocks the skip reads: the
+// offsets after every line agree with the line reader's.
+TEST(SkipReportLines, SameAsReadingAcrossReadBlocks) {
+    std::mt19937 random(8);
+    std::string bytes;
+    while (bytes.size() < 3u << 20) {
+        const unsigned kind = random() % 100;
+        const std::size_t length = kind < 2 ? 161 + random() % 2000 : random() % 150;
+        bytes += std::string(length, static_cast<char>('a' + random() % 26));
+        bytes += kind == 50 ? '\f' : kind == 51 ? '\0' : '\n';
+    }
+    TempReport report(bytes);
+    ReportFile reader(report.get());
+    std::vector<std::int64_t> after;  // the offset after each display line
+    LineText text{};
+    while (read_report_line(reader, text).got_text) after.push_back(reader.tell());
+    ASSERT_GT(after.size(), 30000u);
+
+    TempReport again(bytes);
+    ReportFile file(again.get());
+    for (std::size_t count = 1; count <= after.size(); count += 1 + count / 3 % 997) {
+        const ReportSkip skip = skip_report_lines(file, static_cast<std::int64_t>(count));
+        ASSERT_EQ(skip.position, after[count - 1]) << count;
+        ASSERT_FALSE(skip.reached_end) << count;
+    }
+    const ReportSkip past = skip_report_lines(file, static_cast<std::int64_t>(after.size()) + 1);
+    EXPECT_TRUE(past.reached_end);
+    EXPECT_EQ(past.position, static_cast<std::int64_t>(bytes.size()));
+}
+
 // --- find previous report line ---------------------------------------------
 
 std::optional<Line> previous(const std::string& bytes, std::int64_t top_start) {
@@ -178,6 +284,9 @@ const std::vector<std::pair<const char*, std::string>>& tricky_files() {
         {"159/160/161",
          repeat('a', 159) + "\n" + repeat('b', 160) + "\n" + repeat('c', 161) + "\n"},
         {"500 and short", "x\n" + repeat('y', 500) + "\nz\n"},
+        {"200 and 320", "a\n" + repeat('b', 200) + "\n" + repeat('c', 320) + "\n\nd"},
+        {"long lines with form feeds and NULs",
+         repeat('e', 170) + "\f" + repeat('f', 300) + "\0\f"s + repeat('g', 200) + "\t\n"},
         {"one huge line", repeat('q', 5000)},
         {"NUL bytes", "ab\0cd\n\0\0\0\nef"s},
         {"binary", "\x01\x02\xfe\n\x7f\x80\r\r\n\x1a"s},
@@ -197,38 +306,52 @@ TEST(FindPreviousReportLine, EveryStartGivesALineEndingThere) {
         }
 }
 
-TEST(FindPreviousReportLine, IsTheLineBeforeWhereLinesAreShort) {
+// Going up gives the display lines reading forward gives, long lines
+// included: the same pieces, no line that is not in the file.
+TEST(FindPreviousReportLine, IsTheLineBeforeAsReadingForwardGivesIt) {
     for (const auto& [name, bytes] : tricky_files()) {
         const std::vector<Line> lines = model_lines(bytes);
-        const auto split_piece = [&](std::size_t k) {
-            return lines[k].end - lines[k].start == 160 && lines[k].text.back() != '\n';
-        };
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            // Pieces of a split line and the line after them: see below.
-            if (split_piece(i - 1) || (i >= 2 && split_piece(i - 2))) continue;
+        for (std::size_t i = 1; i < lines.size(); ++i)
             EXPECT_EQ(previous(bytes, lines[i].start), lines[i - 1]) << name << " line " << i;
+        if (!lines.empty()) {
+            EXPECT_EQ(previous(bytes, static_cast<std::int64_t>(bytes.size())), lines.back())
+                << name << " at the end";
         }
     }
 }
 
-TEST(FindPreviousReportLine, StopsOnSplitLines) {
-    const std::string bytes = "x\n" + repeat('y', 500) + "\nz\n";
-    const std::vector<Line> lines = model_lines(bytes);
-    ASSERT_EQ(lines[2].start, 162);
-    // Reading from 161 bytes back, no read ends at the starts of the second
-    // and third pieces of the long line: the 160 bytes before them are taken.
-    EXPECT_EQ(previous(bytes, lines[3].start), lines[2]);
-    EXPECT_EQ(previous(bytes, lines[4].start), lines[3]);
-    // The first piece starts after a newline and is found as written.
-    EXPECT_EQ(previous(bytes, lines[2].start), lines[1]);
-    // Before the line after it, the reads from 161 bytes back end exactly at
-    // the long line's newline, which so comes up as a line of its own.
-    EXPECT_EQ(previous(bytes, lines[5].start), (Line{"\n", 502, 503}));
+TEST(FindPreviousReportLine, LongLinesGoUpInTheirPieces) {
+    // 200 characters: 160 and 40 going down, and going up.
+    const std::string bytes = "x\n" + repeat('y', 200) + "\nz\n";
+    EXPECT_EQ(previous(bytes, 203), (Line{repeat('y', 40) + "\n", 162, 203}));
+    EXPECT_EQ(previous(bytes, 162), (Line{repeat('y', 160), 2, 162}));
+    EXPECT_EQ(previous(bytes, 2), (Line{"x\n", 0, 2}));
 
-    const std::string huge = repeat('q', 10000);
-    EXPECT_EQ(previous(huge, 9999), (Line{repeat('q', 160), 9839, 9999}));
-    // The last byte alone ends exactly at the end of the file.
-    EXPECT_EQ(previous(huge, 10000), (Line{"q", 9999, 10000}));
+    // Longer than a read block, and than the first look back.
+    const std::string huge = "a\n" + repeat('q', 100000);
+    EXPECT_EQ(previous(huge, 100002), (Line{repeat('q', 160), 99842, 100002}));
+    EXPECT_EQ(previous(huge, 99842), (Line{repeat('q', 160), 99682, 99842}));
+    EXPECT_EQ(previous(huge, 162), (Line{repeat('q', 160), 2, 162}));
+    // A start inside a piece gets the piece it is in, cut there.
+    EXPECT_EQ(previous(huge, 99841), (Line{repeat('q', 159), 99682, 99841}));
+}
+
+TEST(FindPreviousReportLine, SeveralAtOnceAreTheLinesBefore) {
+    for (const auto& [name, bytes] : tricky_files()) {
+        const std::vector<Line> lines = model_lines(bytes);
+        TempReport report(bytes);
+        ReportFile file(report.get());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            for (int count : {1, 2, 5, 60}) {
+                const std::vector<LineRecord> got =
+                    previous_report_lines(file, lines[i].start, count);
+                const std::size_t want = std::min<std::size_t>(i, static_cast<std::size_t>(count));
+                ASSERT_EQ(got.size(), want) << name << " line " << i << " count " << count;
+                for (std::size_t k = 0; k < want; ++k)
+                    EXPECT_EQ(as_line(got[k]), lines[i - want + k]) << name << " line " << i;
+            }
+        EXPECT_FALSE(file.take_faults().any());
+    }
 }
 
 TEST(FindPreviousReportLine, NothingBeforeTheStartOrPastTheEnd) {
@@ -311,6 +434,55 @@ TEST(ReportFaults, FailedSeeksAreAccessFaultsAndTheOperationGoesOn) {
     page.line_down();
     EXPECT_TRUE(file.take_faults().access);
     std::fclose(f);
+}
+
+// A stream as a folder opens: every read fails, and the seek to its end
+// gives the largest offset there is.
+struct FolderStream {
+    std::int64_t at = 0;
+    static ssize_t read(void*, char*, std::size_t) {
+        errno = EISDIR;
+        return -1;
+    }
+    static int seek(void* cookie, off64_t* offset, int whence) {
+        auto* s = static_cast<FolderStream*>(cookie);
+        if (whence == SEEK_END)
+            s->at = std::numeric_limits<std::int64_t>::max();
+        else if (whence == SEEK_SET)
+            s->at = *offset;
+        else if (*offset != 0)
+            return -1;
+        *offset = s->at;
+        return 0;
+    }
+};
+
+// Its length is the largest offset; started at line 2 or later it ends up at
+// that end, and the window's range and the bars' moves stay in range.
+TEST(ReportFaults, AFolderStartedAtALaterLineKeepsItsRangeInBounds) {
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    for (const std::int32_t start : {1, 2, 3, 1000, INT32_MAX}) {
+        SCOPED_TRACE(start);
+        FolderStream folder;
+        std::FILE* f = fopencookie(
+            &folder, "rb",
+            cookie_io_functions_t{&FolderStream::read, nullptr, &FolderStream::seek, nullptr});
+        ASSERT_NE(f, nullptr);
+        ReportFile file(f);
+        const std::int64_t length = file.measure_length();
+        ASSERT_EQ(length, largest);
+        ReportPage page(file, length, 10, 40);
+        page.initial_fill(start);
+        EXPECT_EQ(page.vertical_range(), largest);
+        for (int i = 0; i < page.lines(); ++i) EXPECT_LE(page.line(i).start, page.line(i).end);
+        EXPECT_GE(page.page_down().vertical.amount, 0);
+        EXPECT_GE(page.page_up().vertical.amount, 0);
+        page.line_up();
+        page.line_down();
+        EXPECT_EQ(page.end().vertical.amount, largest);
+        EXPECT_TRUE(file.take_faults().read);
+        std::fclose(f);
+    }
 }
 
 // --- what is written -----------------------------------------------------------

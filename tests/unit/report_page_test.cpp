@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "report_model.hpp"
 #include "temp_report.hpp"
 #include "viewer/report_lines.hpp"
 
@@ -157,6 +158,73 @@ TEST(ReportPage, ScrollOperationsFollowTheModel) {
         }
         EXPECT_FALSE(file.take_faults().any());
     }
+}
+
+// Files with lines of any length (split at 160 bytes), form feeds and NUL
+// bytes: every operation shows the display lines reading forward gives, so
+// going up shows the same lines as going down did.
+std::string long_line_report(std::mt19937& random, int line_count) {
+    const char body[] = {'a', 'b', ' ', '\t', '\r', '\x80', '~', '\f', '\0'};
+    std::string bytes;
+    for (int i = 0; i < line_count; ++i) {
+        const unsigned kind = random() % 6;
+        const std::size_t length = kind == 0 ? 150 + random() % 400 : random() % 40;
+        for (std::size_t k = 0; k < length; ++k)
+            bytes += random() % 30 == 0 ? body[random() % sizeof body]
+                                        : static_cast<char>('c' + random() % 20);
+        if (i + 1 < line_count || random() % 2 == 0) bytes += '\n';
+    }
+    return bytes;
+}
+
+TEST(ReportPage, LongLinesScrollAsTheyWereReadForward) {
+    std::mt19937 random(29);
+    for (int round = 0; round < 80; ++round) {
+        const std::string bytes = long_line_report(random, static_cast<int>(random() % 30));
+        TempReport report(bytes);
+        ReportFile file(report.get());
+        const std::int64_t length = file.measure_length();
+        Model model{{}, length, 6, 30};
+        for (const auto& l : testing_support::model_display_lines(bytes))
+            model.lines.push_back(Line{l.text, l.start, l.end});
+        ReportPage page(file, length, model.n, model.w);
+        page.initial_fill(1);
+        std::string context = "round " + std::to_string(round) + ": fill";
+        expect_same(page, model, context);
+        for (int step = 0; step < 80; ++step) {
+            const Op& op = ops()[random() % ops().size()];
+            (page.*op.run)();
+            op.model(model);
+            context += std::string(", ") + op.name;
+            expect_same(page, model, context);
+            if (HasFatalFailure()) return;
+        }
+        EXPECT_FALSE(file.take_faults().any());
+    }
+}
+
+// A line of 200 characters: 160 and 40 going down, the same going up, and
+// no blank line that is not in the file.
+TEST(ReportPage, UpShowsTheLinesDownShowed) {
+    const std::string bytes = "first\n" + std::string(160, 'A') + std::string(40, 'B') + "\nlast\n";
+    TempReport report(bytes);
+    ReportFile file(report.get());
+    ReportPage page(file, file.measure_length(), 2, 77);
+    page.initial_fill(1);
+    const auto shown = [&] {
+        return std::vector<std::string>{std::string(page.line(0).view()),
+                                        std::string(page.line(1).view())};
+    };
+    std::vector<std::vector<std::string>> down{shown()};
+    while (page.line_down().screen != ScreenUpdate::none) down.push_back(shown());
+    ASSERT_EQ(down.size(), 3u);
+    EXPECT_EQ(down[1],
+              (std::vector<std::string>{std::string(160, 'A'), std::string(40, 'B') + "\n"}));
+    for (auto it = down.rbegin() + 1; it != down.rend(); ++it) {
+        ASSERT_EQ(page.line_up().screen, ScreenUpdate::line_in_at_top);
+        EXPECT_EQ(shown(), *it);
+    }
+    EXPECT_EQ(page.line_up().screen, ScreenUpdate::none);
 }
 
 TEST(ReportPage, InitialFillFromTheStartLine) {

@@ -1,8 +1,9 @@
 # A report viewed from the browse screen's "  View  " and scrolled by every
 # command: the cursor keys, PgDn/PgUp, Ctrl+Right/Ctrl+Left, Home and End,
 # and the four arrow areas on the ends of the scroll bars; at 60 and at 25
-# rows, from the first line and from a report starting line. Viewing
-# changes nothing in the item file.
+# rows, from the first line and from a report starting line; up through a
+# line longer than the window shows what down showed. Viewing changes
+# nothing in the item file.
 
 source "$VOD_E2E_DIR/items_lib.sh"
 
@@ -18,10 +19,22 @@ for i in $(seq 1 120); do ruler_line "$i"; done > REPORT.TXT
 # The 8 characters shown first when the first character is index H.
 from() { ruler_line 1 | cut -c $(( $1 + 1 ))-$(( $1 + 8 )); }
 
+# A line of 200 characters: display lines 2 (160 A) and 3 (40 B).
+{
+    echo "Line 001"
+    printf 'A%.0s' $(seq 1 160)
+    printf 'B%.0s' $(seq 1 40)
+    echo
+    for i in $(seq 3 60); do printf 'Line %03d\n' "$i"; done
+} > LONG.TXT
+a76=$(printf 'A%.0s' $(seq 1 76))
+b40=$(printf 'B%.0s' $(seq 1 40))
+
 {
     item_rec 1 REPORT.TXT Report "" "" "" 0
     item_rec 2 REPORT.TXT Later "" "" "" 30
     item_rec 3 report.txt Beyond "" "" "" 500
+    item_rec 4 LONG.TXT Long "" "" "" 4
 } > DEMO.kvv
 cp DEMO.kvv stored.kvv
 
@@ -168,5 +181,39 @@ key Esc
 $leave
 END
 run_vod 0 start_line.vod
+
+# Up through a long line shows the pieces down showed, and no blank line.
+script long_line.vod <<END
+$open_browse
+click-text   Down  
+click-text   Down  
+click-text   Down  
+expect-at 5 6 Long
+click-text   View  
+expect-at 2 1 Line 003
+key Up
+expect-at 2 1 $b40
+expect-at 3 1 Line 003
+key Up
+expect-at 2 1 $a76
+expect-at 3 1 $b40
+expect-at 4 1 Line 003
+key Up
+expect-at 2 1 Line 001
+expect-at 3 1 $a76
+key Down
+key Down
+expect-at 2 1 $b40
+expect-at 3 1 Line 003
+key End
+key Home
+expect-at 2 1 Line 001
+expect-at 3 1 $a76
+expect-at 4 1 $b40
+expect-at 5 1 Line 003
+key Esc
+$leave
+END
+run_vod 0 long_line.vod
 
 cmp -s DEMO.kvv stored.kvv || fail "viewing a report changed the item file"
