@@ -71,6 +71,22 @@ private:
     const ReportWindowGeometry& window_;
 };
 
+// Shows the wait notice once the skip to the start line has run longer
+// than the timing allows.
+class NoticeWhileSkipping final : public SkipProgress {
+public:
+    NoticeWhileSkipping(WaitNotice& notice, const WaitNoticeTiming& timing)
+        : notice_(notice), timing_(timing), started_(timing.now()) {}
+    void skipping() override {
+        if (!notice_.shown() && timing_.now() - started_ >= timing_.after) notice_.show();
+    }
+
+private:
+    WaitNotice& notice_;
+    const WaitNoticeTiming& timing_;
+    std::chrono::steady_clock::time_point started_;
+};
+
 void register_arrow_areas(ScreenLayer& screen, const ReportWindowGeometry& window) {
     const int C = window.cols, B = window.bottom_row;
     screen.set_area_cells(C - 2, 2, C, 3, report_code::page_up_area, true);
@@ -127,6 +143,13 @@ ScrollResult run_report_command(ReportPage& page, std::uint8_t code) {
 
 void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
                        std::int16_t* result_flag, bool save_button) {
+    run_report_viewer(designer, caller_buffer, marking, result_flag, save_button,
+                      WaitNoticeTiming{});
+}
+
+void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
+                       std::int16_t* result_flag, bool save_button,
+                       const WaitNoticeTiming& timing) {
     ScreenLayer& screen = designer.screen;
     Driver& driver = designer.driver;
     // The title and the dialogs show the path as the author wrote it; the
@@ -157,7 +180,12 @@ void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool m
     }
 
     ReportPage page(file, length, window.lines, window.width);
-    page.initial_fill(designer.current_item_record.report_start_line);
+    {
+        WaitNotice notice(screen);
+        NoticeWhileSkipping progress(notice, timing);
+        page.initial_fill(designer.current_item_record.report_start_line, &progress);
+        notice.take_away(caller_buffer);
+    }
     redraw_report(driver, *display_buffer, window, page, false);
     create_report_bars(driver, window, page);
     if (!marking) register_arrow_areas(screen, window);

@@ -7,7 +7,9 @@
 // Nothing outlives one call: the window, the line records and the file are
 // set up and torn down within it.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "driver/keys.hpp"
@@ -18,10 +20,20 @@
 
 namespace vod {
 
+// When a skip to the report's starting line runs long, "Please wait." is
+// shown until the first page is: after `after` by `now`.
+struct WaitNoticeTiming {
+    std::function<std::chrono::steady_clock::time_point()> now = std::chrono::steady_clock::now;
+    std::chrono::steady_clock::duration after = std::chrono::milliseconds(500);
+};
+
 // Arguments as for view_item: `caller_buffer` is named to the driver again
 // after a dialog; `result_flag` and `save_button` matter only with `marking`.
 void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
                        std::int16_t* result_flag, bool save_button);
+// The same with the timing of the wait notice given.
+void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
+                       std::int16_t* result_flag, bool save_button, const WaitNoticeTiming& timing);
 
 // The report's arrow areas on the ends of the scroll bars (plain viewing).
 namespace report_code {

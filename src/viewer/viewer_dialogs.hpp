@@ -15,4 +15,27 @@ void item_access_box(ScreenLayer& screen, const BlockPtr& caller_buffer);
 // "Unable to close .PCX file.": a standard message box.
 void pcx_close_box(ScreenLayer& screen, const BlockPtr& caller_buffer);
 
+// "Please wait." in a notice box of the standard geometry, shown while a
+// long operation runs and taken away before the screen waits for input.
+// The box saves the screen under it in a block of its own; without memory
+// for the block the notice is simply not shown.
+class WaitNotice {
+public:
+    explicit WaitNotice(ScreenLayer& screen) : screen_(screen) {}
+    ~WaitNotice() = default;
+    WaitNotice(const WaitNotice&) = delete;
+    WaitNotice& operator=(const WaitNotice&) = delete;
+
+    // Opens the box (once) and hands the screen to the display at once,
+    // since no wait for input will present it.
+    void show();
+    // Closes the box if it is open and names the caller's buffer again.
+    void take_away(const BlockPtr& caller_buffer);
+    bool shown() const { return block_ != nullptr; }
+
+private:
+    ScreenLayer& screen_;
+    BlockPtr block_;
+};
+
 }  // namespace vod

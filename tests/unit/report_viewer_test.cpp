@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -289,6 +290,54 @@ TEST_F(ReportViewerTest, StartLine) {
         backend.key(escape_key);
         view("REPORT.TXT", c.start_line);
         EXPECT_EQ(cells(at(backend.inputs_taken - 1), 2, 1, 8), c.top) << c.start_line;
+    }
+}
+
+// A skip to the start line that runs past the timing shows "Please wait."
+// (on a screen presented before any wait) and takes it away before the
+// first page; a quick one shows nothing. The clock is the test's: each look
+// at it is a second later, or it stands still.
+TEST_F(ReportViewerTest, ALongSkipShowsPleaseWaitUntilTheFirstPage) {
+    struct Case {
+        const char* name;
+        std::int32_t start_line;
+        std::chrono::seconds tick;  // how far the clock moves at each look
+        bool notice;
+    };
+    const std::vector<Case> cases = {
+        {"a long skip", 400, std::chrono::seconds(1), true},
+        {"a skip the clock does not see run", 400, std::chrono::seconds(0), false},
+        {"no skip", 1, std::chrono::seconds(1), false},
+    };
+    start(ScreenRows::rows60);
+    write_report("REPORT.TXT", numbered_report(500));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Screen> presented;  // every screen handed to the display
+        int presented_before_wait = -1;
+        backend.on_present = [&](const ScreenView& v, int) {
+            presented.push_back(read_screen_cp437(v));
+        };
+        auto clock = std::chrono::steady_clock::time_point{};
+        WaitNoticeTiming timing;
+        timing.now = [&] { return clock += c.tick; };
+        backend.key(escape_key);
+        designer().current_item_record.item_path = "REPORT.TXT";
+        designer().current_item_record.report_start_line = c.start_line;
+        presented_before_wait = static_cast<int>(presented.size());
+        run_report_viewer(designer(), nullptr, false, nullptr, false, timing);
+        ASSERT_GE(presented.size(), 1u);
+        bool notice = false;
+        for (std::size_t k = static_cast<std::size_t>(presented_before_wait);
+             k + 1 < presented.size(); ++k)
+            notice |= shows(presented[k], "Please wait.");
+        EXPECT_EQ(notice, c.notice);
+        // The first page, without the notice, at the viewer's wait.
+        const Screen& first = presented.back();
+        EXPECT_FALSE(shows(first, "Please wait."));
+        EXPECT_EQ(cells(first, 2, 1, 8), c.start_line > 1 ? "Line 400" : "Line 001");
+        EXPECT_EQ(cells(first, 30, 1, 8), c.start_line > 1 ? "Line 428" : "Line 029");
+        expect_clean_screen_layer();
     }
 }
 
