@@ -203,10 +203,11 @@ TEST(ReportPage, LongLinesScrollAsTheyWereReadForward) {
     }
 }
 
-// A line of 200 characters: 160 and 40 going down, the same going up, and
-// no blank line that is not in the file.
+// A line of 200 characters: 160 and 40 going down, the same going up (also
+// from the line after it), and no blank line that is not in the file.
 TEST(ReportPage, UpShowsTheLinesDownShowed) {
-    const std::string bytes = "first\n" + std::string(160, 'A') + std::string(40, 'B') + "\nlast\n";
+    const std::string bytes =
+        "first\n" + std::string(160, 'A') + std::string(40, 'B') + "\nlast\nend\n";
     TempReport report(bytes);
     ReportFile file(report.get());
     ReportPage page(file, file.measure_length(), 2, 77);
@@ -217,9 +218,10 @@ TEST(ReportPage, UpShowsTheLinesDownShowed) {
     };
     std::vector<std::vector<std::string>> down{shown()};
     while (page.line_down().screen != ScreenUpdate::none) down.push_back(shown());
-    ASSERT_EQ(down.size(), 3u);
+    ASSERT_EQ(down.size(), 4u);
     EXPECT_EQ(down[1],
               (std::vector<std::string>{std::string(160, 'A'), std::string(40, 'B') + "\n"}));
+    EXPECT_EQ(down[3], (std::vector<std::string>{"last\n", "end\n"}));
     for (auto it = down.rbegin() + 1; it != down.rend(); ++it) {
         ASSERT_EQ(page.line_up().screen, ScreenUpdate::line_in_at_top);
         EXPECT_EQ(shown(), *it);
