@@ -75,17 +75,15 @@ bool read_range(ReportFile& file, std::int64_t from, std::int64_t to,
 }
 
 // Where the file line that holds byte `before - 1` starts: just after the
-// last newline before it, or 0. Read backwards in blocks.
-std::int64_t line_start_before(ReportFile& file, std::int64_t before, bool& failed) {
+// last newline before it, or 0. Read backwards in blocks; null when a read
+// fails.
+std::optional<std::int64_t> line_start_before(ReportFile& file, std::int64_t before) {
     constexpr std::int64_t step = 64 * 1024;
     std::vector<std::uint8_t> bytes;
     std::int64_t to = before - 1;  // the newline that ends its own line does not count
     while (to > 0) {
         const std::int64_t from = std::max<std::int64_t>(to - step, 0);
-        if (!read_range(file, from, to, bytes)) {
-            failed = true;
-            return 0;
-        }
+        if (!read_range(file, from, to, bytes)) return std::nullopt;
         if (const void* nl = memrchr(bytes.data(), '\n', bytes.size()))
             return from + (static_cast<const std::uint8_t*>(nl) - bytes.data()) + 1;
         to = from;
@@ -212,28 +210,26 @@ std::vector<LineRecord> previous_report_lines(ReportFile& file, std::int64_t top
         const std::int64_t from =
             std::max<std::int64_t>(top - (std::int64_t{count} + 1) * report_column_limit, 0);
         if (!read_range(file, from, top, bytes)) break;  // the file ends before `top`
-        std::int64_t anchor = 0;
-        if (from > 0) {
-            const std::size_t search = bytes.size() - 1;
-            if (const void* nl = std::memchr(bytes.data(), '\n', search))
-                anchor = from + (static_cast<const std::uint8_t*>(nl) - bytes.data()) + 1;
-            else
-                anchor = -1;
-        }
+        // A display line starts after every newline (the one that ends the
+        // last line does not count), and at the start of the file.
+        std::optional<std::int64_t> anchor;
+        if (from == 0)
+            anchor = 0;
+        else if (const void* nl = std::memchr(bytes.data(), '\n', bytes.size() - 1))
+            anchor = from + (static_cast<const std::uint8_t*>(nl) - bytes.data()) + 1;
         std::vector<LineRecord> lines;
-        if (anchor >= 0) {
-            segment_lines(bytes.data(), from, anchor, top, lines);
+        if (anchor) {
+            segment_lines(bytes.data(), from, *anchor, top, lines);
         } else {
             // A file line longer than the block: its pieces are counted from
             // its start, and only the last ones are read into records.
-            bool failed = false;
-            anchor = line_start_before(file, top, failed);
-            if (failed) break;
-            const ReportScan all = scan_report_lines(file, anchor, offset_max, top);
+            anchor = line_start_before(file, top);
+            if (!anchor) break;
+            const ReportScan all = scan_report_lines(file, *anchor, offset_max, top);
             if (all.failed) break;
-            std::int64_t first = anchor;
+            std::int64_t first = *anchor;
             if (all.lines > count) {
-                const ReportScan skip = scan_report_lines(file, anchor, all.lines - count, top);
+                const ReportScan skip = scan_report_lines(file, *anchor, all.lines - count, top);
                 if (skip.failed) break;
                 first = skip.position;
             }
@@ -245,7 +241,7 @@ std::vector<LineRecord> previous_report_lines(ReportFile& file, std::int64_t top
         count -= static_cast<int>(lines.size());
         // Fewer lines than wanted since the newline: those before it come
         // from the newline before that one.
-        top = anchor;
+        top = *anchor;
     }
     return found;
 }
