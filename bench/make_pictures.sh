@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Makes the benchmark's pictures with netpbm, as authors' 16-colour pictures
-# look: bench/make_pictures.sh DIR
+# look: bench/make_pictures.sh DIR [WIDTHxHEIGHT ...]
 #
 #   photo_WxH.pcx  clouds (ppmforge) under 35% colour noise (pgmnoise, one
 #                  noise field a channel), Floyd-Steinberg dithered to the
 #                  standard 16-colour palette (pnmremap -floyd)
 #   flat_WxH.pcx   the 16 palette colours as a 4 x 4 grid of blocks
 #
-# at 640 x 480 and 4000 x 3000, written with ppmtopcx -stdpalette -planes=4.
-# The seeds are fixed, so every run makes the same files.
+# at 640 x 480 and 4000 x 3000 (or the sizes given), written with ppmtopcx
+# -stdpalette -planes=4. The seeds are fixed, so every run makes the same
+# files.
 set -euo pipefail
-dir=${1:?usage: make_pictures.sh DIR}
+dir=${1:?usage: make_pictures.sh DIR [WIDTHxHEIGHT ...]}
+shift
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(640x480 4000x3000)
 mkdir -p "$dir"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -35,7 +39,7 @@ make_photo() {
     pgmnoise -randomseed=13 "$w" "$h" > "$work/b.pgm"
     rgb3toppm "$work/r.pgm" "$work/g.pgm" "$work/b.pgm" > "$work/noise.ppm"
     pamcomp -opacity=0.35 "$work/noise.ppm" "$work/clouds.ppm" > "$work/mixed.ppm"
-    pnmremap -floyd -mapfile="$palette" "$work/mixed.ppm" 2> /dev/null |
+    pnmremap -floyd -randomseed=14 -mapfile="$palette" "$work/mixed.ppm" 2> /dev/null |
         ppmtopcx -stdpalette -planes=4 > "$out" 2> /dev/null
 }
 
@@ -61,7 +65,7 @@ make_flat() {
 
 # The four pictures are made side by side; the large dithering takes minutes.
 jobs=()
-for size in 640x480 4000x3000; do
+for size in "${sizes[@]}"; do
     w=${size%x*}
     h=${size#*x}
     make_photo "$w" "$h" "$dir/photo_$size.pcx" &

@@ -189,6 +189,29 @@ TEST_F(PeerTest, TwoColourPicturesFromImageMagick) {
     expect_same_as_peers("peer.pcx", our_reading("peer.pcx"));
 }
 
+// The benchmark's pictures, made by netpbm as authors' pictures look (a
+// dithered photo-like picture and flat areas of the 16 colours), read as the
+// peers read them, and the same through the load for a screen.
+TEST_F(PeerTest, AuthorsPicturesMadeWithNetpbm) {
+    if (!sh("command -v ppmforge pgmnoise rgb3toppm pamcomp pnmremap pamcat ppmtopcx > /dev/null"))
+        GTEST_SKIP() << "netpbm is not installed";
+    const std::string maker = VOD_TEST_DATA_DIR "/../../bench/make_pictures.sh";
+    ASSERT_TRUE(sh("bash " + maker + " pictures 640x480 320x200"));
+    for (const char* name : {"photo_640x480", "flat_640x480", "photo_320x200", "flat_320x200"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("pictures/") + name + ".pcx";
+        const Rgb8 ours = our_reading(path);
+        expect_same_as_peers(path, ours);
+        const Bytes file = read_file(path);
+        PcxMemorySource whole(file), for_screen(file);
+        const PcxPicture a = load_pcx_picture(whole, 4);
+        const PcxPicture b = load_pcx_picture(for_screen, PcxScreen{640, 480, 4, 0, 0});
+        ASSERT_EQ(b.code, pcx_result::shown);
+        EXPECT_TRUE(
+            std::equal(a.work->data(), a.work->data() + a.layout.image_bytes, b.work->data()));
+    }
+}
+
 // The writer that makes the fixtures and the demo's pictures writes files
 // the peers read as the picture that was meant.
 TEST_F(PeerTest, TheWritersPicturesReadTheSameElsewhere) {
