@@ -200,6 +200,13 @@ int main(int argc, char** argv) {
     const fs::path dir = dir_setting != nullptr ? fs::path(dir_setting)
                                                 : fs::temp_directory_path() / "vod_report_bench";
     fs::create_directories(dir);
+    // The 1 GB report with room to spare, or nothing is written.
+    std::error_code no_space;
+    if (fs::space(dir, no_space).available < (std::uintmax_t{3} << 29) && !no_space) {
+        std::fprintf(stderr, "less than 1.5 GB free in %s: the reports are not written\n",
+                     dir.c_str());
+        return 1;
+    }
     const fs::path small = dir / "report_1mb.txt";
     const fs::path big = dir / "report_1gb.txt";
     if (!write_report(small, 1) || !write_report(big, 1024)) {

@@ -95,10 +95,8 @@ template <class Ops>
         const std::uint8_t value = in[r + 1];
         Ops::fill16(out, value);
         Ops::fill16(out + 16, value);
-        if (count > 32) {
-            Ops::fill16(out + 32, value);
-            Ops::fill16(out + 48, value);
-        }
+        Ops::fill16(out + 32, value);
+        Ops::fill16(out + 48, value);
         out += count;
     }
     return out;
