@@ -74,7 +74,8 @@ bool read_picture(const fs::path& path, Picture& picture) {
 bool load_ours(const Picture& p, const vod::PcxScreen* screen) {
     vod::Stream stream;
     if (!stream.open(p.path, "rb")) return false;
-    vod::PcxFileSource source(stream.get());
+    // As show_pcx_file reads it: the stream just opened, read from 0.
+    vod::PcxFileSource source(stream.get(), 0);
     const vod::PcxPicture picture = screen == nullptr ? vod::load_pcx_picture(source, 4)
                                                       : vod::load_pcx_picture(source, *screen);
     keep(picture.work);

@@ -222,6 +222,10 @@ bool read_header(PcxSource& source, PcxPicture& picture) {
 
 }  // namespace
 
+PcxFileSource::PcxFileSource(std::FILE* file, std::int64_t offset) : file_(file), offset_(offset) {
+    if (reads_at_offsets(file) && offset >= 0) reading_ = Reading::at_offsets;
+}
+
 bool PcxFileSource::at_offsets() {
     if (reading_ == Reading::unknown) {
         const long here = reads_at_offsets(file_) ? std::ftell(file_) : -1;
@@ -330,7 +334,7 @@ int show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, int y_
     const std::string name = item_extension(path).empty() ? path + ".pcx" : path;
     Stream stream;
     if (!stream.open(resolve_item_path(name), "rb")) return pcx_result::cannot_open;
-    PcxFileSource source(stream.get());
+    PcxFileSource source(stream.get(), 0);
     const int code = show_pcx_picture(screen, source, x_px, y_px, applies_pcx_palette(path));
     const bool closed = stream.close();
     if (code != pcx_result::shown) return code;

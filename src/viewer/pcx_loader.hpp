@@ -146,13 +146,15 @@ public:
     virtual std::int64_t length() = 0;
 };
 
-// A stream opened by the caller, read from its current position. Its file
-// is read at offsets (os/positioned_read.hpp), straight into the block and
+// A stream opened by the caller, read from its current position, or from
+// `offset` when that is known (a stream just opened is at 0). Its file is
+// read at offsets (os/positioned_read.hpp), straight into the block and
 // without the stream's buffer; a stream without a file is read through the
 // stream.
 class PcxFileSource final : public PcxSource {
 public:
     explicit PcxFileSource(std::FILE* file) : file_(file) {}
+    PcxFileSource(std::FILE* file, std::int64_t offset);
     std::size_t read(std::uint8_t* to, std::size_t count) override;
     bool seek_back(std::size_t count) override;
     std::int64_t length() override;

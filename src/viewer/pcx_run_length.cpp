@@ -180,7 +180,13 @@ PcxDecodeStep decode_stretch(std::span<std::uint8_t> work, std::size_t o, std::s
         w[i + 1] = static_cast<std::uint8_t>(~value);
         const std::size_t count = b & 0x3F;
         const std::size_t n = std::min(count, out_end - o);
-        if (n > 0) std::memset(w + o, value, n);
+        if (o + 64 <= out_end && o + 64 <= i) {
+            // Room for 64 bytes of stores before the stretch's end and the
+            // input: no call for the run.
+            for (std::size_t k = 0; k < 64; k += 16) Ops::fill16(w + o + k, value);
+        } else if (n > 0) {
+            std::memset(w + o, value, n);
+        }
         o += n;
         const bool covered = w[i + 1] == value;
         i += 2;

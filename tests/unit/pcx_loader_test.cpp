@@ -237,6 +237,35 @@ TEST_F(LoaderTest, EndlessAndTrailingDataEnd) {
     }
 }
 
+// A stream is read by offsets into the block where it has a file, whatever
+// its buffer holds, and through the stream where it has none.
+TEST_F(LoaderTest, FileStreamsAreReadWithOrWithoutAFile) {
+    Bytes bytes = encode_pcx(random_picture(300, 200, 6, 3));
+    const Bytes want = reference_decode(bytes);
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::FILE* memory = fmemopen(bytes.data(), bytes.size(), "rb");
+    ASSERT_NE(memory, nullptr);
+    for (std::FILE* f : {file, memory}) {
+        // Bytes taken through the stream first fill its buffer.
+        std::rewind(f);
+        std::uint8_t taken[10];
+        ASSERT_EQ(std::fread(taken, 1, 10, f), 10u);
+        std::rewind(f);
+        PcxFileSource source(f);
+        const PcxPicture p = load_pcx_picture(source, 4);
+        ASSERT_EQ(p.code, pcx_result::shown);
+        EXPECT_EQ(image_area(p), want);
+    }
+    PcxFileSource from_start(file, 0);
+    const PcxPicture p = load_pcx_picture(from_start, 4);
+    ASSERT_EQ(p.code, pcx_result::shown);
+    EXPECT_EQ(image_area(p), want);
+    std::fclose(memory);
+    std::fclose(file);
+}
+
 // A file that ends in a run byte before the picture is full: the run's
 // value never comes. The loader shows what the file has and stops; reading
 // the last byte again and again would never end.
