@@ -10,7 +10,8 @@
 // The block keeps either the whole picture or, when the picture is shown,
 // only the part the screen can show: the rows, the bytes of each plane line
 // and the planes that fall on it. Whatever the header declares, a picture
-// for the screen then takes at most the screen's size plus one chunk.
+// for the screen then takes at most the screen's size plus one chunk (put at
+// a negative x that is not a multiple of 8, one byte a line more).
 //
 // Every file is decoded as run-length data with 1 bit per pixel per plane;
 // the header's manufacturer, version, encoding and bits per pixel are not
@@ -118,7 +119,8 @@ bool pcx_fits_memory(const PcxLayout& layout);
 // writing at work[out] and moving out on; output at or beyond out_end is
 // dropped. A run whose output reaches its own value byte stops the decoding
 // (the run itself is complete). Returns the input bytes left unconsumed, to
-// be read again with the next chunk.
+// be read again with the next chunk. The output starts at or before the
+// input, as in the loader.
 std::size_t decode_pcx_run_length(std::span<std::uint8_t> work, std::size_t& out,
                                   std::size_t out_end, std::size_t in_start, std::size_t in_count);
 
