@@ -59,18 +59,19 @@ struct Lines {
     std::uint8_t* line(std::uint64_t index) const { return image + index * bytes; }
 };
 
-// The cycle through `start`, one index step at a time.
+// The cycle through `start`, one index step at a time. Returns the lines
+// of the cycle.
 template <class Source>
-void walk_cycle(const Lines& l, std::uint64_t start, const Source& source_of) {
+std::uint64_t walk_cycle(const Lines& l, std::uint64_t start, const Source& source_of) {
     move_line(l.spare, l.line(start), l.bytes);
     l.flag[start] = 1;
     std::uint64_t gap = start;
-    for (;;) {
+    for (std::uint64_t moved = 1;; ++moved) {
         const std::uint64_t s = source_of(gap);
         // Within a cycle the only line already moved is its start.
         if (s == start) {
             move_line(l.line(gap), l.spare, l.bytes);
-            return;
+            return moved;
         }
         move_line(l.line(gap), l.line(s), l.bytes);
         l.flag[s] = 1;
@@ -79,25 +80,25 @@ void walk_cycle(const Lines& l, std::uint64_t start, const Source& source_of) {
 }
 
 // The same cycle, its even and odd steps taken as two chains of double
-// steps that do not wait for each other.
+// steps that do not wait for each other. Returns the lines of the cycle.
 template <class Source, class Double>
-void walk_cycle_two_chains(const Lines& l, std::uint64_t start, const Source& source_of,
-                           const Double& source_of_source) {
+std::uint64_t walk_cycle_two_chains(const Lines& l, std::uint64_t start, const Source& source_of,
+                                    const Double& source_of_source) {
     move_line(l.spare, l.line(start), l.bytes);
     l.flag[start] = 1;
     std::uint64_t a = start;         // the gap
     std::uint64_t b = source_of(a);  // the line that fills it
-    for (;;) {
+    for (std::uint64_t moved = 1;; moved += 2) {
         if (b == start) {
             move_line(l.line(a), l.spare, l.bytes);
-            return;
+            return moved;
         }
         move_line(l.line(a), l.line(b), l.bytes);
         l.flag[b] = 1;
         const std::uint64_t next_a = source_of_source(a);
         if (next_a == start) {
             move_line(l.line(b), l.spare, l.bytes);
-            return;
+            return moved + 1;
         }
         move_line(l.line(b), l.line(next_a), l.bytes);
         l.flag[next_a] = 1;
@@ -132,13 +133,13 @@ void reorder_picture_planes(std::span<std::uint8_t> work, const PcxLayout& layou
         return by_last.remainder(index * planes_squared);
     };
 
-    // Index 0 and the last index map to themselves.
-    for (std::uint64_t i = 1; i + 1 < lines; ++i) {
+    // Index 0 and the last index map to themselves; once every other line
+    // has been moved, the flags after the last start need no look.
+    std::uint64_t left = lines - 2;
+    for (std::uint64_t i = 1; left > 0 && i + 1 < lines; ++i) {
         if (l.flag[i] != 0) continue;
-        if (planes <= 4)
-            walk_cycle_two_chains(l, i, source_of, source_of_source);
-        else
-            walk_cycle(l, i, source_of);
+        left -= planes <= 4 ? walk_cycle_two_chains(l, i, source_of, source_of_source)
+                            : walk_cycle(l, i, source_of);
     }
 }
 
