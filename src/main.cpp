@@ -11,9 +11,7 @@
 #include "os/memory.hpp"
 #include "shell/display_options.hpp"
 #include "shell/startup.hpp"
-#ifdef VOD_HAVE_SDL
-#include "driver/sdl/sdl_backend.hpp"
-#endif
+#include "shell/window_backend.hpp"
 
 int main(int argc, char** argv) {
     using namespace vod;
@@ -48,7 +46,7 @@ int main(int argc, char** argv) {
         backend = make_script_backend(options->script, error);
     } else {
 #ifdef VOD_HAVE_SDL
-        backend = make_sdl_backend(options->scale, options->script, error);
+        backend = open_window_backend(argv[0], options->scale, options->script, error);
 #else
         error = "this designer was built without the window display; use --display headless";
 #endif

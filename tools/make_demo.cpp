@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "items/item_record.hpp"
+#include "context/item_record.hpp"
 #include "viewer/pcx_writer.hpp"
 
 namespace {

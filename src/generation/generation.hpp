@@ -3,7 +3,7 @@
 // replacing the designer's process with it. Also the pieces that hierarchy
 // printing shares.
 
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
 
 namespace vod {
 

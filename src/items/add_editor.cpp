@@ -6,9 +6,9 @@
 
 #include <array>
 
+#include "context/item_file.hpp"
 #include "items/browse_screen.hpp"
 #include "items/item_bar.hpp"
-#include "items/item_file.hpp"
 #include "items/pick_list.hpp"
 #include "screen/dialogs.hpp"
 #include "viewer/view_item.hpp"

@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "context/item_file.hpp"
 #include "items/add_editor.hpp"
 #include "items/change_editor.hpp"
 #include "items/item_bar.hpp"
 #include "items/item_deletion.hpp"
-#include "items/item_file.hpp"
 #include "items/item_form.hpp"
 #include "items/pick_list.hpp"
 #include "screen/dialogs.hpp"

@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "context/item_file.hpp"
 #include "items/item_bar.hpp"
-#include "items/item_file.hpp"
 #include "items/pick_list.hpp"
 #include "screen/dialogs.hpp"
 #include "viewer/view_item.hpp"

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "context/designer.hpp"
 #include "items/item_form.hpp"
 #include "os/memory.hpp"
-#include "shell/designer.hpp"
 
 namespace vod {
 

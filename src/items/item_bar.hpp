@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <span>
 
+#include "context/designer.hpp"
 #include "screen/button_codes.hpp"
-#include "shell/designer.hpp"
 
 namespace vod {
 

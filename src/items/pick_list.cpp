@@ -4,8 +4,8 @@
 #include <cstring>
 #include <span>
 
+#include "context/item_file.hpp"
 #include "items/item_bar.hpp"
-#include "items/item_file.hpp"
 #include "screen/dialogs.hpp"
 
 namespace vod {

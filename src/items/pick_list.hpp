@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "context/designer.hpp"
 #include "os/memory.hpp"
-#include "shell/designer.hpp"
 
 namespace vod {
 

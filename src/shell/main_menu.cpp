@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "context/hierarchy_file.hpp"
+#include "context/item_file.hpp"
 #include "generation/generation.hpp"
 #include "generation/utilities.hpp"
-#include "hierarchy/hierarchy_file.hpp"
 #include "items/add_editor.hpp"
 #include "items/browse_screen.hpp"
-#include "items/item_file.hpp"
 #include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
 

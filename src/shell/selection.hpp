@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
 
 namespace vod {
 

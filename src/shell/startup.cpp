@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
 #include "shell/selection.hpp"
 
 namespace vod {

@@ -15,11 +15,11 @@
 
 #include <cstdint>
 
+#include "context/designer.hpp"
+#include "context/hierarchy_record.hpp"
 #include "driver/geometry.hpp"
-#include "hierarchy/hierarchy_record.hpp"
 #include "os/memory.hpp"
 #include "screen/button_codes.hpp"
-#include "shell/designer.hpp"
 
 namespace vod {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "context/designer.hpp"
 #include "os/memory.hpp"
-#include "shell/designer.hpp"
 
 namespace vod {
 

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "context/designer.hpp"
 #include "driver/keys.hpp"
 #include "os/memory.hpp"
-#include "shell/designer.hpp"
 #include "viewer/command_loop.hpp"
 #include "viewer/report_lines.hpp"
 

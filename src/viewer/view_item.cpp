@@ -1,6 +1,6 @@
 #include "viewer/view_item.hpp"
 
-#include "items/item_file.hpp"
+#include "context/item_file.hpp"
 #include "screen/dialogs.hpp"
 #include "viewer/item_path.hpp"
 #include "viewer/picture_viewer.hpp"

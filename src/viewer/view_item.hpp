@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "context/designer.hpp"
 #include "os/memory.hpp"
-#include "shell/designer.hpp"
 
 namespace vod {
 

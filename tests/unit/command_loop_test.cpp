@@ -9,7 +9,7 @@
 #include <fstream>
 #include <optional>
 
-#include "items/item_record.hpp"
+#include "context/item_record.hpp"
 #include "pcx_reference.hpp"
 #include "viewer/command_loop.hpp"
 #include "viewer/pcx_writer.hpp"

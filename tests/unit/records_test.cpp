@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "hierarchy/hierarchy_record.hpp"
-#include "items/item_record.hpp"
+#include "context/hierarchy_record.hpp"
+#include "context/item_record.hpp"
 
 namespace vod {
 namespace {

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "context/designer.hpp"
 #include "designer_rig.hpp"
 #include "driver/screen_text.hpp"
 #include "fake_backend.hpp"
 #include "scratch_folder.hpp"
-#include "shell/designer.hpp"
 #include "test_fonts.hpp"
 
 namespace vod::testing_support {

@@ -5,13 +5,13 @@
 // each scripted input event, wait_input returns exactly one Type::none, so a
 // wait callback runs the same number of times in every run. It never sleeps.
 
-#include <deque>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "driver/backend.hpp"
 #include "driver/script/script.hpp"
+#include "driver/script/script_feed.hpp"
 
 namespace vod {
 
@@ -29,9 +29,7 @@ public:
 
 private:
     ShownScreen shown_;
-    ScriptRunner runner_;
-    std::deque<InputEvent> pending_;
-    bool tick_given_ = false;
+    ScriptFeed feed_;
     bool pointer_shown_ = false;
     PixelPoint pointer_{};
 };

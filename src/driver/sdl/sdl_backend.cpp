@@ -23,7 +23,7 @@
 #include <iostream>
 #include <optional>
 
-#include "driver/script/script.hpp"
+#include "driver/script/script_feed.hpp"
 #include "driver/sdl/sdl_frame.hpp"
 #include "driver/sdl/sdl_keys.hpp"
 
@@ -34,7 +34,7 @@ namespace {
 class SdlBackend final : public Backend {
 public:
     SdlBackend(int scale, std::optional<Script> script) : scale_request_(scale) {
-        if (script) runner_.emplace(std::move(*script), std::cerr);
+        if (script) feed_.emplace(std::move(*script), std::cerr);
     }
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -71,9 +71,7 @@ private:
     std::deque<InputEvent> ready_;
     PixelPoint pointer_{};
 
-    std::optional<ScriptRunner> runner_;
-    std::deque<InputEvent> scripted_;
-    bool tick_given_ = false;
+    std::optional<ScriptFeed> feed_;
 };
 
 SdlBackend::~SdlBackend() {
@@ -257,23 +255,14 @@ InputEvent SdlBackend::wait_input(int timeout_ms) {
             return e;
         }
         SDL_Event event;
-        if (runner_) {
+        if (feed_) {
             if (SDL_PollEvent(&event)) {
                 handle(event);
                 continue;
             }
-            if (!tick_given_) {
-                if (scripted_.empty()) {
-                    auto events = runner_->next_input(shown_.view());
-                    scripted_.assign(events.begin(), events.end());
-                }
-                tick_given_ = true;
-                return InputEvent{};
-            }
-            tick_given_ = false;
-            InputEvent next = scripted_.front();
-            scripted_.pop_front();
-            inject(next);
+            const ScriptFeed::Step step = feed_->next(shown_.view());
+            if (step.kind == ScriptFeed::StepKind::tick) return InputEvent{};
+            inject(step.event);
             continue;
         }
         int got = 0;

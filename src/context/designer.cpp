@@ -1,4 +1,4 @@
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
 
 namespace vod {
 

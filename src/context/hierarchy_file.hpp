@@ -1,7 +1,7 @@
 #pragma once
 // Operations on the hierarchy file through the shared hierarchy stream.
 
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
 
 namespace vod {
 

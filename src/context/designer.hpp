@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
+#include "context/hierarchy_record.hpp"
+#include "context/item_record.hpp"
 #include "driver/driver.hpp"
-#include "hierarchy/hierarchy_record.hpp"
-#include "items/item_record.hpp"
 #include "os/process.hpp"
 #include "os/streams.hpp"
 #include "screen/screen_layer.hpp"

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
 
 namespace vod {
 

@@ -1,4 +1,4 @@
-#include "items/item_record.hpp"
+#include "context/item_record.hpp"
 
 #include "os/little_endian.hpp"
 

@@ -1,4 +1,4 @@
-#include "hierarchy/hierarchy_record.hpp"
+#include "context/hierarchy_record.hpp"
 
 #include "os/little_endian.hpp"
 

@@ -1,4 +1,4 @@
-#include "hierarchy/hierarchy_file.hpp"
+#include "context/hierarchy_file.hpp"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "items/item_file.hpp"
+#include "context/item_file.hpp"
 
 #include <algorithm>
 #include <cstdio>
