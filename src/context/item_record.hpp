@@ -29,6 +29,8 @@ struct ItemRecord {
         return button_text.empty() ? item_name : button_text;
     }
 
+    bool operator==(const ItemRecord&) const = default;
+
     std::array<std::uint8_t, size> pack() const;
     static ItemRecord unpack(const std::array<std::uint8_t, size>& bytes);
 };

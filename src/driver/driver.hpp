@@ -60,12 +60,18 @@ struct ButtonBar {
     int pitch = 10;   // DI
 };
 
+// How the wait that ended last ended, as read event reports it (the values
+// are the driver's event kinds).
+enum class EventKind : int {
+    focused_button = 0,  // Enter chose the focused bar button
+    key_or_area = 1,     // a hot key (code = scan code) or a plain area (area code)
+    outside = 2,         // the pointer was pressed outside every area
+    button_area = 3,     // a button's area (code = area code)
+};
+
 // What read event reports about the wait that ended last.
 struct Event {
-    int kind = 0;  // 1: a hot key (code = scan code) or a plain area;
-                   // 3: a button's area (code = area code);
-                   // 0: Enter chose the focused bar button;
-                   // 2: the pointer was pressed outside every area
+    EventKind kind = EventKind::focused_button;
     int code = 0;
     int index = 0;         // the focused bar button when the wait ended, from 1
     PixelPoint pointer{};  // where the pointer was when the wait ended
@@ -81,12 +87,13 @@ struct ListResult {
     int code = 0;   // scan code of the key, or the area code, that ended it
 };
 
-// What read key returns. kind 0: a key (character, code = scan code);
-// kind 1: a pointing area was chosen (code = area code); kind 2: anything
-// else (the pointer moved or was pressed outside every area): callers that
-// want a key or an area call again.
+// What read key returns: a key (character, code = scan code), a chosen
+// pointing area (code = area code), or anything else (the pointer moved or
+// was pressed outside every area), after which callers that want a key or
+// an area call again.
+enum class KeyResultKind : int { key = 0, area = 1, other = 2 };
 struct KeyResult {
-    int kind = 0;
+    KeyResultKind kind = KeyResultKind::key;
     std::uint8_t character = 0;
     std::uint8_t code = 0;
     PixelPoint pointer{};

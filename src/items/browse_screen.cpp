@@ -94,14 +94,13 @@ void browse_items(Designer& d, std::int32_t starting_item) {
         const std::vector<BarButton> buttons =
             browse_bar_buttons(item.item_number, range.first, range.last);
         const int n = static_cast<int>(buttons.size());
-        draw_item_bar(d, buttons);
-        driver.pointer_on();
-        const BarChoice choice = run_item_bar(d, focus, n);
-        const int code = choice.key_code != 0
-                             ? choice.key_code
-                             : browse_bar_code(n, choice.position, item.item_number > range.first);
-        driver.pointer_off();
-        remove_item_bar(d);
+        ItemWait wait;
+        wait.buttons = buttons;
+        wait.focus = &focus;
+        wait.code_at = [&](int position) {
+            return browse_bar_code(n, position, item.item_number > range.first);
+        };
+        const int code = wait_item_screen(d, wait).code;
 
         switch (code) {
             case item_code::up:
@@ -117,7 +116,7 @@ void browse_items(Designer& d, std::int32_t starting_item) {
                 show_item(d, buffer);
                 break;
             case item_code::view:
-                view_item(d, buffer, false, nullptr, false);
+                view_item(d, buffer, ViewOptions{});
                 driver.clear_rows(0);
                 draw_whole_screen(d, buffer);
                 break;

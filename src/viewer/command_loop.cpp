@@ -113,62 +113,47 @@ struct Loop {
         if (step.ends) st.done = true;
     }
 
-    // Step 1: the row and its areas; returns the button count.
-    int draw_row() {
-        if (!call.marking) {
-            const BarButton row[] = {{" Escape ", code::escape_button}};
-            screen().draw_bar(row);
-            return 1;
-        }
+    // Step 1: the row of buttons.
+    std::vector<BarButton> row_buttons() const {
+        if (!call.marking) return {{" Escape ", code::escape_button}};
         std::vector<BarButton> row;
         if (record_set()) row.push_back({" Remove ", code::remove_button});
         row.push_back({"  Undo  ", code::undo_button});
         row.push_back(call.save_button ? BarButton{"  Save  ", code::save_button}
                                        : BarButton{"Continue", code::continue_button});
         row.push_back({" Escape ", code::escape_button});
-        screen().draw_bar(row);
-        // After the buttons, so that they win where the areas overlap.
-        screen().set_area(PixelRect{0, 0, g().W - 1, g().H - 1}, 0, code::pointer_area, false);
-        return static_cast<int>(row.size());
+        return row;
     }
 
-    struct Command {
+    struct ViewerCommand {
         std::uint8_t code = 0;
         std::optional<PixelPoint> pointer;  // where the pointer was pressed (9Dh)
     };
 
-    Command wait_on_row(int count) {
-        const int index = driver().run_bar_selection(screen().bar_geometry(count),
-                                                     st.last_index + count - st.last_count);
-        const Event event = driver().read_event();
-        // A press on the item while the row has the focus marks where it
-        // was pressed, as it does with the focus on the item.
-        if (event.kind == 1 || event.kind == 3) {
-            Command command{static_cast<std::uint8_t>(event.code), {}};
-            if (event.code == code::pointer_area) command.pointer = event.pointer;
-            return command;
-        }
-        st.last_index = index;
-        st.last_count = count;
-        return Command{bar_index_command(index, count), {}};
+    // A key or an area; anything else (the pointer moved or was pressed
+    // outside every area) is waited past.
+    static bool key_or_area(const KeyResult& key) {
+        return key.kind == KeyResultKind::key || key.kind == KeyResultKind::area;
     }
 
     Command wait_with_crosshair() {
         const WaitCallback blink = [this](PixelPoint) { crosshair(); };
         KeyResult key{};
         do key = driver().read_key(blink);
-        while (key.kind != 0 && key.kind != 1);
+        while (!key_or_area(key));
         if (st.cursor.crosshair_shown) crosshair();
-        Command command{key.code, {}};
-        if (key.kind == 1 && key.code == code::pointer_area) command.pointer = key.pointer;
+        Command command{CommandSource::other, key.code, 0, key.pointer};
+        command.key = key;
         return command;
     }
 
     Command wait_for_key() {
         KeyResult key{};
         do key = driver().read_key();
-        while (key.kind != 0 && key.kind != 1);
-        return Command{key.code, {}};
+        while (!key_or_area(key));
+        Command command{CommandSource::other, key.code, 0, key.pointer};
+        command.key = key;
+        return command;
     }
 
     void move_cursor(std::uint8_t key) {
@@ -181,7 +166,7 @@ struct Loop {
         if (key == code::down_key && c.y_px != g().H) ++c.y_px;
     }
 
-    void execute(const Command& command) {
+    void execute(const ViewerCommand& command) {
         switch (command.code) {
             case code::escape_key:
             case code::escape_button:
@@ -229,24 +214,46 @@ struct Loop {
     }
 
     void pass() {
-        const int count = draw_row();
+        const std::vector<BarButton> row = row_buttons();
+        const int count = static_cast<int>(row.size());
+        static constexpr std::uint8_t pointer_codes[] = {code::pointer_area};
+        WaitSpec spec;
+        spec.bar = row;
+        spec.bar_focus = &st.bar_focus;
+        if (call.marking) {
+            // After the buttons, so that they win where the areas overlap.
+            spec.register_areas = [this](ScreenLayer& s) {
+                s.set_area(PixelRect{0, 0, g().W - 1, g().H - 1}, 0, code::pointer_area, false);
+            };
+            spec.own_area_codes = pointer_codes;
+        }
+        if (!st.focus_on_bar) {
+            spec.focus = WaitFocus::rest;
+            spec.rest = [this](Driver&) {
+                return call.marking ? wait_with_crosshair() : wait_for_key();
+            };
+        }
         if (call.marking && count == 4) apply(MarkingEvent::pass_begins);
         const KeyContext keys{call.marking, !st.focus_on_bar};
         hooks.add_keys(keys);
-        driver().pointer_on();
         Command command{};
-        if (st.focus_on_bar)
-            command = wait_on_row(count);
-        else if (call.marking)
-            command = wait_with_crosshair();
-        else
-            command = wait_for_key();
-        driver().pointer_off();
+        try {
+            command = wait_for_command(screen(), spec);
+        } catch (...) {
+            hooks.remove_keys(keys);
+            throw;
+        }
         hooks.erase_button_row();
-        screen().remove_areas({code::remove_button, code::undo_button, code::save_button,
-                               code::continue_button, code::escape_button, code::pointer_area});
         hooks.remove_keys(keys);
-        execute(command);
+
+        ViewerCommand chosen{static_cast<std::uint8_t>(command.code), {}};
+        if (command.source == CommandSource::position)
+            chosen.code = bar_index_command(command.position, count);
+        // A press on the item while the row has the focus marks where it
+        // was pressed, as it does with the focus on the item.
+        else if (command.code == code::pointer_area)
+            chosen.pointer = command.pointer;
+        execute(chosen);
     }
 };
 

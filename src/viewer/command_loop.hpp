@@ -20,6 +20,7 @@
 #include "driver/geometry.hpp"
 #include "os/memory.hpp"
 #include "screen/button_codes.hpp"
+#include "screen/screen_wait.hpp"
 
 namespace vod {
 
@@ -117,8 +118,7 @@ struct LoopState {
     PixelRect saved_rectangle{};  // all 0 in plain viewing
     PixelPoint first_corner{};
     PixelRect new_rectangle{};  // already ordered
-    int last_index = 0;
-    int last_count = 0;
+    BarFocus bar_focus{};
     HotspotCursor cursor{};
 };
 

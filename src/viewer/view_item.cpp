@@ -8,8 +8,10 @@
 
 namespace vod {
 
-void view_item(Designer& designer, const BlockPtr& caller_buffer, bool marking,
-               std::int16_t* result_flag, bool save_button) {
+void view_item(Designer& designer, const BlockPtr& caller_buffer, const ViewOptions& options) {
+    const bool marking = options.mode == ViewMode::hotspot_marking;
+    const bool save_button = options.end_button == MarkingEndButton::save_button;
+    std::int16_t* const result_flag = options.result_flag;
     Driver& driver = designer.driver;
     // A picture starts on a screen cleared to colour 0, whatever the
     // designer's background colour is.
@@ -30,7 +32,7 @@ void view_item(Designer& designer, const BlockPtr& caller_buffer, bool marking,
     }
 }
 
-void mark_hotspot(Designer& designer, std::int16_t* result_flag, bool save_button) {
+void mark_hotspot(Designer& designer, ViewOptions options) {
     const std::int32_t item = designer.calling_item_record.item_ref;
     if (item <= 0) {
         message_box(designer.screen, no_caller_buffer,
@@ -53,7 +55,8 @@ void mark_hotspot(Designer& designer, std::int16_t* result_flag, bool save_butto
         designer.current_item_record = before;
         return;
     }
-    view_item(designer, nullptr, true, result_flag, save_button);
+    options.mode = ViewMode::hotspot_marking;
+    view_item(designer, nullptr, options);
 }
 
 }  // namespace vod

@@ -198,7 +198,10 @@ protected:
     void mark(PixelRect slot_rect, bool save_button = true) {
         set_hotspot(rig.designer.called_item_table[3], slot_rect);
         try {
-            mark_hotspot(rig.designer, &flag, save_button);
+            mark_hotspot(rig.designer, ViewOptions{ViewMode::hotspot_marking,
+                                                   save_button ? MarkingEndButton::save_button
+                                                               : MarkingEndButton::continue_button,
+                                                   &flag});
         } catch (const testing_support::InputUsedUp&) {
             FAIL() << "the viewer still waits for input";
         }

@@ -97,7 +97,10 @@ TEST_P(HotspotScript, LeavesTheSlotAndTheFlagAsTheUserMeantThem) {
 
     std::int16_t flag = 7;
     try {
-        mark_hotspot(d, &flag, c.save_button);
+        mark_hotspot(d, ViewOptions{ViewMode::hotspot_marking,
+                                    c.save_button ? MarkingEndButton::save_button
+                                                  : MarkingEndButton::continue_button,
+                                    &flag});
     } catch (const RunEnded& ended) {
         FAIL() << "the script ended the run with status " << ended.status << ":\n"
                << diagnostics.str();

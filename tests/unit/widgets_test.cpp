@@ -177,7 +177,7 @@ TEST(ReadKeyOutcome, WholeTable) {
         const auto outcome = read_key_outcome(c.input, now);
         ASSERT_EQ(outcome.has_value(), c.ends);
         if (!outcome) continue;
-        EXPECT_EQ(outcome->kind, c.kind);
+        EXPECT_EQ(static_cast<int>(outcome->kind), c.kind);
         EXPECT_EQ(outcome->character, c.character);
         EXPECT_EQ(outcome->code, c.code);
         EXPECT_EQ(outcome->pointer.x_px, c.pointer.x_px);
@@ -441,20 +441,26 @@ TEST(BarSelection, EndingsAndEvents) {
     const std::vector<Case> cases = {
         {"Enter chooses the focused button",
          {key_input(right_key), key_input(enter_key)},
-         {0, scan::enter, 3}},
+         {EventKind::focused_button, scan::enter, 3}},
         {"Left wraps to the last",
          {key_input(left_key), key_input(left_key), key_input(enter_key)},
-         {0, scan::enter, 4}},
-        {"hot key", {hot_key_input(escape_key)}, {1, scan::escape, 2}},
-        {"a listed Enter is a hot key", {hot_key_input(enter_key)}, {1, scan::enter, 2}},
+         {EventKind::focused_button, scan::enter, 4}},
+        {"hot key", {hot_key_input(escape_key)}, {EventKind::key_or_area, scan::escape, 2}},
+        {"a listed Enter is a hot key",
+         {hot_key_input(enter_key)},
+         {EventKind::key_or_area, scan::enter, 2}},
         {"button area focuses its button",
          {pointer_input(WaitInput::Type::area, third_x, bar_y, 0, 0x83)},
-         {3, 0x83, 3}},
-        {"plain area", {pointer_input(WaitInput::Type::area, 8, 8, 1, 0xFF)}, {1, 0xFF, 2}},
-        {"press outside every area", {pointer_input(WaitInput::Type::press, 8, 8)}, {2, 0, 2}},
+         {EventKind::button_area, 0x83, 3}},
+        {"plain area",
+         {pointer_input(WaitInput::Type::area, 8, 8, 1, 0xFF)},
+         {EventKind::key_or_area, 0xFF, 2}},
+        {"press outside every area",
+         {pointer_input(WaitInput::Type::press, 8, 8)},
+         {EventKind::outside, 0, 2}},
         {"motion moves the focus",
          {pointer_input(WaitInput::Type::motion, third_x + 8, bar_y + 8), key_input(enter_key)},
-         {0, scan::enter, 3}},
+         {EventKind::focused_button, scan::enter, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -64,12 +64,12 @@ std::optional<KeyResult> read_key_outcome(const WaitInput& input, PixelPoint poi
             return std::nullopt;
         case WaitInput::Type::key:
         case WaitInput::Type::hot_key:
-            return KeyResult{0, input.key.character, input.key.scan, pointer_now};
+            return KeyResult{KeyResultKind::key, input.key.character, input.key.scan, pointer_now};
         case WaitInput::Type::area:
-            return KeyResult{1, 0, input.area_code, input.pointer};
+            return KeyResult{KeyResultKind::area, 0, input.area_code, input.pointer};
         case WaitInput::Type::press:
         case WaitInput::Type::motion:
-            return KeyResult{2, 0, 0, input.pointer};
+            return KeyResult{KeyResultKind::other, 0, 0, input.pointer};
     }
     return std::nullopt;
 }
