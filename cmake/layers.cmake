@@ -40,6 +40,7 @@ function(vod_layer name)
 
   if(sources)
     add_library(${name} STATIC ${sources})
+    target_compile_options(${name} PRIVATE ${VOD_STRICT_WARNINGS})
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${L_LINKS})
   else()
