@@ -9,12 +9,6 @@ namespace vod {
 
 namespace {
 
-void rewrite_key(MutableHierarchyRecordBytes bytes, std::string key) {
-    HierarchyRecord record = HierarchyRecord::unpack(bytes);
-    record.key = std::move(key);
-    record.pack_into(bytes);
-}
-
 RemovalResult run_pass(std::span<std::uint8_t> file, std::string_view key, RemovalScope scope) {
     RemovalResult result;
     if (classify_key(key) != KeyKind::node) return result;
@@ -51,7 +45,7 @@ RecordStep RemovalPass::apply(MutableHierarchyRecordBytes bytes) {
             return RecordStep::left_alone;
         const std::int32_t item = record_item_ref(record);
         if (item >= 1) tally_.deltas.add(item, -1);
-        rewrite_key(bytes, deleted_key(key));
+        write_record_key(bytes, deleted_key(key));
         ++tally_.marked_deleted;
         return RecordStep::marked_deleted;
     }
@@ -61,7 +55,7 @@ RecordStep RemovalPass::apply(MutableHierarchyRecordBytes bytes) {
         // has a digit above K's at index L - 1, so it can always go down.
         const LoweredKey lowered = lower_digit(key, l - 1);
         if (lowered.status != DigitLowering::lowered) return RecordStep::left_alone;
-        rewrite_key(bytes, lowered.key);
+        write_record_key(bytes, lowered.key);
         ++tally_.renumbered;
         return RecordStep::renumbered;
     }

@@ -13,8 +13,9 @@
 //   the positions stay without gaps;
 // - left alone otherwise.
 // Keys are compared by the positions their digits stand for, without regard
-// to case; a record the pass changes is written back with its key in lower
-// case. Deleted records and records with a damaged key are never touched.
+// to case. A record the pass changes is written back as it was read but for
+// its key field, which holds the new key in lower case. Deleted records and
+// records with a damaged key are never touched.
 //
 // Converting a node to an external program removes only its subordinates:
 // every live record below K is marked deleted and nothing is renumbered (the

@@ -19,6 +19,14 @@ std::int32_t record_item_ref(HierarchyRecordBytes record) {
     return r.i32();
 }
 
+void write_record_key(MutableHierarchyRecordBytes record, std::string_view key) {
+    const RecordField field = hierarchy_layout::key;
+    const std::size_t n = std::min(key.size(), field.width - 1);
+    const std::string lower = lower_key(key.substr(0, n));
+    std::memcpy(record.data() + field.offset, lower.data(), n);
+    std::memset(record.data() + field.offset + n, 0, field.width - n);
+}
+
 bool is_node_record(HierarchyRecordBytes record) {
     return classify_key(record_key(record)) == KeyKind::node;
 }

@@ -28,6 +28,9 @@ using MutableHierarchyRecordBytes = std::span<std::uint8_t, HierarchyRecord::siz
 // stored: not yet in lower case.
 std::string_view record_key(HierarchyRecordBytes record);
 std::int32_t record_item_ref(HierarchyRecordBytes record);
+// Writes `key` in lower case into the record's key field (cut to 101
+// characters, the rest of the field 0); every other byte stays as it is.
+void write_record_key(MutableHierarchyRecordBytes record, std::string_view key);
 // Whether the record is live with a node key (not deleted, not damaged).
 bool is_node_record(HierarchyRecordBytes record);
 

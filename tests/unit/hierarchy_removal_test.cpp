@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,31 @@ TEST(HierarchyRemoval, PassRecordByRecord) {
     EXPECT_EQ(pass.tally().marked_deleted, 2u);
     EXPECT_EQ(pass.tally().renumbered, 2u);
     EXPECT_EQ(pass.tally().deltas.entries(), (Deltas{{9, -1}}));
+}
+
+// As the pass reads a record and writes it back with one digit changed, the
+// bytes behind the texts' terminators and a spare field another tool filled
+// come back as they were; only the key field is written anew.
+TEST(HierarchyRemoval, ChangedRecordsKeepEveryByteButTheirKey) {
+    HierarchyBytes file = file_of({{"1"}, {"2"}, {"3"}});
+    for (std::size_t place : {1u, 2u}) {
+        std::uint8_t* r = file.data() + place * HierarchyRecord::size;
+        r[hierarchy_layout::name.offset + 30] = 0xC3;  // behind the name's terminator
+        r[hierarchy_layout::spare.offset] = 'S';
+        r[hierarchy_layout::key.offset + 60] = 0x77;  // behind the key's terminator
+    }
+    const HierarchyBytes before = file;
+    remove_node(file, "2");
+    EXPECT_EQ(stored_keys(file), (Keys{"1", "0", "2"}));
+    for (std::size_t place : {1u, 2u}) {
+        const std::size_t at = place * HierarchyRecord::size;
+        EXPECT_TRUE(std::equal(before.begin() + static_cast<long>(at + 102),
+                               before.begin() + static_cast<long>(at + HierarchyRecord::size),
+                               file.begin() + static_cast<long>(at + 102)));
+        EXPECT_TRUE(std::all_of(file.begin() + static_cast<long>(at + 1),
+                                file.begin() + static_cast<long>(at + 102),
+                                [](std::uint8_t b) { return b == 0; }));
+    }
 }
 
 TEST(HierarchyRemoval, TrailingPartialRecordStaysAsItIs) {

@@ -127,5 +127,19 @@ TEST(HierarchyView, RecordKeyStopsAtTheFieldsTerminator) {
     EXPECT_EQ(record_key(HierarchyView(file).record(0)), std::string(101, '4'));
 }
 
+TEST(HierarchyView, WriteRecordKeyTouchesOnlyTheKeyField) {
+    HierarchyBytes file = hierarchy_file({{"1234567"}});
+    const HierarchyBytes before = file;
+    const MutableHierarchyRecordBytes record(file.data(), HierarchyRecord::size);
+    write_record_key(record, "3B");
+    EXPECT_EQ(record_key(record), "3b");
+    EXPECT_TRUE(std::all_of(file.begin() + 2, file.begin() + 102, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(std::equal(file.begin() + 102, file.end(), before.begin() + 102));
+    write_record_key(record, std::string(120, 'Z'));
+    EXPECT_EQ(record_key(record), std::string(101, 'z'));
+    EXPECT_EQ(file[101], 0);
+    EXPECT_TRUE(std::equal(file.begin() + 102, file.end(), before.begin() + 102));
+}
+
 }  // namespace
 }  // namespace vod
