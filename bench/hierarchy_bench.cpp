@@ -9,7 +9,8 @@
 // is filled from the first nodes on until the file holds 100,000 records;
 // the records are shuffled, as the file's order carries no meaning. Every
 // other node is a viewable item node. The file for the stream scans goes
-// to VOD_BENCH_DIR (default: the system's temporary directory).
+// to VOD_BENCH_DIR (default: the system's temporary directory) and is
+// removed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -153,10 +154,13 @@ void BM_RemoveLastNode(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoveLastNode)->Unit(benchmark::kMillisecond);
 
-fs::path stream_file() {
+fs::path stream_path() {
     const char* dir = std::getenv("VOD_BENCH_DIR");
-    const fs::path path =
-        fs::path(dir != nullptr ? dir : fs::temp_directory_path().c_str()) / "vod_bench.kvh";
+    return fs::path(dir != nullptr ? dir : fs::temp_directory_path().c_str()) / "vod_bench.kvh";
+}
+
+fs::path stream_file() {
+    const fs::path path = stream_path();
     if (!fs::exists(path) || fs::file_size(path) != hierarchy().size()) {
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (f == nullptr) return {};
@@ -198,4 +202,12 @@ BENCHMARK(BM_StreamLoad_OneRecordARead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove(stream_path(), ignored);
+    return 0;
+}
