@@ -86,7 +86,8 @@ std::string parent_key(std::string_view key) {
 bool is_called_item_key(std::string_view key, std::string_view calling_key) {
     if (classify_key(key) != KeyKind::node) return false;
     if (is_main_screen(calling_key)) return key.size() == 1;
-    return key.size() == calling_key.size() + 1 && key_begins_with(key, calling_key);
+    return key.size() == calling_key.size() + 1 && key_begins_with(key, calling_key) &&
+           classify_key(calling_key) == KeyKind::node;
 }
 
 ChildKey child_key(std::string_view calling_key, int position) {

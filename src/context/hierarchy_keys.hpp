@@ -55,7 +55,8 @@ std::optional<int> key_position(std::string_view key);
 // The calling item's key: the key without its last digit, "0" (the Main
 // Screen) for a one-digit key and for the Main Screen itself.
 std::string parent_key(std::string_view key);
-// Whether `key` names a called item of `calling_key` (one digit more).
+// Whether `key` names a called item of `calling_key` (one digit more). A
+// calling key that is neither the Main Screen nor a node key has none.
 bool is_called_item_key(std::string_view key, std::string_view calling_key);
 
 enum class ChildKeyStatus {

@@ -81,6 +81,7 @@ TEST(CalledItems, Load) {
          3,
          0,
          0},
+        {"an empty calling key calls nothing", hierarchy_file({{"b"}, {""}}), "", {}, 0, 0, 1},
         {"a calling key in capitals",
          hierarchy_file({{"3b1"}, {"3B2"}}),
          "3B",

@@ -108,6 +108,8 @@ TEST(HierarchyKeys, ComparisonWithoutRegardToCase) {
     EXPECT_FALSE(is_called_item_key("4", "3"));
     EXPECT_FALSE(is_called_item_key("3#", "3"));
     EXPECT_FALSE(is_called_item_key("03", "0"));
+    EXPECT_FALSE(is_called_item_key("b", ""));  // an empty calling key has no called items
+    EXPECT_FALSE(is_called_item_key("3#1", "3#"));
     EXPECT_EQ(lower_key("3BzQ#"), "3bzq#");
 }
 
