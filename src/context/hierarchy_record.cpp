@@ -19,6 +19,7 @@ std::array<std::uint8_t, HierarchyRecord::size> HierarchyRecord::pack() const {
     w.i16(hotspot_bottom);
     w.text(command, 61);
     w.text(std::string(), 61);
+    check_field_end(w, hierarchy_field::spare);
     return bytes;
 }
 

@@ -7,7 +7,39 @@
 #include <cstdint>
 #include <string>
 
+#include "context/record_layout.hpp"
+
 namespace vod {
+
+namespace hierarchy_field {
+inline constexpr RecordField key{"key", 0, 102};
+inline constexpr RecordField item_ref{"item_ref", 102, 4};
+inline constexpr RecordField name{"name", 106, 41};
+inline constexpr RecordField icon_path{"icon_path", 147, 61};
+inline constexpr RecordField actuation_char{"actuation_char", 208, 1};
+inline constexpr RecordField pad{"pad", 209, 1};
+inline constexpr RecordField hotspot_left{"hotspot_left", 210, 2};
+inline constexpr RecordField hotspot_top{"hotspot_top", 212, 2};
+inline constexpr RecordField hotspot_right{"hotspot_right", 214, 2};
+inline constexpr RecordField hotspot_bottom{"hotspot_bottom", 216, 2};
+inline constexpr RecordField command{"command", 218, 61};
+inline constexpr RecordField spare{"spare", 279, 61};
+}  // namespace hierarchy_field
+
+inline constexpr std::array<RecordField, 12> hierarchy_record_fields{
+    hierarchy_field::key,
+    hierarchy_field::item_ref,
+    hierarchy_field::name,
+    hierarchy_field::icon_path,
+    hierarchy_field::actuation_char,
+    hierarchy_field::pad,
+    hierarchy_field::hotspot_left,
+    hierarchy_field::hotspot_top,
+    hierarchy_field::hotspot_right,
+    hierarchy_field::hotspot_bottom,
+    hierarchy_field::command,
+    hierarchy_field::spare,
+};
 
 struct HierarchyRecord {
     static constexpr std::size_t size = 340;
@@ -30,5 +62,8 @@ struct HierarchyRecord {
     std::array<std::uint8_t, size> pack() const;
     static HierarchyRecord unpack(const std::array<std::uint8_t, size>& bytes);
 };
+
+static_assert(fields_tile(hierarchy_record_fields, HierarchyRecord::size),
+              "the hierarchy record's fields must tile its 340 bytes");
 
 }  // namespace vod

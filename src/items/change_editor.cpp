@@ -180,7 +180,7 @@ void ChangeEditor::save() {
     keep_layout_fields(item_, layout_);
     // A write that failed has shown its dialog; the changes stay pending so
     // that leaving still asks, instead of passing the edit off as stored.
-    if (!rewrite_item(d_, caller_buffer_)) {
+    if (rewrite_item(d_, caller_buffer_) != FileStatus::ok) {
         put_bar_up();
         return;
     }

@@ -57,7 +57,7 @@ struct ItemFileTest : testing_support::ItemFileFixture {
 
     void open(const Bytes& bytes, const char* mode) {
         testing_support::write_bytes(designer.item_file_name, bytes);
-        ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, mode));
+        ASSERT_EQ(designer.item_stream.open(designer.item_file_name, mode), FileStatus::ok);
     }
     Bytes stored() {
         std::fflush(designer.item_stream.get());
@@ -272,7 +272,7 @@ TEST_F(ItemFileTest, AppendToAnEmptyFileLandsAtOffsetZero) {
     open({}, "a+b");
     EXPECT_EQ(next_item_number(designer), 1);
     current() = item(1, false);
-    EXPECT_TRUE(append_item(designer));
+    EXPECT_EQ(append_item(designer), FileStatus::ok);
     EXPECT_EQ(stored(), with_record({}, 1, item(1, false)));
     EXPECT_EQ(backend.waits, 0);
 }
@@ -282,7 +282,7 @@ TEST_F(ItemFileTest, AppendAfterADeletedLastRecordTakesANewNumber) {
     const std::int32_t n = next_item_number(designer);
     ASSERT_EQ(n, 6);
     current() = item(n, false);
-    EXPECT_TRUE(append_item(designer));
+    EXPECT_EQ(append_item(designer), FileStatus::ok);
     EXPECT_EQ(stored(), with_record(edge_file(), 6, item(6, false)));
 }
 
@@ -290,7 +290,7 @@ TEST_F(ItemFileTest, AppendAfterReadingWritesAtTheEnd) {
     open(edge_file(), "a+b");
     read_item(designer, 1);  // the stream is positioned for reading
     current() = item(6, false);
-    EXPECT_TRUE(append_item(designer));
+    EXPECT_EQ(append_item(designer), FileStatus::ok);
     EXPECT_EQ(stored(), with_record(edge_file(), 6, item(6, false)));
 }
 
@@ -298,7 +298,7 @@ TEST_F(ItemFileTest, NoAppendBehindAPartialRecord) {
     const Bytes before = file_of({{1, false}}, 100);
     open(before, "a+b");
     current() = item(2, false);
-    EXPECT_FALSE(append_item(designer));
+    EXPECT_EQ(append_item(designer), FileStatus::write_error);
     EXPECT_EQ(backend.waits, 1);  // "Unable to write viewable item file"
     EXPECT_EQ(stored(), before);
 }
@@ -309,7 +309,7 @@ TEST_F(ItemFileTest, RewriteTouchesOnlyItsOwnRecord) {
     current().item_name = "renamed";
     current().reserved_2 = 5;
     const ItemRecord written = current();
-    EXPECT_TRUE(rewrite_item(designer));
+    EXPECT_EQ(rewrite_item(designer), FileStatus::ok);
     EXPECT_EQ(stored(), with_record(edge_file(), 3, written));
     EXPECT_EQ(backend.waits, 0);
 }
@@ -317,7 +317,7 @@ TEST_F(ItemFileTest, RewriteTouchesOnlyItsOwnRecord) {
 TEST_F(ItemFileTest, DeletingSetsOnlyTheBitAndKeepsTheLength) {
     open(edge_file(), "r+b");
     read_item(designer, 3);
-    EXPECT_TRUE(mark_item_deleted(designer));
+    EXPECT_EQ(mark_item_deleted(designer), FileStatus::ok);
     EXPECT_FALSE(current().live());
     Bytes expected = edge_file();
     expected[2 * ItemRecord::size + 226] = 0x40;
@@ -390,10 +390,10 @@ TEST_P(RefusedWriteTest, LeavesTheFileAsItWas) {
     bool written = false;
     switch (c.op) {
         case WriteOp::rewrite:
-            written = rewrite_item(designer);
+            written = rewrite_item(designer) == FileStatus::ok;
             break;
         case WriteOp::mark_deleted:
-            written = mark_item_deleted(designer);
+            written = mark_item_deleted(designer) == FileStatus::ok;
             break;
         case WriteOp::adjust:
             adjust_reference_count(designer, c.number, +1);
@@ -416,7 +416,7 @@ TEST_F(ItemFileTest, AStrangerIsWrittenBackWhereItWasRead) {
     current_at(1);
     step_to_next_live(designer);
     ASSERT_EQ(current().item_number, 2);
-    ASSERT_TRUE(mark_item_deleted(designer));
+    ASSERT_EQ(mark_item_deleted(designer), FileStatus::ok);
     ItemRecord expected = item(1, true);
     expected.item_number = 2;
     EXPECT_EQ(stored(), with_record(before, 2, expected));
@@ -432,7 +432,7 @@ TEST_F(ItemFileTest, ReadErrorsShowTheReadDialog) {
     // A stream opened for writing only cannot be read: every read fails
     // with the error indicator set.
     designer.item_stream.close();
-    ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, "ab"));
+    ASSERT_EQ(designer.item_stream.open(designer.item_file_name, "ab"), FileStatus::ok);
     current_at(1);
     const ItemRecord untouched = current();
     step_to_next_live(designer);

@@ -14,7 +14,7 @@ TEST(ItemRecord, PacksFieldByFieldLittleEndian) {
     r.actuation_char = 'C';
     r.report_start_line = -2;
     r.reference_count = 7;
-    r.flags = 0xFF;  // only the deleted bit is written
+    r.flags = 0xC1;  // every bit is written as held
     const auto b = r.pack();
     EXPECT_EQ(b[0], 0x04);
     EXPECT_EQ(b[3], 0x01);
@@ -27,7 +27,7 @@ TEST(ItemRecord, PacksFieldByFieldLittleEndian) {
     EXPECT_EQ(b[210], 0xFE);
     EXPECT_EQ(b[213], 0xFF);
     EXPECT_EQ(b[222], 7);
-    EXPECT_EQ(b[226], 0x40);
+    EXPECT_EQ(b[226], 0xC1);
     EXPECT_EQ(b[227], 0);
     const ItemRecord back = ItemRecord::unpack(b);
     EXPECT_EQ(back.item_path, r.item_path);
