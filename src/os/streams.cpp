@@ -1,10 +1,13 @@
 // Streams through a channel of their own.
 //
-// Each std::FILE* is made with fopencookie over a channel (a descriptor, or
-// bytes in memory), so that every read, write, seek and close that stdio
-// makes on it, from whichever caller, passes one place where the fault plan
-// is consulted. The descriptor stays with the channel, which is how a write
-// that failed part-way can be cut back off the file.
+// A stream's file is reached through a channel (a descriptor, or bytes in
+// memory), and every operation on the channel passes the fault plan first.
+// The record files use the channel directly, one call a record, so that no
+// buffer lies between a record and its file; the std::FILE* of a stream is
+// made with fopencookie over the same channel, for the callers that read
+// through stdio (the picture loader, the report reader). The descriptor
+// stays with the channel, which is how a write that failed part-way can be
+// cut back off the file.
 
 #include "os/streams.hpp"
 
@@ -40,12 +43,12 @@ public:
     explicit StreamChannel(StreamKind kind) : kind_(kind) {}
     virtual ~StreamChannel() = default;
 
-    FileFault fault(FileOp op) const { return planned_fault(kind_, op); }
+    StreamKind kind() const { return kind_; }
 
     virtual ssize_t read(char* to, std::size_t count) = 0;
     virtual ssize_t write(const char* from, std::size_t count) = 0;
     virtual int seek(off64_t* offset, int whence) = 0;
-    virtual int close() = 0;
+    virtual int close() = 0;  // once
     virtual bool truncate(std::int64_t length) = 0;
 
 private:
@@ -154,26 +157,23 @@ private:
     std::size_t at_ = 0;
 };
 
-// --- the cookie functions ----------------------------------------------------
+// --- the operations, through the fault plan ---------------------------------
 
-ssize_t channel_read(void* cookie, char* to, std::size_t count) {
-    auto* channel = static_cast<StreamChannel*>(cookie);
-    if (channel->fault(FileOp::read) != FileFault::none) {
+ssize_t planned_read(StreamChannel& channel, char* to, std::size_t count) {
+    if (planned_fault(channel.kind(), FileOp::read) != FileFault::none) {
         errno = EIO;
         return -1;
     }
-    return channel->read(to, count);
+    return channel.read(to, count);
 }
 
-ssize_t channel_write(void* cookie, const char* from, std::size_t count) {
-    auto* channel = static_cast<StreamChannel*>(cookie);
-    switch (channel->fault(FileOp::write)) {
+ssize_t planned_write(StreamChannel& channel, const char* from, std::size_t count) {
+    switch (planned_fault(channel.kind(), FileOp::write)) {
         case FileFault::none:
-            return channel->write(from, count);
+            return channel.write(from, count);
         case FileFault::short_write: {
-            // The first half lands, as on a disk that fills up part-way;
-            // stdio marks the error because not everything was written.
-            const ssize_t half = channel->write(from, count / 2);
+            // The first half lands, as on a disk that fills up part-way.
+            const ssize_t half = channel.write(from, count / 2);
             errno = ENOSPC;
             return half < 0 ? -1 : half;
         }
@@ -183,26 +183,43 @@ ssize_t channel_write(void* cookie, const char* from, std::size_t count) {
     }
 }
 
-int channel_seek(void* cookie, off64_t* offset, int whence) {
-    auto* channel = static_cast<StreamChannel*>(cookie);
-    if (channel->fault(FileOp::seek) != FileFault::none) {
+int planned_seek(StreamChannel& channel, off64_t* offset, int whence) {
+    if (planned_fault(channel.kind(), FileOp::seek) != FileFault::none) {
         errno = EIO;
         return -1;
     }
-    return channel->seek(offset, whence);
+    return channel.seek(offset, whence);
 }
 
-int channel_close(void* cookie) {
-    auto* channel = static_cast<StreamChannel*>(cookie);
-    const bool failing = channel->fault(FileOp::close) != FileFault::none;
-    // The descriptor is given back whatever the plan says.
-    const int result = channel->close();
-    delete channel;
+// The channel is given back whatever the plan says.
+int planned_close(StreamChannel& channel) {
+    const bool failing = planned_fault(channel.kind(), FileOp::close) != FileFault::none;
+    const int result = channel.close();
     if (failing) {
         errno = EIO;
         return -1;
     }
     return result;
+}
+
+// --- stdio over the channel ----------------------------------------------------
+
+ssize_t cookie_read(void* cookie, char* to, std::size_t count) {
+    return planned_read(*static_cast<StreamChannel*>(cookie), to, count);
+}
+
+// stdio marks the error when fewer bytes than asked were written.
+ssize_t cookie_write(void* cookie, const char* from, std::size_t count) {
+    return planned_write(*static_cast<StreamChannel*>(cookie), from, count);
+}
+
+int cookie_seek(void* cookie, off64_t* offset, int whence) {
+    return planned_seek(*static_cast<StreamChannel*>(cookie), offset, whence);
+}
+
+// The stream closes the channel itself, after stdio has let go of it.
+int cookie_close(void*) {
+    return 0;
 }
 
 struct OpenMode {
@@ -251,28 +268,23 @@ const char* cookie_mode(const OpenMode& m) {
     return m.read && m.write ? "r+" : m.write ? "w" : "r";
 }
 
-bool unbuffered(StreamKind kind) {
-    return kind == StreamKind::item || kind == StreamKind::hierarchy ||
-           kind == StreamKind::application;
-}
-
 }  // namespace
+
+Stream::Stream(StreamKind kind) : kind_(kind) {}
 
 Stream::~Stream() {
     close();
 }
 
-FileStatus Stream::attach(StreamChannel* channel, const char* mode) {
+FileStatus Stream::attach(std::unique_ptr<StreamChannel> channel, const char* mode) {
     const OpenMode m = open_mode(mode);
-    const cookie_io_functions_t functions{channel_read, channel_write, channel_seek, channel_close};
-    file_ = ::fopencookie(channel, cookie_mode(m), functions);
+    const cookie_io_functions_t functions{cookie_read, cookie_write, cookie_seek, cookie_close};
+    file_ = ::fopencookie(channel.get(), cookie_mode(m), functions);
     if (file_ == nullptr) {
         channel->close();
-        delete channel;
         return FileStatus::access_error;
     }
-    channel_ = channel;
-    if (unbuffered(kind_)) std::setvbuf(file_, nullptr, _IONBF, 0);
+    channel_ = std::move(channel);
     return FileStatus::ok;
 }
 
@@ -287,7 +299,7 @@ FileStatus Stream::open(const std::string& name, const char* mode) {
     // Without O_NONBLOCK, opening a FIFO waits for its other end.
     const int fd = ::open(actual.c_str(), open_flags(m) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return FileStatus::access_error;
-    struct stat st {};
+    struct stat st{};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return FileStatus::access_error;
@@ -301,7 +313,7 @@ FileStatus Stream::open(const std::string& name, const char* mode) {
         ::close(fd);
         return FileStatus::access_error;
     }
-    return attach(new DescriptorChannel(kind_, fd), mode);
+    return attach(std::make_unique<DescriptorChannel>(kind_, fd), mode);
 }
 
 FileStatus Stream::open_memory(std::vector<std::uint8_t>& bytes, const char* mode) {
@@ -310,65 +322,72 @@ FileStatus Stream::open_memory(std::vector<std::uint8_t>& bytes, const char* mod
     if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
         return FileStatus::access_error;
     if (m.truncate) bytes.clear();
-    return attach(new MemoryChannel(kind_, bytes, m.append), mode);
+    return attach(std::make_unique<MemoryChannel>(kind_, bytes, m.append), mode);
 }
 
 FileStatus Stream::close() {
     if (file_ == nullptr) return FileStatus::not_open;
-    const int result = std::fclose(file_);
+    // What a caller left in stdio's buffer goes to the file first.
+    const bool flushed = std::fclose(file_) == 0;
     file_ = nullptr;
-    channel_ = nullptr;
-    return result == 0 ? FileStatus::ok : FileStatus::access_error;
+    const bool closed = planned_close(*channel_) == 0;
+    channel_.reset();
+    return flushed && closed ? FileStatus::ok : FileStatus::access_error;
 }
 
 FileStatus Stream::read(std::span<std::uint8_t> bytes) {
     if (file_ == nullptr) return FileStatus::not_open;
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file_);
-    if (got == bytes.size()) return FileStatus::ok;
-    const bool failed = std::ferror(file_) != 0;
-    std::clearerr(file_);
-    return failed ? FileStatus::read_error : FileStatus::end_of_file;
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = planned_read(*channel_, reinterpret_cast<char*>(bytes.data()) + got,
+                                       bytes.size() - got);
+        if (n < 0) return FileStatus::read_error;
+        if (n == 0) return FileStatus::end_of_file;
+        got += static_cast<std::size_t>(n);
+    }
+    return FileStatus::ok;
 }
 
 FileStatus Stream::write(std::span<const std::uint8_t> bytes) {
     if (file_ == nullptr) return FileStatus::not_open;
-    const std::size_t put = std::fwrite(bytes.data(), 1, bytes.size(), file_);
-    if (put == bytes.size() && std::ferror(file_) == 0) return FileStatus::ok;
-    std::clearerr(file_);
-    return FileStatus::write_error;
+    if (bytes.empty()) return FileStatus::ok;
+    const ssize_t n =
+        planned_write(*channel_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return n == static_cast<ssize_t>(bytes.size()) ? FileStatus::ok : FileStatus::write_error;
 }
 
 FileStatus Stream::seek(std::int64_t offset, SeekFrom from) {
     if (file_ == nullptr) return FileStatus::not_open;
-    const int whence = from == SeekFrom::start     ? SEEK_SET
-                       : from == SeekFrom::current ? SEEK_CUR
-                                                   : SEEK_END;
-    return ::fseeko(file_, static_cast<off_t>(offset), whence) == 0 ? FileStatus::ok
-                                                                    : FileStatus::access_error;
+    const int whence = from == SeekFrom::start ? SEEK_SET : from == SeekFrom::current ? SEEK_CUR
+                                                                                       : SEEK_END;
+    off64_t at = offset;
+    return planned_seek(*channel_, &at, whence) == 0 ? FileStatus::ok : FileStatus::access_error;
 }
 
 FileExtent Stream::position() {
     if (file_ == nullptr) return {FileStatus::not_open, 0};
-    const off_t at = ::ftello(file_);
-    if (at < 0) return {FileStatus::access_error, 0};
+    off64_t at = 0;
+    if (planned_seek(*channel_, &at, SEEK_CUR) != 0) return {FileStatus::access_error, 0};
     return {FileStatus::ok, static_cast<std::int64_t>(at)};
 }
 
 FileExtent Stream::length() {
-    const FileStatus status = seek(0, SeekFrom::end);
-    if (status != FileStatus::ok) return {status, 0};
-    return position();
+    if (file_ == nullptr) return {FileStatus::not_open, 0};
+    off64_t at = 0;
+    if (planned_seek(*channel_, &at, SEEK_END) != 0) return {FileStatus::access_error, 0};
+    return {FileStatus::ok, static_cast<std::int64_t>(at)};
 }
 
 FileStatus Stream::flush() {
     if (file_ == nullptr) return FileStatus::not_open;
     if (planned_fault(kind_, FileOp::flush) != FileFault::none) return FileStatus::write_error;
-    return std::fflush(file_) == 0 ? FileStatus::ok : FileStatus::write_error;
+    if (std::fflush(file_) == 0) return FileStatus::ok;
+    std::clearerr(file_);
+    return FileStatus::write_error;
 }
 
 FileStatus Stream::truncate(std::int64_t length) {
     if (file_ == nullptr) return FileStatus::not_open;
-    std::fflush(file_);
     return channel_->truncate(length) ? FileStatus::ok : FileStatus::write_error;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// A stream on one of the application's files, a picture or a report: a
-// std::FILE* opened in exactly the mode a screen names ("a+b", "r+b", "rb",
-// "wb"), and the operations the record files make on it, each answering a
-// FileStatus.
+// A stream on one of the application's files, a picture or a report,
+// opened in exactly the mode a screen names ("a+b", "r+b", "rb", "wb"), with
+// the operations the record files make on it, each answering a FileStatus,
+// and a std::FILE* on the same file for the callers that read through stdio.
+// A stream is used through its operations or through its std::FILE*, not
+// both: the operations go to the file directly, past stdio's buffer.
 //
 // Only regular files are opened. The file is opened without waiting (a FIFO
 // or a device would otherwise hold the designer in open() for good) and the
@@ -11,14 +13,14 @@
 //
 // Every operation of a stream passes the file plan of the active fault
 // injection (os/faults.hpp), whether it comes through these methods or
-// through the std::FILE* itself (the picture loader and the report reader
-// use the stdio functions): open, read, write, seek, flush and close count
-// as operations of the stream's kind. The streams of the application's
-// files are unbuffered, so that each record read or written is one
-// operation and a record written is in the file before the call returns.
+// through the std::FILE* (each read, write and seek stdio makes counts):
+// open, read, write, seek, flush and close count as operations of the
+// stream's kind. A record read or written is one read or one write, in the
+// file before the call returns.
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,7 +51,7 @@ class StreamChannel;
 
 class Stream {
 public:
-    explicit Stream(StreamKind kind = StreamKind::other) : kind_(kind) {}
+    explicit Stream(StreamKind kind = StreamKind::other);
     ~Stream();
     Stream(const Stream&) = delete;
     Stream& operator=(const Stream&) = delete;
@@ -69,6 +71,7 @@ public:
     FileStatus close();
 
     bool is_open() const { return file_ != nullptr; }
+    // The stream for stdio's functions.
     std::FILE* get() const { return file_; }
     StreamKind kind() const { return kind_; }
 
@@ -91,11 +94,11 @@ public:
     FileStatus truncate(std::int64_t length);
 
 private:
-    FileStatus attach(StreamChannel* channel, const char* mode);
+    FileStatus attach(std::unique_ptr<StreamChannel> channel, const char* mode);
 
     StreamKind kind_;
+    std::unique_ptr<StreamChannel> channel_;
     std::FILE* file_ = nullptr;
-    StreamChannel* channel_ = nullptr;  // owned by the std::FILE*
 };
 
 }  // namespace vod

@@ -60,7 +60,6 @@ struct ItemFileTest : testing_support::ItemFileFixture {
         ASSERT_EQ(designer.item_stream.open(designer.item_file_name, mode), FileStatus::ok);
     }
     Bytes stored() {
-        std::fflush(designer.item_stream.get());
         return testing_support::read_bytes(designer.item_file_name);
     }
     // Makes record `place` of the file the current item record, as a screen
