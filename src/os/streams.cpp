@@ -299,7 +299,7 @@ FileStatus Stream::open(const std::string& name, const char* mode) {
     // Without O_NONBLOCK, opening a FIFO waits for its other end.
     const int fd = ::open(actual.c_str(), open_flags(m) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return FileStatus::access_error;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return FileStatus::access_error;
@@ -358,8 +358,9 @@ FileStatus Stream::write(std::span<const std::uint8_t> bytes) {
 
 FileStatus Stream::seek(std::int64_t offset, SeekFrom from) {
     if (file_ == nullptr) return FileStatus::not_open;
-    const int whence = from == SeekFrom::start ? SEEK_SET : from == SeekFrom::current ? SEEK_CUR
-                                                                                       : SEEK_END;
+    const int whence = from == SeekFrom::start     ? SEEK_SET
+                       : from == SeekFrom::current ? SEEK_CUR
+                                                   : SEEK_END;
     off64_t at = offset;
     return planned_seek(*channel_, &at, whence) == 0 ? FileStatus::ok : FileStatus::access_error;
 }

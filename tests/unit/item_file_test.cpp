@@ -59,9 +59,7 @@ struct ItemFileTest : testing_support::ItemFileFixture {
         testing_support::write_bytes(designer.item_file_name, bytes);
         ASSERT_EQ(designer.item_stream.open(designer.item_file_name, mode), FileStatus::ok);
     }
-    Bytes stored() {
-        return testing_support::read_bytes(designer.item_file_name);
-    }
+    Bytes stored() { return testing_support::read_bytes(designer.item_file_name); }
     // Makes record `place` of the file the current item record, as a screen
     // that had loaded it would hold it.
     void current_at(std::int32_t place) {
