@@ -159,6 +159,9 @@ FileStatus ItemFile::append_item(const ItemRecord& record) {
 // would write beside the records or over a stranger's.
 FileStatus ItemFile::write_in_place(const ItemRecord& record) {
     const std::int32_t n = record.item_number;
+    // In an "a" mode the record would land after the others, a second copy
+    // of the item instead of the item itself.
+    if (stream_.appends()) return FileStatus::write_error;
     const FileExtent count = whole_records();
     if (count.status != FileStatus::ok) return count.status;
     if (n < 1 || n > count.bytes) return FileStatus::write_error;

@@ -60,7 +60,8 @@ public:
     // on a record boundary.
     FileStatus append_item(const ItemRecord& record);
     // Over the whole record of record.item_number (write_error, with
-    // nothing written, for any other number).
+    // nothing written, for any other number, and on a stream in an "a"
+    // mode, which would write it after the others).
     FileStatus rewrite_item(const ItemRecord& record);
     // Sets the deleted bit and rewrites; the bit is taken back when the
     // record could not be written.

@@ -285,6 +285,7 @@ FileStatus Stream::attach(std::unique_ptr<StreamChannel> channel, const char* mo
         return FileStatus::access_error;
     }
     channel_ = std::move(channel);
+    appends_ = m.append;
     return FileStatus::ok;
 }
 
@@ -330,6 +331,7 @@ FileStatus Stream::close() {
     // What a caller left in stdio's buffer goes to the file first.
     const bool flushed = std::fclose(file_) == 0;
     file_ = nullptr;
+    appends_ = false;
     const bool closed = planned_close(*channel_) == 0;
     channel_.reset();
     return flushed && closed ? FileStatus::ok : FileStatus::access_error;

@@ -74,6 +74,8 @@ public:
     // The stream for stdio's functions.
     std::FILE* get() const { return file_; }
     StreamKind kind() const { return kind_; }
+    // True in an "a" mode, where every write lands at the end of the file.
+    bool appends() const { return appends_; }
 
     // Reads bytes.size() bytes at the stream's position: ok when all came,
     // end_of_file when fewer came without an error, read_error otherwise.
@@ -97,6 +99,7 @@ private:
     FileStatus attach(std::unique_ptr<StreamChannel> channel, const char* mode);
 
     StreamKind kind_;
+    bool appends_ = false;
     std::unique_ptr<StreamChannel> channel_;
     std::FILE* file_ = nullptr;
 };
