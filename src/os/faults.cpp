@@ -37,7 +37,7 @@ bool AllocationPlan::fails(std::size_t size) {
     const bool counted =
         fail_at_ != 0 && (calls_ == fail_at_ || (every_after_ && calls_ > fail_at_));
     if (counted) {
-        if (!told_)
+        if (announce_ && !told_)
             std::cerr << "vod: VOD_FAIL_ALLOC: allocation " << calls_ << " of " << size
                       << " bytes fails" << (every_after_ ? ", and every later one" : "") << "\n";
         told_ = true;
@@ -46,7 +46,8 @@ bool AllocationPlan::fails(std::size_t size) {
     if (size_armed_ && size == fail_size_) {
         ++size_calls_;
         if (size_nth_ == 0 || size_calls_ == size_nth_) {
-            if (!told_) std::cerr << "vod: VOD_FAIL_ALLOC: a block of " << size << " bytes fails\n";
+            if (announce_ && !told_)
+                std::cerr << "vod: VOD_FAIL_ALLOC: a block of " << size << " bytes fails\n";
             told_ = true;
             return true;
         }
@@ -81,6 +82,7 @@ bool AllocationPlan::configure(std::string_view setting) {
         if (hash != std::string_view::npos) nth = parse_count(setting.substr(hash + 1));
         if (!size || !nth) return false;
         fail_of_size(*size, *nth);
+        announce_ = true;
         return true;
     }
     const bool every_after = setting.ends_with('+');
@@ -88,6 +90,7 @@ bool AllocationPlan::configure(std::string_view setting) {
     const auto n = parse_count(setting);
     if (!n || *n == 0) return false;
     fail_at(*n, every_after);
+    announce_ = true;
     return true;
 }
 
@@ -110,6 +113,7 @@ FileFault FilePlan::next(StreamKind kind, FileOp op) {
         if (++a.seen != a.n) continue;
         // A kill outranks a failure planned for the same operation.
         if (result != FileFault::kill) result = a.what;
+        if (!a.told) continue;
         std::cerr << "vod: "
                   << (a.what == FileFault::kill ? "VOD_KILL_AT: killed before " : "VOD_FAIL_FILE: ")
                   << stream_kind_name(kind) << " "
@@ -147,6 +151,7 @@ bool FilePlan::configure(std::string_view setting, FileFault what) {
     const auto n = parse_count(setting);
     if (!n || *n == 0) return false;
     arm(filter, *n, action);
+    armed_.back().told = true;
     return true;
 }
 

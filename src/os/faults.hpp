@@ -21,7 +21,7 @@
 //                   operation of every stream counts
 //   VOD_KILL_AT     "[KIND:][OP:]N" the designer kills itself with SIGKILL
 //                   just before the N-th matching file operation
-// Each fault that strikes says so once on the standard error stream
+// Each fault of a setting that strikes says so on the standard error stream
 // ("vod: VOD_FAIL_FILE: item write 3 fails"), so that a test can tell a
 // run that met its fault from one that ended before it.
 
@@ -62,6 +62,7 @@ private:
     std::size_t fail_size_ = 0;
     unsigned long size_nth_ = 0;  // 0 = every one
     unsigned long size_calls_ = 0;
+    bool announce_ = false;  // armed by a setting: it says when it strikes
     bool told_ = false;
 };
 
@@ -108,6 +109,7 @@ private:
         unsigned long n = 0;
         unsigned long seen = 0;
         FileFault what = FileFault::none;
+        bool told = false;  // says so when it strikes (armed by a setting)
     };
     std::vector<Armed> armed_;
     unsigned long operations_ = 0;
