@@ -1,6 +1,7 @@
 # Names that are not regular files (a FIFO nobody writes to, a folder, a
 # device) get the access dialog of their screen at once: as an item's
-# picture or report, and as the application's own files. Nothing waits on
+# picture or report (the folder even from its starting line 2, where its
+# length would have been measured), and as the application's own files. Nothing waits on
 # a FIFO (each run must end within run_vod's minute) and nothing is made
 # beside them.
 
@@ -11,7 +12,7 @@ ln -s /dev/null DEVICE.TXT
 {
     item_rec 1 PIPE.PCX Picture "" "" "" 0
     item_rec 2 PIPE.TXT Report "" "" "" 0
-    item_rec 3 FOLDER.TXT Folder "" "" "" 0
+    item_rec 3 FOLDER.TXT Folder "" "" "" 2
     item_rec 4 DEVICE.TXT Device "" "" "" 0
 } > DEMO.kvv
 cp DEMO.kvv stored.kvv
