@@ -109,10 +109,21 @@ private:
 
 class MemoryChannel final : public StreamChannel {
 public:
-    MemoryChannel(StreamKind kind, std::vector<std::uint8_t>& bytes, bool appending)
-        : StreamChannel(kind), bytes_(bytes), appending_(appending) {}
+    MemoryChannel(StreamKind kind, std::vector<std::uint8_t>& bytes, bool readable, bool writable,
+                  bool appending)
+        : StreamChannel(kind),
+          bytes_(bytes),
+          readable_(readable),
+          writable_(writable),
+          appending_(appending) {}
 
+    // As a descriptor of the same mode: no reading in a write-only mode,
+    // no writing in a read-only one.
     ssize_t read(char* to, std::size_t count) override {
+        if (!readable_) {
+            errno = EBADF;
+            return -1;
+        }
         if (at_ >= bytes_.size()) return 0;
         const std::size_t n = std::min(count, bytes_.size() - at_);
         std::memcpy(to, bytes_.data() + at_, n);
@@ -121,6 +132,10 @@ public:
     }
 
     ssize_t write(const char* from, std::size_t count) override {
+        if (!writable_) {
+            errno = EBADF;
+            return -1;
+        }
         if (appending_) at_ = bytes_.size();
         if (bytes_.size() < at_ + count) bytes_.resize(at_ + count);
         std::memcpy(bytes_.data() + at_, from, count);
@@ -153,6 +168,8 @@ public:
 
 private:
     std::vector<std::uint8_t>& bytes_;
+    bool readable_;
+    bool writable_;
     bool appending_;
     std::size_t at_ = 0;
 };
@@ -323,7 +340,7 @@ FileStatus Stream::open_memory(std::vector<std::uint8_t>& bytes, const char* mod
     if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
         return FileStatus::access_error;
     if (m.truncate) bytes.clear();
-    return attach(std::make_unique<MemoryChannel>(kind_, bytes, m.append), mode);
+    return attach(std::make_unique<MemoryChannel>(kind_, bytes, m.read, m.write, m.append), mode);
 }
 
 FileStatus Stream::close() {

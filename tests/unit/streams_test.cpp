@@ -193,8 +193,12 @@ TEST_F(StreamsTest, AStreamInMemoryActsLikeAFile) {
     EXPECT_EQ(stream.length().bytes, 3);
     EXPECT_EQ(stream.truncate(1), FileStatus::ok);
     EXPECT_EQ(bytes, (Bytes{'x'}));
+    ASSERT_EQ(stream.open_memory(bytes, "rb"), FileStatus::ok);
+    EXPECT_EQ(stream.write(Bytes{'w'}), FileStatus::write_error);
+    EXPECT_EQ(bytes, (Bytes{'x'}));
     ASSERT_EQ(stream.open_memory(bytes, "wb"), FileStatus::ok);
     EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(stream.read(two), FileStatus::read_error);
 }
 
 }  // namespace
