@@ -33,6 +33,13 @@ for target in "${targets[@]}"; do
         "$build/pcx_tool" "$corpus/one_plane.pcx" 20 6 checker --planes 1
         "$build/pcx_tool" "$corpus/odd_line.pcx" 20 6 rows --bytes-per-line 3
     fi
+    # The script reader starts from a script that uses every command.
+    if [ "$target" = script_fuzz ] && [ -z "$(ls -A "$corpus")" ]; then
+        printf '%s\n' '# every command' 'type DEMO' 'key Tab' 'key Left 3' 'key 0x0d:0x1c' \
+            'click 10 20' 'click-cell 5 6' 'click-text  Escape ' 'expect Main Menu' \
+            'expect-at 58 70  Escape ' 'expect-not Unable' 'screen s.txt' 'snapshot s.png' \
+            'crash' > "$corpus/every_command.vod"
+    fi
     echo "=== $target: ${seconds}s"
     if ! (cd "$build" && "./$target" -max_total_time="$seconds" -print_final_stats=1 \
             "$corpus" 2>&1 | tail -n 20); then

@@ -8,14 +8,12 @@
 #include "driver/font.hpp"
 #include "driver/script/script_backend.hpp"
 #include "os/environment.hpp"
-#include "os/memory.hpp"
 #include "shell/display_options.hpp"
 #include "shell/startup.hpp"
 #include "shell/window_backend.hpp"
 
 int main(int argc, char** argv) {
     using namespace vod;
-    configure_allocation_from_environment();
 
     std::string error;
     const std::vector<std::string> argv_list(argv, argv + argc);

@@ -36,9 +36,9 @@ struct Designer {
     std::string item_file_name;
     std::string hierarchy_file_name;
     std::string application_file_name;
-    Stream item_stream;
-    Stream hierarchy_stream;
-    Stream application_stream;
+    Stream item_stream{StreamKind::item};
+    Stream hierarchy_stream{StreamKind::hierarchy};
+    Stream application_stream{StreamKind::application};
     bool items_present = false;
     bool hierarchy_present = false;
 

@@ -1,33 +1,46 @@
 #include "context/hierarchy_file.hpp"
 
-#include <cstdio>
-
-#include "screen/dialogs.hpp"
-
 namespace vod {
 
-bool read_hierarchy_record(Designer& designer, HierarchyRecord& record, const BlockPtr& buffer) {
+FileStatus HierarchyFile::read_next(HierarchyRecord& record) {
     std::array<std::uint8_t, HierarchyRecord::size> bytes{};
-    std::FILE* f = designer.hierarchy_stream.get();
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    if (got < bytes.size()) {
-        if (std::ferror(f)) read_error_dialog(designer.screen, caller(buffer), FileKind::hierarchy);
-        return false;
+    const FileStatus status = stream_.read(bytes);
+    if (status == FileStatus::ok) record = HierarchyRecord::unpack(bytes);
+    return status;
+}
+
+FileStatus HierarchyFile::any_live_node(HierarchyRecord& record, bool& any) {
+    any = false;
+    FileStatus status = stream_.seek(0, SeekFrom::start);
+    while (status == FileStatus::ok) {
+        status = read_next(record);
+        if (status == FileStatus::ok && record.live()) {
+            any = true;
+            return FileStatus::ok;
+        }
     }
-    record = HierarchyRecord::unpack(bytes);
-    return true;
+    return status == FileStatus::end_of_file ? FileStatus::ok : status;
+}
+
+void show_hierarchy_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileStatus status) {
+    file_fault_dialog(screen, buffer, FileKind::hierarchy, status);
+}
+
+FileStatus read_hierarchy_record(Designer& designer, HierarchyRecord& record,
+                                 const BlockPtr& buffer) {
+    if (!designer.hierarchy_stream.is_open()) return FileStatus::not_open;
+    const FileStatus status = HierarchyFile(designer.hierarchy_stream).read_next(record);
+    show_hierarchy_file_fault(designer.screen, caller(buffer), status);
+    return status;
 }
 
 bool any_live_node(Designer& designer, const BlockPtr& buffer) {
-    std::FILE* f = designer.hierarchy_stream.get();
-    if (f == nullptr) return false;
-    if (std::fseek(f, 0, SEEK_SET) != 0) {
-        access_error_dialog(designer.screen, caller(buffer), FileKind::hierarchy);
-        return false;
-    }
-    while (read_hierarchy_record(designer, designer.calling_item_record, buffer))
-        if (designer.calling_item_record.live()) return true;
-    return false;
+    if (!designer.hierarchy_stream.is_open()) return false;
+    bool any = false;
+    const FileStatus status =
+        HierarchyFile(designer.hierarchy_stream).any_live_node(designer.calling_item_record, any);
+    show_hierarchy_file_fault(designer.screen, caller(buffer), status);
+    return any;
 }
 
 }  // namespace vod

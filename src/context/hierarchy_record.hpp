@@ -14,45 +14,34 @@
 #include <span>
 #include <string>
 
+#include "context/record_layout.hpp"
+
 namespace vod {
 
-// Where one field of a record lies: its first byte and its width in bytes.
-struct RecordField {
-    std::size_t offset = 0;
-    std::size_t width = 0;
-    constexpr std::size_t end() const { return offset + width; }
-};
-
 namespace hierarchy_layout {
-inline constexpr RecordField key{0, 102};  // at most 101 characters and NUL
-inline constexpr RecordField item_ref{102, 4};
-inline constexpr RecordField name{106, 41};
-inline constexpr RecordField icon_path{147, 61};
-inline constexpr RecordField actuation_char{208, 1};
-inline constexpr RecordField pad{209, 1};
-inline constexpr RecordField hotspot_left{210, 2};
-inline constexpr RecordField hotspot_top{212, 2};
-inline constexpr RecordField hotspot_right{214, 2};
-inline constexpr RecordField hotspot_bottom{216, 2};
-inline constexpr RecordField command{218, 61};
-inline constexpr RecordField spare{279, 61};
+inline constexpr RecordField key{"key", 0, 102};  // at most 101 characters and NUL
+inline constexpr RecordField item_ref{"item_ref", 102, 4};
+inline constexpr RecordField name{"name", 106, 41};
+inline constexpr RecordField icon_path{"icon_path", 147, 61};
+inline constexpr RecordField actuation_char{"actuation_char", 208, 1};
+inline constexpr RecordField pad{"pad", 209, 1};
+inline constexpr RecordField hotspot_left{"hotspot_left", 210, 2};
+inline constexpr RecordField hotspot_top{"hotspot_top", 212, 2};
+inline constexpr RecordField hotspot_right{"hotspot_right", 214, 2};
+inline constexpr RecordField hotspot_bottom{"hotspot_bottom", 216, 2};
+inline constexpr RecordField command{"command", 218, 61};
+inline constexpr RecordField spare{"spare", 279, 61};
 
 // In file order.
 inline constexpr std::array fields{
     key,          item_ref,    name,          icon_path,      actuation_char, pad,
     hotspot_left, hotspot_top, hotspot_right, hotspot_bottom, command,        spare};
 inline constexpr std::size_t record_size = 340;
-
-constexpr bool fields_follow_one_another() {
-    std::size_t at = 0;
-    for (const RecordField& f : fields) {
-        if (f.offset != at || f.width == 0) return false;
-        at = f.end();
-    }
-    return at == record_size;
-}
-static_assert(fields_follow_one_another(), "hierarchy record fields must tile 340 bytes");
+static_assert(fields_tile(fields, record_size), "hierarchy record fields must tile 340 bytes");
 }  // namespace hierarchy_layout
+
+namespace hierarchy_field = hierarchy_layout;
+inline constexpr const auto& hierarchy_record_fields = hierarchy_layout::fields;
 
 // What a node is, by its item_ref.
 enum class NodeKind { viewable_item, menu, external_program, none };
@@ -91,5 +80,8 @@ struct HierarchyRecord {
     // The key comes back in lower case.
     static HierarchyRecord unpack(std::span<const std::uint8_t, size> bytes);
 };
+
+static_assert(fields_tile(hierarchy_record_fields, HierarchyRecord::size),
+              "the hierarchy record's fields must tile its 340 bytes");
 
 }  // namespace vod

@@ -1,141 +1,96 @@
+// The record operations of the viewable item file over a stream.
+//
+// Every operation stops at its first fault and answers it. Writes keep the
+// file whole: an append that fails is cut back off the file, and an
+// in-place write reads the record's old bytes first and puts them back when
+// the new ones could not all be written, so that a torn record never stays.
+
 #include "context/item_file.hpp"
 
 #include <algorithm>
-#include <cstdio>
-
-#include "screen/dialogs.hpp"
 
 namespace vod {
 namespace {
 
-constexpr long record_bytes = static_cast<long>(ItemRecord::size);
+constexpr std::int64_t record_bytes = static_cast<std::int64_t>(ItemRecord::size);
 
-long offset_of(std::int64_t place) {
-    return static_cast<long>((place - 1) * record_bytes);
+std::int64_t offset_of(std::int64_t place) {
+    return (place - 1) * record_bytes;
 }
 
-bool seek(Designer& d, long offset, int whence, const BlockPtr& buffer) {
-    std::FILE* f = d.item_stream.get();
-    if (f == nullptr || std::fseek(f, offset, whence) != 0) {
-        access_error_dialog(d.screen, caller(buffer), FileKind::item);
-        return false;
-    }
-    return true;
-}
-
-// The file's length in bytes, or -1 after the access dialog.
-long file_length(Designer& d, const BlockPtr& buffer) {
-    if (!seek(d, 0, SEEK_END, buffer)) return -1;
-    const long length = std::ftell(d.item_stream.get());
-    if (length < 0) access_error_dialog(d.screen, caller(buffer), FileKind::item);
-    return length;
-}
-
-// Whole records in the file; a trailing partial record does not count.
-std::int64_t whole_records(Designer& d, const BlockPtr& buffer) {
-    const long length = file_length(d, buffer);
-    return length < 0 ? 0 : length / record_bytes;
-}
-
-bool read_at(Designer& d, std::int64_t place, ItemRecord& record, const BlockPtr& buffer) {
-    return seek(d, offset_of(place), SEEK_SET, buffer) && read_item_record(d, record, buffer);
-}
-
-// Writes `record` at the stream's position and flushes, so that the record
-// is in the file whatever happens to the designer next.
-bool write_here(Designer& d, const ItemRecord& record, const BlockPtr& buffer) {
-    std::FILE* f = d.item_stream.get();
-    const std::array<std::uint8_t, ItemRecord::size> bytes = record.pack();
-    const bool written =
-        std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-    if (!written) {
-        write_error_dialog(d.screen, caller(buffer), FileKind::item);
-        std::clearerr(f);
-    }
-    return written;
-}
-
-// Writes the current item record over the whole record of its number; any
-// other number would write beside the records or over a stranger's.
-bool write_in_place(Designer& d, const BlockPtr& buffer) {
-    const std::int32_t n = d.current_item_record.item_number;
-    const std::int64_t count = whole_records(d, buffer);
-    if (n < 1 || n > count) {
-        write_error_dialog(d.screen, caller(buffer), FileKind::item);
-        return false;
-    }
-    return seek(d, offset_of(n), SEEK_SET, buffer) && write_here(d, d.current_item_record, buffer);
-}
+using RecordBytes = std::array<std::uint8_t, ItemRecord::size>;
 
 }  // namespace
 
-bool reopen_item_file(Designer& designer, ItemFileMode mode) {
-    const char* how = mode == ItemFileMode::append ? "a+b" : "r+b";
-    if (designer.item_stream.open(designer.item_file_name, how)) return true;
-    reopen_failure_dialog(designer.screen, ReopenKind::item);
-    return false;
+FileExtent ItemFile::whole_records() {
+    const FileExtent length = stream_.length();
+    if (length.status != FileStatus::ok) return length;
+    return {FileStatus::ok, length.bytes / record_bytes};
 }
 
-void flush_item_file(Designer& designer) {
-    if (std::FILE* f = designer.item_stream.get()) std::fflush(f);
+FileStatus ItemFile::rewind() {
+    return stream_.seek(0, SeekFrom::start);
 }
 
-bool rewind_item_file(Designer& designer, const BlockPtr& buffer) {
-    return seek(designer, 0, SEEK_SET, buffer);
-}
-
-bool read_item_record(Designer& designer, ItemRecord& record, const BlockPtr& buffer) {
-    std::FILE* f = designer.item_stream.get();
-    if (f == nullptr) return false;
-    const long at = std::ftell(f);
-    std::array<std::uint8_t, ItemRecord::size> bytes{};
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    if (got < bytes.size()) {
-        if (std::ferror(f)) {
-            read_error_dialog(designer.screen, caller(buffer), FileKind::item);
-            // Reported once: left set, the indicator would turn every later
-            // end of file into another read error.
-            std::clearerr(f);
-        }
-        return false;
-    }
+FileStatus ItemFile::read_record(ItemRecord& record, std::int64_t place) {
+    RecordBytes bytes{};
+    const FileStatus status = stream_.read(bytes);
+    if (status != FileStatus::ok) return status;
     record = ItemRecord::unpack(bytes);
     // The record's place is its number; a field that disagrees (a file
     // damaged elsewhere) would send the next in-place write to another item.
-    if (at >= 0 && at % record_bytes == 0)
-        record.item_number = static_cast<std::int32_t>(at / record_bytes + 1);
-    return true;
+    if (place >= 1) record.item_number = static_cast<std::int32_t>(place);
+    return FileStatus::ok;
 }
 
-void read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer) {
-    // A number below 1 is refused by the seek itself (a negative offset);
-    // one past the whole records finds nothing, as at the end of the file.
-    if (n > whole_records(designer, buffer)) return;
-    read_at(designer, n, designer.current_item_record, buffer);
+FileStatus ItemFile::read_next(ItemRecord& record) {
+    const FileExtent at = stream_.position();
+    if (at.status != FileStatus::ok) return at.status;
+    const std::int64_t place = at.bytes % record_bytes == 0 ? at.bytes / record_bytes + 1 : 0;
+    return read_record(record, place);
 }
 
-LiveRange find_live_range(Designer& designer, const BlockPtr& buffer) {
-    LiveRange range;
+FileStatus ItemFile::read_at(std::int64_t place, ItemRecord& record) {
+    // A place below 1 is refused like the seek to a negative offset it is.
+    if (place < 1) return FileStatus::access_error;
+    const FileStatus status = stream_.seek(offset_of(place), SeekFrom::start);
+    return status == FileStatus::ok ? read_record(record, place) : status;
+}
+
+FileStatus ItemFile::read_item(std::int32_t n, ItemRecord& into) {
+    const FileExtent count = whole_records();
+    if (count.status != FileStatus::ok) return count.status;
+    // One past the whole records finds nothing, as at the end of the file.
+    if (n > count.bytes) return FileStatus::ok;
+    return read_at(n, into);
+}
+
+FileStatus ItemFile::find_live_range(LiveRange& range) {
+    range = LiveRange{};
+    const FileExtent count = whole_records();
+    if (count.status != FileStatus::ok || count.bytes == 0) return count.status;
+    FileStatus status = rewind();
+    if (status != FileStatus::ok) return status;
     ItemRecord record;
-    const std::int64_t count = whole_records(designer, buffer);
-    if (count == 0 || !rewind_item_file(designer, buffer)) return range;
-    for (std::int64_t place = 1; place <= count; ++place) {
-        if (!read_item_record(designer, record, buffer)) return range;
+    for (std::int64_t place = 1; place <= count.bytes; ++place) {
+        status = read_record(record, place);
+        if (status != FileStatus::ok) return status;
         if (record.live()) {
             range.first = record.item_number;
             break;
         }
     }
-    if (range.first == 0) return range;
+    if (range.first == 0) return FileStatus::ok;
     range.last = range.first;
-    for (std::int64_t place = count; place > range.first; --place) {
-        if (!read_at(designer, place, record, buffer)) break;
+    for (std::int64_t place = count.bytes; place > range.first; --place) {
+        status = read_at(place, record);
+        if (status != FileStatus::ok) return status;
         if (record.live()) {
             range.last = record.item_number;
             break;
         }
     }
-    return range;
+    return FileStatus::ok;
 }
 
 // The scans step by place over the whole records, not by the numbers the
@@ -143,82 +98,135 @@ LiveRange find_live_range(Designer& designer, const BlockPtr& buffer) {
 // direction, a number naming its own place) they stop at the start or the
 // end of the file and keep the current item record instead of reading the
 // same record for ever.
-void step_to_previous_live(Designer& designer, const BlockPtr& buffer) {
-    const std::int64_t count = whole_records(designer, buffer);
-    ItemRecord record;
+FileStatus ItemFile::step_to_previous_live(ItemRecord& current) {
+    const FileExtent count = whole_records();
+    if (count.status != FileStatus::ok) return count.status;
     const std::int64_t from =
-        std::min<std::int64_t>(std::int64_t{designer.current_item_record.item_number} - 1, count);
+        std::min<std::int64_t>(std::int64_t{current.item_number} - 1, count.bytes);
+    ItemRecord record;
     for (std::int64_t place = from; place >= 1; --place) {
-        if (!read_at(designer, place, record, buffer)) return;
+        const FileStatus status = read_at(place, record);
+        if (status != FileStatus::ok) return status;
         if (record.live()) {
-            designer.current_item_record = record;
-            return;
+            current = record;
+            return FileStatus::ok;
         }
     }
+    return FileStatus::ok;
 }
 
-void step_to_next_live(Designer& designer, const BlockPtr& buffer) {
-    const std::int64_t count = whole_records(designer, buffer);
-    const std::int64_t from =
-        std::max<std::int64_t>(std::int64_t{designer.current_item_record.item_number} + 1, 1);
-    if (from > count || !seek(designer, offset_of(from), SEEK_SET, buffer)) return;
+FileStatus ItemFile::step_to_next_live(ItemRecord& current) {
+    const FileExtent count = whole_records();
+    if (count.status != FileStatus::ok) return count.status;
+    const std::int64_t from = std::max<std::int64_t>(std::int64_t{current.item_number} + 1, 1);
+    if (from > count.bytes) return FileStatus::ok;
+    FileStatus status = stream_.seek(offset_of(from), SeekFrom::start);
+    if (status != FileStatus::ok) return status;
     ItemRecord record;
-    for (std::int64_t place = from; place <= count; ++place) {
-        if (!read_item_record(designer, record, buffer)) return;
+    for (std::int64_t place = from; place <= count.bytes; ++place) {
+        status = read_record(record, place);
+        if (status != FileStatus::ok) return status;
         if (record.live()) {
-            designer.current_item_record = record;
-            return;
+            current = record;
+            return FileStatus::ok;
         }
     }
+    return FileStatus::ok;
 }
 
-std::int32_t next_item_number(Designer& designer, const BlockPtr& buffer) {
-    const std::int64_t count = whole_records(designer, buffer);
-    if (count == 0) return 1;
-    read_at(designer, count, designer.current_item_record, buffer);
-    return static_cast<std::int32_t>(count + 1);
+FileStatus ItemFile::next_item_number(ItemRecord& current, std::int32_t& number) {
+    number = 1;
+    const FileExtent count = whole_records();
+    if (count.status != FileStatus::ok || count.bytes == 0) return count.status;
+    number = static_cast<std::int32_t>(count.bytes + 1);
+    return read_at(count.bytes, current);
 }
 
-bool append_item(Designer& designer, const BlockPtr& buffer) {
-    const long length = file_length(designer, buffer);
-    if (length < 0) return false;
-    if (length % record_bytes != 0) {
-        write_error_dialog(designer.screen, caller(buffer), FileKind::item);
-        return false;
-    }
-    return write_here(designer, designer.current_item_record, buffer);
+FileStatus ItemFile::append_item(const ItemRecord& record) {
+    const FileExtent length = stream_.length();
+    if (length.status != FileStatus::ok) return length.status;
+    if (length.bytes % record_bytes != 0) return FileStatus::write_error;
+    FileStatus status = stream_.write(record.pack());
+    if (status == FileStatus::ok) status = stream_.flush();
+    if (status == FileStatus::ok) return FileStatus::ok;
+    // Whatever part of the record reached the file goes again, so that the
+    // file stays whole records and the next append lands on a boundary.
+    stream_.truncate(length.bytes);
+    return FileStatus::write_error;
 }
 
-bool rewrite_item(Designer& designer, const BlockPtr& buffer) {
-    return write_in_place(designer, buffer);
+// Writes `record` over the whole record of its number; any other number
+// would write beside the records or over a stranger's.
+FileStatus ItemFile::write_in_place(const ItemRecord& record) {
+    const std::int32_t n = record.item_number;
+    // In an "a" mode the record would land after the others, a second copy
+    // of the item instead of the item itself.
+    if (stream_.appends()) return FileStatus::write_error;
+    const FileExtent count = whole_records();
+    if (count.status != FileStatus::ok) return count.status;
+    if (n < 1 || n > count.bytes) return FileStatus::write_error;
+
+    RecordBytes old{};
+    FileStatus status = stream_.seek(offset_of(n), SeekFrom::start);
+    if (status == FileStatus::ok) status = stream_.read(old);
+    if (status == FileStatus::end_of_file) status = FileStatus::read_error;
+    if (status != FileStatus::ok) return status;
+
+    status = stream_.seek(offset_of(n), SeekFrom::start);
+    if (status != FileStatus::ok) return status;
+    status = stream_.write(record.pack());
+    if (status == FileStatus::ok) status = stream_.flush();
+    if (status == FileStatus::ok) return FileStatus::ok;
+    // Part of the new bytes may be in the record: the old ones go back.
+    if (stream_.seek(offset_of(n), SeekFrom::start) == FileStatus::ok &&
+        stream_.write(old) == FileStatus::ok)
+        stream_.flush();
+    return FileStatus::write_error;
 }
 
-bool mark_item_deleted(Designer& designer, const BlockPtr& buffer) {
-    ItemRecord& current = designer.current_item_record;
+FileStatus ItemFile::rewrite_item(const ItemRecord& record) {
+    return write_in_place(record);
+}
+
+FileStatus ItemFile::mark_item_deleted(ItemRecord& current) {
     const std::uint8_t flags = current.flags;
     current.flags = static_cast<std::uint8_t>(flags | ItemRecord::deleted_flag);
-    if (write_in_place(designer, buffer)) return true;
-    current.flags = flags;
-    return false;
+    const FileStatus status = write_in_place(current);
+    // The record never looks deleted while the file still holds it live.
+    if (status != FileStatus::ok) current.flags = flags;
+    return status;
 }
 
-void adjust_reference_count(Designer& designer, std::int32_t n, int delta, const BlockPtr& buffer) {
-    ItemRecord& current = designer.current_item_record;
+FileStatus ItemFile::adjust_reference_count(std::int32_t n, int delta, ItemRecord& current) {
+    const FileExtent count = whole_records();
+    if (count.status != FileStatus::ok) return count.status;
     // Record n must be there: writing back "over itself" after a read that
     // found nothing would land on another item.
-    if (n > whole_records(designer, buffer) || !read_at(designer, n, current, buffer)) return;
+    if (n > count.bytes) return FileStatus::ok;
+    FileStatus status = read_at(n, current);
+    if (status != FileStatus::ok) return status;
+    const std::int32_t before = current.reference_count;
     // Wraps like the 32-bit field it is rather than overflowing.
-    current.reference_count = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(current.reference_count) + static_cast<std::uint32_t>(delta));
-    if (seek(designer, offset_of(n), SEEK_SET, buffer)) write_here(designer, current, buffer);
+    current.reference_count = static_cast<std::int32_t>(static_cast<std::uint32_t>(before) +
+                                                        static_cast<std::uint32_t>(delta));
+    status = write_in_place(current);
+    if (status != FileStatus::ok) current.reference_count = before;
+    return status;
 }
 
-bool any_live_item(Designer& designer, const BlockPtr& buffer) {
-    if (designer.item_stream.get() == nullptr) return false;
-    if (!rewind_item_file(designer, buffer)) return false;
-    while (read_item_record(designer, designer.current_item_record, buffer))
-        if (designer.current_item_record.live()) return true;
-    return false;
+FileStatus ItemFile::any_live_item(ItemRecord& current, bool& any) {
+    any = false;
+    FileStatus status = rewind();
+    if (status != FileStatus::ok) return status;
+    for (std::int64_t place = 1;; ++place) {
+        status = read_record(current, place);
+        if (status == FileStatus::end_of_file) return FileStatus::ok;
+        if (status != FileStatus::ok) return status;
+        if (current.live()) {
+            any = true;
+            return FileStatus::ok;
+        }
+    }
 }
 
 }  // namespace vod

@@ -72,7 +72,7 @@ void browse_items(Designer& d, std::int32_t starting_item) {
     const Geometry& g = screen.geometry;
     ItemRecord& item = d.current_item_record;
 
-    if (!reopen_item_file(d, ItemFileMode::update)) return;
+    if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
     BlockPtr buffer = allocate_block(static_cast<std::uint16_t>((g.C - 10) * g.P * 32));
     if (!buffer) {
         out_of_memory_dialog(screen, caller(nullptr));
@@ -124,7 +124,7 @@ void browse_items(Designer& d, std::int32_t starting_item) {
                 driver.clear_rows(0);
                 add_items(d, false);
                 driver.set_image_buffer(buffer);
-                if (!reopen_item_file(d, ItemFileMode::update)) return;
+                if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
                 range = find_live_range(d, buffer);
                 if (range.first == 0) {
                     d.items_present = false;

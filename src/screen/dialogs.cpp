@@ -13,10 +13,6 @@ constexpr std::string_view press_escape = "(Press ESCAPE to continue.)";
 constexpr std::uint8_t escape_code = button_code::escape_button;
 constexpr std::uint8_t continue_code = button_code::continue_button;
 
-// Set while the out-of-memory dialog is up, so that a failing allocation
-// inside it cannot open it again.
-bool in_out_of_memory_dialog = false;
-
 void name_caller_buffer(ScreenLayer& screen, const CallerBuffer& buffer) {
     if (buffer) screen.driver.set_image_buffer(*buffer);
 }
@@ -112,8 +108,8 @@ void message_box(ScreenLayer& screen, const CallerBuffer& buffer, const MessageL
 
 void out_of_memory_dialog(ScreenLayer& screen, const CallerBuffer& buffer) {
     const MessageLines lines{"Insufficent memory to execute requested", "action.", press_escape};
-    if (in_out_of_memory_dialog) return;
-    in_out_of_memory_dialog = true;
+    if (screen.in_out_of_memory_dialog) return;
+    screen.in_out_of_memory_dialog = true;
     const Geometry& g = screen.geometry;
     BlockPtr block = allocate_block(static_cast<std::size_t>(g.C - 26) * g.P * 56);
     // Without a block of its own the box is still shown: the driver keeps
@@ -122,7 +118,7 @@ void out_of_memory_dialog(ScreenLayer& screen, const CallerBuffer& buffer) {
     open_box_with_lines(screen, block, lines);
     run_escape_button(screen);
     close_standard_box(screen, buffer);
-    in_out_of_memory_dialog = false;
+    screen.in_out_of_memory_dialog = false;
 }
 
 void read_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind) {
@@ -138,6 +134,28 @@ void write_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKin
 void access_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind) {
     const FileTexts t = file_texts(kind);
     message_box(screen, buffer, {t.access_first, t.access_second, press_escape});
+}
+
+void file_fault_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind,
+                       FileStatus status) {
+    switch (status) {
+        case FileStatus::ok:
+        case FileStatus::end_of_file:
+            return;
+        case FileStatus::read_error:
+            read_error_dialog(screen, buffer, kind);
+            return;
+        case FileStatus::write_error:
+            // Pictures and reports are only read: they have no write dialog.
+            if (kind == FileKind::item || kind == FileKind::hierarchy)
+                write_error_dialog(screen, buffer, kind);
+            return;
+        case FileStatus::access_error:
+        case FileStatus::not_regular:
+        case FileStatus::not_open:
+            access_error_dialog(screen, buffer, kind);
+            return;
+    }
 }
 
 void reopen_failure_dialog(ScreenLayer& screen, ReopenKind kind) {

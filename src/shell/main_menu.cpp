@@ -48,7 +48,7 @@ void open_menu_window(Designer& d) {
 bool open_application_files(Designer& d) {
     const auto files = d.application_files();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!files[i].stream.open(files[i].name, "a+b")) {
+        if (files[i].stream.open(files[i].name, "a+b") != FileStatus::ok) {
             reopen_failure_dialog(d.screen, static_cast<ReopenKind>(i));
             for (std::size_t j = 0; j < i; ++j) files[j].stream.close();
             return false;

@@ -100,12 +100,18 @@ std::optional<ApplicationNames> application_names(Designer& d) {
 
 }  // namespace
 
-bool id_has_spaces(Designer& d, const std::string& id, const BlockPtr& id_box) {
-    // A path separator would take the application's files out of the
-    // current directory: it is refused like a space.
-    if (id.find_first_of(" /\\") == std::string::npos) return false;
+IdRefusal id_refusal(const std::string& id) {
+    if (id.find(' ') != std::string::npos) return IdRefusal::spaces;
+    if (id.find_first_of("/\\") != std::string::npos) return IdRefusal::path_separators;
+    return IdRefusal::none;
+}
+
+bool id_refused(Designer& d, const std::string& id, const BlockPtr& id_box) {
+    const IdRefusal refusal = id_refusal(id);
+    if (refusal == IdRefusal::none) return false;
     message_box(d.screen, caller(id_box),
-                {"Kalvio application IDs can not contain", "spaces.",
+                {"Kalvio application IDs can not contain",
+                 refusal == IdRefusal::spaces ? "spaces." : "path separators.",
                  "Press ESCAPE to reenter the application ID."});
     return true;
 }
@@ -164,14 +170,13 @@ void select_application(Designer& d) {
 
         switch (code) {
             case scan::tab:
-                if (!id_has_spaces(d, d.application_id, id_box)) field_mode = !field_mode;
+                if (!id_refused(d, d.application_id, id_box)) field_mode = !field_mode;
                 break;
             case code_entry:
                 field_mode = true;
                 break;
             case code_derive:
-                if (!id_has_spaces(d, d.application_id, id_box) &&
-                    derive_application(d, id_box) == 1)
+                if (!id_refused(d, d.application_id, id_box) && derive_application(d, id_box) == 1)
                     continue_pending = true;
                 break;
             case code_search:
@@ -180,7 +185,7 @@ void select_application(Designer& d) {
                 if (!field_mode) driver.write_text(g.R / 2, 23, d.application_id);
                 break;
             case code_continue:
-                if (!id_has_spaces(d, d.application_id, id_box)) {
+                if (!id_refused(d, d.application_id, id_box)) {
                     close_id_box(d, id_box);
                     main_menu(d);
                     id_box = open_id_box(d);

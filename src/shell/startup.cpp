@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "context/designer.hpp"
+#include "os/environment.hpp"
 #include "shell/selection.hpp"
 
 namespace vod {
@@ -34,6 +35,14 @@ void read_command_line(Designer& d, const std::vector<std::string>& args, std::o
 
 int run_designer(Driver& driver, const std::vector<std::string>& args, std::ostream& err) {
     Designer d(driver);
+    // The faults a test plants (os/faults.hpp) are armed before the first
+    // block is allocated, so that they count every one.
+    std::string fault_error;
+    const auto lookup = [](const char* name) { return get_environment(name); };
+    if (!d.screen.faults().configure(lookup, fault_error)) {
+        err << "vod: " << fault_error << "\n";
+        return 2;
+    }
     d.program = split_program_path(own_executable_path(args.empty() ? "vod" : args[0]));
 
     if (!d.screen.allocate_area_list()) {

@@ -151,11 +151,14 @@ int show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
 
 int show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, int y_px) {
     const std::string name = item_extension(path).empty() ? path + ".pcx" : path;
-    Stream stream;
-    if (!stream.open(resolve_item_path(name), "rb")) return pcx_result::cannot_open;
+    Stream stream(StreamKind::picture);
+    // A name that is no regular file (a FIFO, a device, a folder) cannot be
+    // opened either.
+    if (stream.open(resolve_item_path(name), "rb") != FileStatus::ok)
+        return pcx_result::cannot_open;
     PcxFileSource source(stream.get());
     const int code = show_pcx_picture(screen, source, x_px, y_px, applies_pcx_palette(path));
-    const bool closed = stream.close();
+    const bool closed = stream.close() == FileStatus::ok;
     if (code != pcx_result::shown) return code;
     return closed ? pcx_result::shown : pcx_result::cannot_close;
 }

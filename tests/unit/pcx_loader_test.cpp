@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "os/faults.hpp"
 #include "os/memory.hpp"
 #include "pcx_reference.hpp"
 #include "viewer/pcx_loader.hpp"
@@ -47,6 +48,9 @@ private:
 
 struct LoaderTest : ::testing::Test {
     void TearDown() override { clear_allocation_failures(); }
+
+    FaultInjection faults;
+    ActiveFaults active_faults{faults};
 };
 
 TEST_F(LoaderTest, PicturesOfEveryShapeDecodeToTheirPixels) {

@@ -373,10 +373,11 @@ TEST_F(ReportViewerTest, EachSetUpBlockCanFail) {
 
 TEST_F(ReportViewerTest, ReadErrorsShowTheReadDialog) {
     start(ScreenRows::rows25);
-    // A folder opens as a stream whose every read fails.
-    std::filesystem::create_directory("FOLDER");
+    write_report("R.TXT", numbered_report(40));
+    // The first read of the report fails with the stream's error set.
+    designer().screen.faults().files.arm({StreamKind::report, FileOp::read}, 1, FileFault::fail);
     backend.key(escape_key, 4);
-    view("FOLDER");
+    view("R.TXT");
     bool read_dialog = false;
     for (const auto& [inputs, screen] : screens)
         read_dialog |= shows(screen, "Unable to read report file.");

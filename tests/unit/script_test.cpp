@@ -65,8 +65,9 @@ TEST(ScriptParse, EveryCommand) {
         "expect-at 2 5  Escape \n"
         "expect-not Error\n"
         "screen out.txt\n"
-        "snapshot shot.png\n");
-    ASSERT_EQ(s.commands.size(), 13U);
+        "snapshot shot.png\n"
+        "crash\n");
+    ASSERT_EQ(s.commands.size(), 14U);
     const auto& c = s.commands;
     EXPECT_EQ(c[0].kind, CommandKind::type);
     EXPECT_EQ(c[0].line, 3);
@@ -98,6 +99,7 @@ TEST(ScriptParse, EveryCommand) {
     EXPECT_EQ(c[12].kind, CommandKind::snapshot);
     EXPECT_EQ(c[12].text, "shot.png");
     EXPECT_EQ(c[12].line, 15);
+    EXPECT_EQ(c[13].kind, CommandKind::crash);
 }
 
 TEST(ScriptParse, WindowsLineEndsAreNotText) {
@@ -158,6 +160,7 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"click-text", "t.vs:2: usage: click-text TEXT"},
         {"screen", "t.vs:2: usage: screen FILE"},
         {"snapshot", "t.vs:2: usage: snapshot FILE"},
+        {"crash now", "t.vs:2: usage: crash"},
     };
     for (const auto& [line, message] : cases) {
         EXPECT_EQ(parse_error(std::string("# first\n") + line + "\ntype ok\n"), message) << line;

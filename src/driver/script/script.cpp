@@ -18,6 +18,7 @@
 
 #include "driver/screen_text.hpp"
 #include "driver/script/snapshot.hpp"
+#include "os/process.hpp"
 
 namespace vod {
 
@@ -184,6 +185,11 @@ std::string parse_arguments(std::string_view word, std::string_view rest, bool h
     if (word == "screen") {
         c.kind = CommandKind::screen;
         return text_argument("screen FILE");
+    }
+    if (word == "crash") {
+        c.kind = CommandKind::crash;
+        if (has_rest && !split_blanks(rest).empty()) return "usage: crash";
+        return {};
     }
     if (word == "snapshot") {
         c.kind = CommandKind::snapshot;
@@ -460,6 +466,8 @@ void ScriptRunner::check(const ScriptCommand& c, const ScreenView& shown) {
             }
             break;
         }
+        case CommandKind::crash:
+            kill_this_process();
         case CommandKind::snapshot: {
             std::string error;
             if (!write_png(c.text, shown, error)) {

@@ -10,7 +10,9 @@
 // it first runs the checks up to that input against the screen last
 // presented (the one the user would be looking at). A failed check ends the
 // run with RunEnded{1}; a script used up while input is awaited ends it with
-// RunEnded{3}. Both are explained on the diagnostics stream.
+// RunEnded{3}. Both are explained on the diagnostics stream. A `crash` ends
+// the designer there and then with SIGKILL, as a kill -9 would, so that a
+// test can look at the files a designer leaves when it dies while waiting.
 
 #include <cstdint>
 #include <optional>
@@ -38,6 +40,7 @@ enum class CommandKind : std::uint8_t {
     expect_not,
     screen,
     snapshot,
+    crash,
 };
 
 struct ScriptCommand {

@@ -73,3 +73,30 @@ $leave
 END
 run_vod 0 gone.vod
 assert_file_hex GONE.kvv "$gone"
+
+# Every menu button by the keyboard: from the top, Down as often as needed,
+# then Enter opens the button's work area (the hierarchy editor is not there
+# yet: its button brings the menu back).
+cases=(
+    "0|expect mode: add|key Esc"
+    "1|expect-not Define hierarchy first.|"
+    "2|expect Define hierarchy first.|key Esc"
+    "3|expect  Utilities Menu |key Esc"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r downs check back <<< "$entry"
+    moves=""
+    [ "$downs" -gt 0 ] && moves="key Down $downs"
+    script keys$downs.vod <<END
+$(to_main_menu KEYS)
+$moves
+key Enter
+$check
+expect-not Kalvio application IDs
+$back
+expect Main Menu
+expect-not  Utilities Menu 
+$end_from_main_menu
+END
+    run_vod 0 keys$downs.vod
+done
