@@ -28,8 +28,8 @@ enum class RemovalOutcome {
 };
 struct RemovalReport {
     RemovalOutcome outcome = RemovalOutcome::nothing_to_remove;
-    // The changes of count made in the item file (-1 a removed viewable item
-    // node): the caller lowers the item window entries with those numbers.
+    // The changes of count the pass implies (-1 a removed viewable item
+    // node), made in the item file and in the item window's entries.
     ReferenceDeltas deltas;
 };
 
@@ -58,11 +58,11 @@ struct DeletionReport {
 // The " Delete " of the hierarchy editor for the selected slot;
 // `highlighted_row_code` is the highlighted Called Items row (0xF0 to 0xFF),
 // 0 when none. Both streams are opened again in "r+b" first and stay so.
-// After `deleted` the caller reloads the called item table
-// (load_called_items), draws the Called Items list from the first visible
-// slot with its scroll bar, lowers the item window entries by
-// `removal.deltas` and draws the " Viewable Items " rows; then cursor row 0
-// and no row highlighted.
+// After `deleted` the called item table and the called item count are
+// loaded again and the item window's counts are lowered; the caller draws
+// the Called Items list from the first visible slot with its scroll bar and
+// the " Viewable Items " rows, then sets cursor row 0 with no row
+// highlighted.
 DeletionReport delete_called_item(Designer& designer, int highlighted_row_code);
 
 }  // namespace vod
