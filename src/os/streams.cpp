@@ -50,6 +50,7 @@ public:
     virtual int seek(off64_t* offset, int whence) = 0;
     virtual int close() = 0;  // once
     virtual bool truncate(std::int64_t length) = 0;
+    virtual bool sync() = 0;
 
 private:
     StreamKind kind_;
@@ -100,6 +101,13 @@ public:
     }
 
     bool truncate(std::int64_t length) override { return ::ftruncate64(fd_, length) == 0; }
+
+    bool sync() override {
+        for (;;) {
+            if (::fsync(fd_) == 0) return true;
+            if (errno != EINTR) return false;
+        }
+    }
 
 private:
     int fd_;
@@ -159,6 +167,8 @@ public:
     }
 
     int close() override { return 0; }
+
+    bool sync() override { return true; }
 
     bool truncate(std::int64_t length) override {
         if (length < 0) return false;
@@ -404,6 +414,16 @@ FileStatus Stream::flush() {
     if (std::fflush(file_) == 0) return FileStatus::ok;
     std::clearerr(file_);
     return FileStatus::write_error;
+}
+
+FileStatus Stream::sync() {
+    if (file_ == nullptr) return FileStatus::not_open;
+    if (planned_fault(kind_, FileOp::flush) != FileFault::none) return FileStatus::write_error;
+    if (std::fflush(file_) != 0) {
+        std::clearerr(file_);
+        return FileStatus::write_error;
+    }
+    return channel_->sync() ? FileStatus::ok : FileStatus::write_error;
 }
 
 FileStatus Stream::truncate(std::int64_t length) {

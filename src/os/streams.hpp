@@ -90,6 +90,10 @@ public:
     // The file's length; leaves the stream positioned at its end.
     FileExtent length();
     FileStatus flush();  // ok or write_error
+    // Pushes what the file holds to the disk (fsync), so that it outlasts
+    // a crash of the machine: ok or write_error. Counts as a flush of the
+    // fault plans.
+    FileStatus sync();
     // Cuts the file (or the bytes in memory) to `length` bytes: how a write
     // that failed part-way is taken back. ok or write_error. Not counted as
     // an operation of the fault plans.
