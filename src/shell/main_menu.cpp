@@ -8,6 +8,7 @@
 #include "driver/keys.hpp"
 #include "generation/generation.hpp"
 #include "generation/utilities.hpp"
+#include "hierarchy/hierarchy_editor.hpp"
 #include "items/add_editor.hpp"
 #include "items/browse_screen.hpp"
 #include "screen/button_codes.hpp"
@@ -67,8 +68,7 @@ void run_work_area(Designer& d, std::uint8_t code) {
                 add_items(d, true);
             break;
         case code_hierarchy:
-            // The hierarchy editor is not part of the designer yet; the
-            // menu comes back.
+            edit_item_hierarchy(d);
             break;
         case code_generate:
             generate_application(d);
