@@ -44,6 +44,10 @@ struct HierarchyEditing {
     int called_item_count = 0;
     CalledItemTable saved_called_item_table{};
     ItemWindow item_window;
+    // The rows the screen shows highlighted (highlights invert the cells,
+    // so the screen keeps track of them): 0 for none, else the row's code.
+    int highlighted_called_row = 0;
+    int highlighted_item_row = 0;
 };
 
 }  // namespace vod
