@@ -154,9 +154,11 @@ bool DefinitionScreen::open_panel() {
     d_.driver.write_text(box.top_row + 1, 6, definition_panel(kind_).title);
     for (const DefinitionFieldSpec& f : definition_fields(kind_)) {
         const int row = g.R / 2 + f.row_from_middle;
-        d_.driver.write_text(row - 1, entry_col, f.label);
         d_.driver.draw_frame(PixelRect{d_.screen.pixel(entry_col) - 1, d_.screen.pixel(row) - 1,
                                        d_.screen.pixel(f.last_col + 1), d_.screen.pixel(row + 1)});
+        // The frame's top edge runs along the label's bottom pixel line: the
+        // label goes on top of it, so that its characters stay whole.
+        d_.driver.write_text(row - 1, entry_col, f.label);
     }
     draw_entries();
     return true;

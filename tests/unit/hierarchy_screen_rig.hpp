@@ -65,12 +65,14 @@ public:
         designer_->hierarchy_file_name = "DEMO.kvh";
     }
 
-    // Writes both files and opens the streams as the main menu does.
-    void files(const Bytes& items, const Bytes& hierarchy) {
+    // Writes both files and opens the streams as the modes do: the item
+    // file in "r+b", the hierarchy file in "a+b" (add mode) or "r+b"
+    // (change mode).
+    void files(const Bytes& items, const Bytes& hierarchy, const char* hierarchy_mode = "a+b") {
         write_bytes("DEMO.kvv", items);
         write_bytes("DEMO.kvh", hierarchy);
-        ASSERT_EQ(designer_->item_stream.open("DEMO.kvv", "a+b"), FileStatus::ok);
-        ASSERT_EQ(designer_->hierarchy_stream.open("DEMO.kvh", "a+b"), FileStatus::ok);
+        ASSERT_EQ(designer_->item_stream.open("DEMO.kvv", "r+b"), FileStatus::ok);
+        ASSERT_EQ(designer_->hierarchy_stream.open("DEMO.kvh", hierarchy_mode), FileStatus::ok);
     }
     // The Main Screen, or the node with `key`, as calling item, its called
     // items loaded, `slot` selected.
