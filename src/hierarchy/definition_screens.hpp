@@ -43,8 +43,16 @@ enum class DefinitionEnd {
 // calling item area again from slot 0, with no row highlighted and nothing
 // selected.
 
-DefinitionEnd define_menu(Designer& designer, const DefinitionRequest& request);
-DefinitionEnd define_external_program(Designer& designer, const DefinitionRequest& request);
+struct DefinitionResult {
+    DefinitionEnd end = DefinitionEnd::left;
+    // The counts lowered in the item file when the screen converted the node
+    // to an external program (-1 a removed viewable item node): the caller
+    // lowers the item window entries with those numbers.
+    ReferenceDeltas deltas;
+};
+
+DefinitionResult define_menu(Designer& designer, const DefinitionRequest& request);
+DefinitionResult define_external_program(Designer& designer, const DefinitionRequest& request);
 
 // The question asked before a viewable item node or a menu becomes an
 // external program.
@@ -73,13 +81,8 @@ ConversionResult convert_to_external_program(Designer& designer);
 // yes the external program screen, and when the user saved there the
 // conversion; for an external program (or an empty slot) the screen
 // alone. A viewable item pending in add mode is asked about as well, and
-// nothing is removed for it. The answer is the screen's end (`left` when
-// the question was answered no), with the conversion's deltas.
-struct ExternalProgramDefinition {
-    DefinitionEnd end = DefinitionEnd::left;
-    ReferenceDeltas deltas;
-};
-ExternalProgramDefinition define_as_external_program(Designer& designer,
-                                                     const DefinitionRequest& request);
+// nothing is removed for it. The answer is the screen's (`left` when the
+// question was answered no), with the conversion's deltas.
+DefinitionResult define_as_external_program(Designer& designer, const DefinitionRequest& request);
 
 }  // namespace vod

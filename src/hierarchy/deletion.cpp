@@ -11,6 +11,7 @@
 #include "context/hierarchy_replacement.hpp"
 #include "context/item_file.hpp"
 #include "hierarchy/definition_step.hpp"
+#include "hierarchy/hierarchy_screen.hpp"
 #include "screen/dialogs.hpp"
 #include "screen/screen_wait.hpp"
 
@@ -183,6 +184,9 @@ DeletionReport delete_called_item(Designer& d, int highlighted_row_code) {
     // The later called items have moved up by one position.
     clear_called_items(d);
     d.hierarchy.called_item_count = load_called_items(d);
+    draw_called_items(d, d.hierarchy.first_visible_slot);
+    set_up_called_bar(d);
+    draw_item_window(d);
     return report;
 }
 

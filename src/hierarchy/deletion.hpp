@@ -59,10 +59,10 @@ struct DeletionReport {
 // `highlighted_row_code` is the highlighted Called Items row (0xF0 to 0xFF),
 // 0 when none. Both streams are opened again in "r+b" first and stay so.
 // After `deleted` the called item table and the called item count are
-// loaded again and the item window's counts are lowered; the caller draws
-// the Called Items list from the first visible slot with its scroll bar and
-// the " Viewable Items " rows, then sets cursor row 0 with no row
-// highlighted.
+// loaded again, the item window's counts are lowered, and the Called Items
+// list (from the first visible slot, with its scroll bar) and the
+// " Viewable Items " rows are drawn again; the caller then sets cursor row
+// 0 with no row highlighted.
 DeletionReport delete_called_item(Designer& designer, int highlighted_row_code);
 
 }  // namespace vod
