@@ -138,9 +138,12 @@ void AddMode::define_node(bool menu) {
                                     nullptr};
     DefinitionEnd end = DefinitionEnd::left;
     if (menu) {
-        end = define_menu(d_, request);
+        const DefinitionResult definition = define_menu(d_, request);
+        end = definition.end;
+        for (const ReferenceDelta& delta : definition.deltas.entries())
+            adjust_window_count(d_, delta.item_number, delta.delta);
     } else {
-        const ExternalProgramDefinition definition = define_as_external_program(d_, request);
+        const DefinitionResult definition = define_as_external_program(d_, request);
         end = definition.end;
         for (const ReferenceDelta& delta : definition.deltas.entries())
             adjust_window_count(d_, delta.item_number, delta.delta);

@@ -123,9 +123,11 @@ void ChangeMode::define_node(bool menu) {
                                     nullptr};
     DefinitionEnd end = DefinitionEnd::left;
     if (menu) {
-        end = define_menu(d_, request);
+        const DefinitionResult definition = define_menu(d_, request);
+        end = definition.end;
+        window_counts(definition.deltas);
     } else {
-        const ExternalProgramDefinition definition = define_as_external_program(d_, request);
+        const DefinitionResult definition = define_as_external_program(d_, request);
         end = definition.end;
         window_counts(definition.deltas);
     }
