@@ -1,5 +1,6 @@
 # The main menu: a new ID creates its three empty files; Tab moves between
-# the menu and " Escape "; the focus stays on the last chosen button.
+# the menu and " Escape "; the focus stays on the last chosen button. The
+# hierarchy cannot be edited before items exist.
 
 script new.vod <<END
 $(to_main_menu NEW1)
@@ -13,6 +14,8 @@ key Esc
 expect Main Menu
 key Down
 key Enter
+expect Define viewable items first.
+key Esc
 expect Main Menu
 key Tab
 key Enter
@@ -75,11 +78,11 @@ run_vod 0 gone.vod
 assert_file_hex GONE.kvv "$gone"
 
 # Every menu button by the keyboard: from the top, Down as often as needed,
-# then Enter opens the button's work area (the hierarchy editor is not there
-# yet: its button brings the menu back).
+# then Enter opens the button's work area (the hierarchy editor of an
+# application without items says so and brings the menu back).
 cases=(
     "0|expect mode: add|key Esc"
-    "1|expect-not Define hierarchy first.|"
+    "1|expect Define viewable items first.|key Esc"
     "2|expect Define hierarchy first.|key Esc"
     "3|expect  Utilities Menu |key Esc"
 )
