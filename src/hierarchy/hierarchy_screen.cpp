@@ -72,7 +72,11 @@ void draw_calling_item_area(Designer& d, int first_slot) {
     const EditorLayout l = editor_layout(d);
     Driver& drv = d.driver;
     const int level = d.hierarchy.level;
-    drv.clear_area(l.label_row(), 0, l.C / 2, 1);
+    // The frames reach a little into the rows above and below the labels:
+    // the left one is cleared with its row, so that a shorter label leaves
+    // no piece of a longer one; the right one is always as wide as the
+    // widest level.
+    drv.clear_area(l.label_row() - 1, 0, l.C / 2, 3);
     if (level == 0) {
         drv.write_text(l.label_row(), 1, "Main Screen");
         draw_label_frame(d, l.label_row(), 1, 11);
@@ -85,8 +89,7 @@ void draw_calling_item_area(Designer& d, int first_slot) {
     drv.clear_area(l.label_row(), l.C / 2, l.C - l.C / 2, 1);
     drv.write_text(l.label_row(), l.C / 2 + 1, "Level:");
     drv.write_text(l.label_row(), l.C / 2 + 8, std::to_string(level));
-    draw_label_frame(d, l.label_row(), l.C / 2 + 1,
-                     7 + static_cast<int>(std::to_string(level).size()));
+    draw_label_frame(d, l.label_row(), l.C / 2 + 1, 10);
 
     drv.clear_area(l.calling_name_row(), 0, l.C / 2, 1);
     std::string name;
