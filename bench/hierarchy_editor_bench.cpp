@@ -158,7 +158,7 @@ void BM_StoreCalledItem(benchmark::State& state) {
     r.designer.hierarchy_stream.open(r.designer.hierarchy_file_name, "a+b");
     int slot = 0;
     for (auto _ : state) {
-        if (slot == vod::max_called_items) {
+        if (slot >= vod::max_called_items) {
             state.PauseTiming();
             r.designer.calling_item_record.key =
                 "zz" + std::string(1, *vod::position_digit(1 + slot % 30));
@@ -171,8 +171,8 @@ void BM_StoreCalledItem(benchmark::State& state) {
         s = vod::empty_called_item();
         s.item_ref = 77;
         s.name = "VIEWABLE ITEM";
-        const vod::NodeWrite w = vod::append_called_item(r.designer);
-        if (!w.written()) ++slot;  // a position taken by an earlier round: the next one
+        // A position taken by an earlier round is refused: the next one.
+        benchmark::DoNotOptimize(vod::append_called_item(r.designer));
         ++slot;
     }
     r.designer.hierarchy_stream.open(r.designer.hierarchy_file_name, "r+b");
@@ -198,3 +198,4 @@ void BM_ReplaceCalledItem(benchmark::State& state) {
 BENCHMARK(BM_ReplaceCalledItem)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();
