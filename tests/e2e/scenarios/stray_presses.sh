@@ -5,18 +5,22 @@
 source "$VOD_E2E_DIR/items_lib.sh"
 
 # The selection with the focus on "  Quit  ": a press on empty screen does
-# not end the designer.
+# not end the designer, which goes on to open the application.
 script quit.vod <<END
 type DEMO
 key Tab
 expect-at 58 70   Quit  
 click-cell 3 3
-expect Application ID:
 click-cell 40 2
 expect Application ID:
+click-text Continue
+expect  Main Menu 
+key Esc
 click-text   Quit  
 END
 run_vod 0 quit.vod
+[ -f DEMO.kvv ] || fail "a press outside every area ended the designer"
+rm -f DEMO.kv?
 
 # Items 1 to 39 999 deleted, item 40 000 a report at line 42.
 python3 - <<'PY'
