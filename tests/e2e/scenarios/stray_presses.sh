@@ -67,6 +67,31 @@ END
 run_vod 0 change.vod
 cmp -s DEMO.kvv before.kvv || fail "a stray press or an abandoned edit reached the item file"
 
+# Typing, abandoning and then deleting writes the stored record, marked
+# deleted, not the typed text.
+script delete.vod <<END
+$open_items
+click-text  Change 
+type ZZ
+key Enter
+key Esc
+click-text Continue
+click-text  Delete 
+expect Do you wish to delete this item?
+click-text   Yes   
+expect The last viewable item has been deleted.
+key Esc
+$end_from_main_menu
+END
+run_vod 0 delete.vod
+python3 - <<'PY' || fail "the deleted record is not the stored one"
+data = open('DEMO.kvv', 'rb').read()
+rec = data[39999 * 228:]
+assert rec[65:72] == b'Report\0', rec[65:72]
+assert rec[226] == 0x40, rec[226]
+PY
+cp before.kvv DEMO.kvv
+
 # A starting line typed as letters is stored as 0 and shown as stored.
 script letters.vod <<END
 $open_items
