@@ -176,9 +176,7 @@ void DefinitionScreen::draw_entries() {
     const Geometry& g = d_.screen.geometry;
     for (const DefinitionFieldSpec& f : definition_fields(kind_)) {
         const int row = g.R / 2 + f.row_from_middle;
-        d_.driver.clear_pixels(PixelArea{d_.screen.pixel(entry_col), d_.screen.pixel(row),
-                                         d_.screen.pixel(f.last_col - entry_col + 1),
-                                         d_.screen.pixel(1)});
+        d_.driver.clear_area(row, entry_col, f.last_col - entry_col + 1, 1);
         d_.driver.write_text(row, entry_col, buffers_.of(f.field));
     }
 }

@@ -189,7 +189,7 @@ int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer
     static constexpr BarButton buttons[] = {{"Continue", continue_code}, {" Escape ", escape_code}};
     // Enter must mean "stay" although "Continue" has the focus: listed as a
     // hot key it arrives as its own code instead of choosing the button.
-    screen.add_hot_key(0x0D, scan::enter);
+    screen.add_hot_key('\r', scan::enter);
     WaitSpec spec;
     spec.bar = buttons;
     spec.focus_first = true;
@@ -204,7 +204,7 @@ int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer
             command.code == escape_code)
             break;
     }
-    screen.remove_hot_key(0x0D, scan::enter);
+    screen.remove_hot_key('\r', scan::enter);
     close_standard_box(screen, buffer);
     return answer;
 }

@@ -5,18 +5,22 @@
 source "$VOD_E2E_DIR/items_lib.sh"
 
 # The selection with the focus on "  Quit  ": a press on empty screen does
-# not end the designer.
+# not end the designer, which goes on to open the application.
 script quit.vod <<END
 type DEMO
 key Tab
 expect-at 58 70   Quit  
 click-cell 3 3
-expect Application ID:
 click-cell 40 2
 expect Application ID:
+click-text Continue
+expect  Main Menu 
+key Esc
 click-text   Quit  
 END
 run_vod 0 quit.vod
+[ -f DEMO.kvv ] || fail "a press outside every area ended the designer"
+rm -f DEMO.kv?
 
 # Items 1 to 39 999 deleted, item 40 000 a report at line 42.
 python3 - <<'PY'
@@ -62,6 +66,31 @@ $leave
 END
 run_vod 0 change.vod
 cmp -s DEMO.kvv before.kvv || fail "a stray press or an abandoned edit reached the item file"
+
+# Typing, abandoning and then deleting writes the stored record, marked
+# deleted, not the typed text.
+script delete.vod <<END
+$open_items
+click-text  Change 
+type ZZ
+key Enter
+key Esc
+click-text Continue
+click-text  Delete 
+expect Do you wish to delete this item?
+click-text   Yes   
+expect The last viewable item has been deleted.
+key Esc
+$end_from_main_menu
+END
+run_vod 0 delete.vod
+python3 - <<'PY' || fail "the deleted record is not the stored one"
+data = open('DEMO.kvv', 'rb').read()
+rec = data[39999 * 228:]
+assert rec[65:72] == b'Report\0', rec[65:72]
+assert rec[226] == 0x40, rec[226]
+PY
+cp before.kvv DEMO.kvv
 
 # A starting line typed as letters is stored as 0 and shown as stored.
 script letters.vod <<END
