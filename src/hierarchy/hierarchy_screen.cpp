@@ -61,7 +61,8 @@ void draw_hierarchy_screen(Designer& d) {
     set_up_items_bar(d);
     drv.open_window_second_style(l.items_box());
     drv.window_title(l.items_box(), " Viewable Items ");
-    for (int row = l.half; row <= l.half + 4; ++row) drv.clear_area(row, 0, l.C, 1);
+    // From the row above the labels, which their frames reach into.
+    for (int row = l.half - 1; row <= l.half + 4; ++row) drv.clear_area(row, 0, l.C, 1);
     drv.write_text(l.calling_caption_row(), 1, "Calling Item:");
     drv.open_window(l.called_box());
     drv.window_title(l.called_box(), " Called Items: ");
