@@ -50,6 +50,10 @@ public:
         check_keys();
         check_structure();
         check_reference_counts();
+        if (const std::size_t tail = view_.trailing_bytes(); tail != 0)
+            add(FindingKind::partial_record, FileRole::hierarchy, view_.record_count(), "",
+                "a trailing partial record of " + std::to_string(tail) + " of 340 bytes",
+                Mend::repairable);
         return std::move(report_);
     }
 

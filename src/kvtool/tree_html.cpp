@@ -59,7 +59,7 @@ private:
         for (const TreeNode& n : list) {
             out_ += "<li><span class=\"line\"><span class=\"kind kind-" +
                     std::string(kind_word(n.kind)) + "\">" + number(n.position) + " " +
-                    kind_word(n.kind) + "</span>";
+                    kind_word(n.kind) + "</span> ";
             std::string rest = node_line(n);
             // The line without its position and kind, which lead it.
             const std::size_t name_at = rest.find('"');
