@@ -12,4 +12,15 @@ cd "$work"
 # shellcheck source=lib.sh
 source "$VOD_E2E_DIR/lib.sh"
 source "$scenario"
+# The cross-file check: every application the scenario leaves in its folder
+# must pass `kvtool check`. A scenario that leaves damaged files on purpose
+# sets skip_cross_file_check=1 (with its reason beside it).
+kvtool=${VOD_KVTOOL:-${VOD_TOOLS_DIR:+$VOD_TOOLS_DIR/kvtool}}
+if [ "${skip_cross_file_check:-0}" != 1 ] && [ -n "$kvtool" ]; then
+    cd "$work"
+    for id in $(ls -1 | sed -n 's/\.[kK][vV][vVhH]$//p' | sort -u); do
+        "$kvtool" check "$id" > kvtool-check.out 2>&1 ||
+            fail "kvtool check $id after the scenario: $(cat kvtool-check.out)"
+    done
+fi
 echo "scenario $(basename "$scenario" .sh): passed"
