@@ -54,6 +54,11 @@ public:
             add(FindingKind::partial_record, FileRole::hierarchy, view_.record_count(), "",
                 "a trailing partial record of " + std::to_string(tail) + " of 340 bytes",
                 Mend::repairable);
+        // In file order: the item file first, each file record by record.
+        std::stable_sort(report_.findings.begin(), report_.findings.end(),
+                         [](const Finding& a, const Finding& b) {
+                             return std::pair(a.file, a.record) < std::pair(b.file, b.record);
+                         });
         return std::move(report_);
     }
 

@@ -1,4 +1,5 @@
 // kvtool load FILE [DIR]
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <ostream>
@@ -47,7 +48,11 @@ ExitStatus load_command(const Arguments& args, std::ostream& out, std::ostream& 
     }
     ApplicationName name;
     name.id = form.files->id;
-    if (args.size() == 2) name.folder = args[1].ends_with("/") ? args[1] : args[1] + "/";
+    if (args.size() == 2) {
+        name.folder = args[1].ends_with("/") ? args[1] : args[1] + "/";
+        std::error_code ec;
+        std::filesystem::create_directories(args[1], ec);
+    }
     const std::string items_path = application_file_path(name, ".kvv");
     const std::string hierarchy_path = application_file_path(name, ".kvh");
     // Both targets are looked at before either is written, so that a

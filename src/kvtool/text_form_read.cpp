@@ -74,9 +74,15 @@ private:
                 return;
             case Stage::application:
                 if (tokens.size() != 2 || first != "application" ||
-                    tokens[1].kind != Token::Kind::word || !valid_application_id(tokens[1].word))
+                    tokens[1].kind == Token::Kind::character)
                     return fail("expected \"application ID\"");
-                files_.id = tokens[1].word;
+                files_.id = tokens[1].kind == Token::Kind::word
+                                ? tokens[1].word
+                                : std::string(tokens[1].bytes.begin(), tokens[1].bytes.end());
+                if (!valid_application_id(files_.id) || files_.id.find('\0') != std::string::npos)
+                    return fail(
+                        "the application ID may hold no \"/\", blank or control "
+                        "character, and is not \".\" or \"..\"");
                 stage_ = Stage::items_section;
                 return;
             case Stage::items_section:

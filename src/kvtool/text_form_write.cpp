@@ -134,7 +134,11 @@ std::string write_text_form(const TextFormFiles& files) {
            " as text: one block a record, every\n"
            "# field by name. \"kvtool load\" writes them back byte for byte.\n";
     out += "kvtool-text 1\n";
-    out += "application " + files.id + "\n\n";
+    // Quoted: an ID may hold quotes, "#" and other bytes a word cannot.
+    out += "application " +
+           quote_text(
+               std::span(reinterpret_cast<const std::uint8_t*>(files.id.data()), files.id.size())) +
+           "\n\n";
     write_section(out, RecordKind::item, "items", files.items, files.items_name);
     out += "\n";
     write_section(out, RecordKind::node, "hierarchy", files.hierarchy, files.hierarchy_name);

@@ -57,6 +57,12 @@ TEST(KvtoolTextForm, GivesBackRandomBytesOfAnyLength) {
     }
 }
 
+TEST(KvtoolTextForm, KeepsAnIdWithQuotesAndCommentSigns) {
+    TextFormFiles f = files_of(item_file({{1}}), {});
+    f.id = "*?<>|:\"B#'";
+    expect_round_trip(f);
+}
+
 TEST(KvtoolTextForm, KeepsAMissingFileApartFromAnEmptyOne) {
     TextFormFiles f = files_of({}, {});
     f.hierarchy.reset();
@@ -117,7 +123,9 @@ TEST(KvtoolTextForm, RefusesADamagedFormNamingItsLine) {
     const std::string head = "kvtool-text 1\napplication A\nitems\n";
     const BadForm cases[] = {
         {"application A\n", 1, "kvtool-text 1"},
-        {"kvtool-text 1\napplication ../x\n", 2, "application ID"},
+        {"kvtool-text 1\napplication ../x\n", 2, "may hold no \"/\""},
+        {"kvtool-text 1\napplication \"..\"\n", 2, "is not \".\" or \"..\""},
+        {"kvtool-text 1\napplication A B\n", 2, "application ID"},
         {"kvtool-text 1\napplication A\nhierarchy\n", 3, "items"},
         {"item\n    colour 1\nend\n", 5, "no field \"colour\""},
         {"item\n    item_number 1\n    item_number 2\nend\n", 6, "given twice"},
