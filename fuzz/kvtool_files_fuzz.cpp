@@ -33,10 +33,13 @@ void check(bool holds) {
 void shape_keys(Bytes& h, std::uint8_t how) {
     for (std::size_t at = 0; at + 340 <= h.size(); at += 340) {
         const std::size_t length = 1 + h[at] % 3;
-        for (std::size_t i = 0; i < length; ++i) h[at + i] = static_cast<std::uint8_t>("0123a"[h[at + i + 1] % 5]);
+        for (std::size_t i = 0; i < length; ++i)
+            h[at + i] = static_cast<std::uint8_t>("0123a"[h[at + i + 1] % 5]);
         if (how & 2) h[at] = static_cast<std::uint8_t>('1' + h[at + 1] % 4);
         h[at + length] = 0;
-        if (how & 4) std::fill(h.begin() + static_cast<long>(at + 106), h.begin() + static_cast<long>(at + 218), 0);
+        if (how & 4)
+            std::fill(h.begin() + static_cast<long>(at + 106),
+                      h.begin() + static_cast<long>(at + 218), 0);
     }
 }
 

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (p.rgb.size() != static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3)
         std::abort();
     if (static_cast<long long>(p.width) * p.height > 64 * 64) return 0;
-    const kv::PictureSize fit = kv::fitted_size({p.width, p.height}, *kv::screen_mode(25), {32, 32});
+    const kv::PictureSize fit =
+        kv::fitted_size({p.width, p.height}, *kv::screen_mode(25), {32, 32});
     const kv::RgbPicture scaled = kv::resize_picture(p, fit);
     const kv::EgaPalette palette = kv::choose_ega_palette(scaled);
     std::array<vod::Rgb, 16> colours{};
