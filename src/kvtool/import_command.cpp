@@ -1,4 +1,5 @@
 // kvtool import [options] PICTURE OUT.PCX
+#include <charconv>
 #include <cstdio>
 #include <ostream>
 
@@ -62,7 +63,12 @@ std::string parse_options(const Arguments& args, ImportOptions& o) {
             o.box = parse_size(args[++i]);
             if (!o.box) return "--size takes WIDTHxHEIGHT, for example 320x240";
         } else if (a == "--rows" && has_value) {
-            const auto mode = screen_mode(std::atoi(args[++i].c_str()));
+            const std::string& word = args[++i];
+            int rows = 0;
+            const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), rows);
+            const auto mode = ec == std::errc() && end == word.data() + word.size()
+                                  ? screen_mode(rows)
+                                  : std::nullopt;
             if (!mode) return "--rows takes 25, 43 or 60";
             o.mode = *mode;
         } else if (a == "--dither" && has_value) {
