@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
                    << (i % 7 + 1) << " came to " << (i * 37 % 1000) << " units.\n";
         report << "\fSecond page\nEnd of report.\n";
     }
-    // The DEMO application: items for the pictures and the report.
+    // The DEMO application: items for the pictures and the report, and a
+    // hierarchy over them.
     {
         std::vector<vod::ItemRecord> items(3);
         // Counts of the viewable item nodes below that name each item.

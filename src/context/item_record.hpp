@@ -35,8 +35,17 @@ inline constexpr std::array<RecordField, 13> item_record_fields{
     item_field::pad_2,
 };
 
+// The same table as the hierarchy record's: the fields in file order and
+// the record's size, checked to tile it.
+namespace item_layout {
+using namespace item_field;
+inline constexpr const auto& fields = item_record_fields;
+inline constexpr std::size_t record_size = 228;
+static_assert(fields_tile(fields, record_size), "item record fields must tile 228 bytes");
+}  // namespace item_layout
+
 struct ItemRecord {
-    static constexpr std::size_t size = 228;
+    static constexpr std::size_t size = item_layout::record_size;
     static constexpr std::uint8_t deleted_flag = 0x40;
 
     std::int32_t item_number = 0;

@@ -1,4 +1,5 @@
 # A hierarchy file damaged by other tools: a live key with a character
+skip_cross_file_check=1  # the files are damaged on purpose
 # outside the digits, two live records with one key, a key in capitals, a
 # node naming a missing item and one naming a deleted item, and a trailing
 # partial record. The editor shows what it can, fills the gap at position 1

@@ -1,4 +1,5 @@
 # Names that are not regular files (a FIFO nobody writes to, a folder, a
+skip_cross_file_check=1  # the application files are not regular files on purpose
 # device) get the access dialog of their screen at once: as an item's
 # picture or report (the folder even from its starting line 2, where its
 # length would have been measured), and as the application's own files. Nothing waits on
