@@ -5,6 +5,7 @@
 // exist: the SDL2 window (driver/sdl) and the headless script (driver/script).
 
 #include <cstdint>
+#include <string_view>
 
 #include "driver/framebuffer.hpp"
 #include "driver/geometry.hpp"
@@ -23,6 +24,7 @@ struct ScreenView {
     const Font* font = nullptr;
     int rows = 0;
     int cols = 0;
+    std::string_view title;  // the window's title (UTF-8)
 };
 
 struct InputEvent {
@@ -67,6 +69,10 @@ public:
 
     // The current pointer position in screen pixels.
     virtual PixelPoint pointer_position() const = 0;
+
+    // The title of the window (UTF-8), set whenever it changes. A backend
+    // without a window of its own has nothing to show it on.
+    virtual void set_title(std::string_view /*title*/) {}
 };
 
 }  // namespace vod

@@ -39,7 +39,7 @@ TEST(SdlFrame, ConversionMatchesThePixelColours) {
     std::vector<std::uint32_t> xrgb(static_cast<std::size_t>(pitch) * 350, 0xDEADBEEF);
     planar_to_xrgb(fb, palette, xrgb.data(), pitch);
     Font font;
-    std::vector<std::uint8_t> rgb = screen_rgb(ScreenView{&fb, &palette, &font, 43, 80});
+    std::vector<std::uint8_t> rgb = screen_rgb(ScreenView{&fb, &palette, &font, 43, 80, {}});
     int wrong = 0;
     for (int y = 0; y < 350; ++y) {
         for (int x = 0; x < 640; ++x) {
@@ -62,7 +62,7 @@ struct Screen {
         draw_text(framebuffer, font, row, col, text);
     }
     ScreenView view() const {
-        return ScreenView{&framebuffer, &palette, &font, framebuffer.height_px() / 8, 80};
+        return ScreenView{&framebuffer, &palette, &font, framebuffer.height_px() / 8, 80, {}};
     }
 };
 
@@ -249,6 +249,18 @@ TEST_F(SdlBackendTest, WindowKeysAndClosing) {
     } catch (const RunEnded& ended) {
         EXPECT_EQ(ended.status, 0);
     }
+}
+
+TEST_F(SdlBackendTest, TheTitleIsTheWindows) {
+    std::string error;
+    auto backend = make_backend(1, "", error);
+    if (!backend) GTEST_SKIP() << "no display can be opened: " << error;
+    SDL_Window* window = vod_window();
+    ASSERT_NE(window, nullptr);
+    backend->set_title("Hotspot: 3,2 \xE2\x80\x93 13,7, 11 x 6");
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Hotspot: 3,2 \xE2\x80\x93 13,7, 11 x 6");
+    backend->set_title("vod");
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "vod");
 }
 
 TEST_F(SdlBackendTest, UnreadableScriptIsReported) {
