@@ -1,5 +1,6 @@
 // make_demo FOLDER: writes the demo application into FOLDER: two 16-colour
-// pictures, a text report, and the application DEMO with a few items.
+// pictures, a text report, and the application DEMO with a few items and a
+// hierarchy over them.
 
 #include <array>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "context/hierarchy_record.hpp"
 #include "context/item_record.hpp"
 #include "viewer/pcx_writer.hpp"
 
@@ -74,7 +76,8 @@ int main(int argc, char** argv) {
                    << (i % 7 + 1) << " came to " << (i * 37 % 1000) << " units.\n";
         report << "\fSecond page\nEnd of report.\n";
     }
-    // The DEMO application: items for the pictures and the report.
+    // The DEMO application: items for the pictures and the report, and a
+    // hierarchy over them.
     {
         std::vector<vod::ItemRecord> items(3);
         // ".pcx" in lower case: the picture is shown in its own palette.
@@ -89,13 +92,45 @@ int main(int argc, char** argv) {
         items[2].button_text = "Sales report";
         items[2].actuation_char = 'R';
         items[2].report_start_line = 1;
+        // A small hierarchy: the sunset with a menu and the report on
+        // hotspots, the chart calling the report, and a menu of programs.
+        std::vector<vod::HierarchyRecord> nodes;
+        auto node = [&](const char* key, std::int32_t item_ref, const char* name,
+                        std::uint8_t actuation, const char* command,
+                        std::array<std::int16_t, 4> hotspot) {
+            vod::HierarchyRecord r;
+            r.key = key;
+            r.item_ref = item_ref;
+            r.name = item_ref >= 1 ? "VIEWABLE ITEM" : name;
+            r.actuation_char = item_ref >= 1 ? 0 : actuation;
+            r.command = command;
+            r.hotspot_left = hotspot[0];
+            r.hotspot_top = hotspot[1];
+            r.hotspot_right = hotspot[2];
+            r.hotspot_bottom = hotspot[3];
+            nodes.push_back(r);
+            if (item_ref >= 1) ++items[static_cast<std::size_t>(item_ref - 1)].reference_count;
+        };
+        node("1", 1, "", 0, "", {0, 0, 0, 0});
+        node("11", 0, "Places", 'P', "", {250, 190, 390, 330});
+        node("111", 2, "", 0, "", {0, 0, 0, 0});
+        node("112", -1, "Notes", 'N', "EDIT NOTES.TXT", {0, 0, 0, 0});
+        node("12", 3, "", 0, "", {20, 320, 200, 460});
+        node("2", 2, "", 0, "", {0, 0, 0, 0});
+        node("21", 3, "", 0, "", {0, 0, 74, 49});
+        node("3", 0, "Tools", 'T', "", {0, 0, 0, 0});
+        node("31", -1, "Editor", 'E', "EDIT.EXE", {0, 0, 0, 0});
         std::ofstream kvv(folder / "DEMO.kvv", std::ios::binary | std::ios::trunc);
         for (std::size_t i = 0; i < items.size(); ++i) {
             items[i].item_number = static_cast<std::int32_t>(i + 1);
             const auto bytes = items[i].pack();
             kvv.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
-        std::ofstream(folder / "DEMO.kvh", std::ios::binary | std::ios::app);
+        std::ofstream kvh(folder / "DEMO.kvh", std::ios::binary | std::ios::trunc);
+        for (const vod::HierarchyRecord& r : nodes) {
+            const auto bytes = r.pack();
+            kvh.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        }
     }
     std::printf("demo application written to %s\n", folder.string().c_str());
     return 0;

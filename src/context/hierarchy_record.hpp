@@ -14,14 +14,9 @@
 #include <span>
 #include <string>
 
-namespace vod {
+#include "context/record_field.hpp"
 
-// Where one field of a record lies: its first byte and its width in bytes.
-struct RecordField {
-    std::size_t offset = 0;
-    std::size_t width = 0;
-    constexpr std::size_t end() const { return offset + width; }
-};
+namespace vod {
 
 namespace hierarchy_layout {
 inline constexpr RecordField key{0, 102};  // at most 101 characters and NUL

@@ -6,10 +6,35 @@
 #include <cstdint>
 #include <string>
 
+#include "context/record_field.hpp"
+
 namespace vod {
 
+namespace item_layout {
+inline constexpr RecordField item_number{0, 4};
+inline constexpr RecordField item_path{4, 61};
+inline constexpr RecordField button_text{65, 41};
+inline constexpr RecordField icon_path{106, 61};
+inline constexpr RecordField item_name{167, 41};
+inline constexpr RecordField actuation_char{208, 1};
+inline constexpr RecordField pad_1{209, 1};
+inline constexpr RecordField report_start_line{210, 4};
+inline constexpr RecordField reserved_1{214, 4};
+inline constexpr RecordField reserved_2{218, 4};
+inline constexpr RecordField reference_count{222, 4};
+inline constexpr RecordField flags{226, 1};
+inline constexpr RecordField pad_2{227, 1};
+
+// In file order.
+inline constexpr std::array fields{
+    item_number,       item_path,  button_text, icon_path,       item_name, actuation_char, pad_1,
+    report_start_line, reserved_1, reserved_2,  reference_count, flags,     pad_2};
+inline constexpr std::size_t record_size = 228;
+static_assert(fields_tile(fields, record_size), "item record fields must tile 228 bytes");
+}  // namespace item_layout
+
 struct ItemRecord {
-    static constexpr std::size_t size = 228;
+    static constexpr std::size_t size = item_layout::record_size;
     static constexpr std::uint8_t deleted_flag = 0x40;
 
     std::int32_t item_number = 0;

@@ -4,6 +4,7 @@
 # record in place and brings the navigation back; "  Undo  " and abandoning
 # on leaving bring back the item as loaded or last saved. Enter on an empty
 # first field switches the layout. Each run compares the whole file.
+skip_cross_file_check=1  # reference counts are set by hand, without a hierarchy
 
 source "$VOD_E2E_DIR/items_lib.sh"
 same_file() { cmp -s DEMO.kvv "$1" || fail "$2: the item file is not as expected"; }

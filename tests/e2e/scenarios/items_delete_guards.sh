@@ -5,6 +5,7 @@
 # After deleting the last live item the previous one is shown, after any
 # other the next; deleting the only live item returns to the main menu,
 # which then opens the add editor.
+skip_cross_file_check=1  # reference counts are set by hand, without a hierarchy
 
 source "$VOD_E2E_DIR/items_lib.sh"
 

@@ -1,5 +1,6 @@
 # The selection screen: the ID entry, the bar and its focus, refused IDs and
 # the applications list.
+skip_cross_file_check=1  # a folder stands where an item file would be
 
 # No ".kvv" here: only "Continue" and "  Quit  ". Enter in the entry does not
 # continue; an empty ID gets the main menu's message.
