@@ -73,6 +73,11 @@ public:
     // The title of the window (UTF-8), set whenever it changes. A backend
     // without a window of its own has nothing to show it on.
     virtual void set_title(std::string_view /*title*/) {}
+
+    // Another program is given the display while it runs (`lent`), and hands
+    // it back when it ends: a window steps aside for it and comes back to
+    // the front, without the input that reached it meanwhile.
+    virtual void lend_display(bool /*lent*/) {}
 };
 
 }  // namespace vod

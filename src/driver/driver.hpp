@@ -226,6 +226,10 @@ public:
     // someone sets another. It is part of what is presented.
     void set_display_title(std::string_view title);
     const std::string& display_title() const;
+    // While a child program runs: the display is the child's from the first
+    // call to the second, which shows the screen again as it was.
+    void lend_display();
+    void take_display_back();
 
     // --- for backends and tests --------------------------------------------
     const Framebuffer& framebuffer() const;

@@ -214,6 +214,15 @@ const std::string& Driver::display_title() const {
     return state_->title;
 }
 
+void Driver::lend_display() {
+    backend_.lend_display(true);
+}
+
+void Driver::take_display_back() {
+    backend_.lend_display(false);
+    present();
+}
+
 ScreenView Driver::screen_view() const {
     return ScreenView{&state_->framebuffer, &state_->palette,    &state_->font,
                       state_->screen.rows,  state_->screen.cols, state_->title};

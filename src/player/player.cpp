@@ -111,8 +111,10 @@ private:
                 ? PlayInput::run
                 : PlayInput::leave;
         if (play_move(PlayScreen::external_program, input) != PlayMove::run_program) return;
+        d_.driver.lend_display();
         const ProgramOutcome outcome = run_program_command(entry.node.command);
-        // The window is the player's again: what it shows next is drawn anew.
+        d_.driver.take_display_back();
+        // What the player shows next is drawn anew.
         if (outcome.run != ProgramRun::ran) {
             d_.driver.clear_rows(0);
             program_not_run_message(d_.screen, outcome);

@@ -22,6 +22,8 @@ public:
     void show_pointer(bool) override {}
     PixelPoint pointer_position() const override { return {}; }
     void set_title(std::string_view title) override { titles_set.emplace_back(title); }
+    void lend_display(bool lent) override { lendings.push_back(lent); }
+    std::vector<bool> lendings;
 };
 
 TEST(DisplayTitle, SetWhenItChangesAndPresentedWithTheScreen) {
@@ -36,6 +38,19 @@ TEST(DisplayTitle, SetWhenItChangesAndPresentedWithTheScreen) {
     driver.present();
     EXPECT_EQ(backend.titles_set, (std::vector<std::string>{"Hotspot: 1,2", "vod"}));
     EXPECT_EQ(backend.titles_presented, (std::vector<std::string>{"vod", "Hotspot: 1,2", "vod"}));
+}
+
+// A child program gets the display and hands it back; the screen is then
+// shown again as it was.
+TEST(DisplayTitle, TheDisplayIsLentAndShownAgainWhenItComesBack) {
+    TitleBackend backend;
+    Driver driver(backend, Font{}, ScreenRows::rows25);
+    driver.lend_display();
+    EXPECT_EQ(backend.lendings, (std::vector<bool>{true}));
+    EXPECT_TRUE(backend.titles_presented.empty());
+    driver.take_display_back();
+    EXPECT_EQ(backend.lendings, (std::vector<bool>{true, false}));
+    EXPECT_EQ(backend.titles_presented.size(), 1U);
 }
 
 }  // namespace

@@ -263,6 +263,30 @@ TEST_F(SdlBackendTest, TheTitleIsTheWindows) {
     EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "vod");
 }
 
+// While a child program runs the window steps aside; it comes back without
+// the input that reached it meanwhile.
+TEST_F(SdlBackendTest, TheWindowIsLentToAChildAndComesBack) {
+    std::string error;
+    auto backend = make_backend(1, "", error);
+    if (!backend) GTEST_SKIP() << "no display can be opened: " << error;
+    SDL_Window* window = vod_window();
+    ASSERT_NE(window, nullptr);
+    backend->lend_display(true);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0U);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    backend->lend_display(false);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0U);
+    InputEvent got = backend->wait_input(30);
+    for (int i = 0; i < 10 && got.type == Type::motion; ++i) got = backend->wait_input(30);
+    EXPECT_EQ(got.type, Type::none) << "the key pressed meanwhile is gone";
+}
+
 TEST_F(SdlBackendTest, UnreadableScriptIsReported) {
     std::string error;
     EXPECT_EQ(make_sdl_backend(1, testing::TempDir() + "/no-such.vs", error), nullptr);
