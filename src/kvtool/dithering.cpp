@@ -98,4 +98,46 @@ double rms_error(const std::vector<std::uint8_t>& a, const std::vector<std::uint
     return std::sqrt(sum / static_cast<double>(a.size()));
 }
 
+namespace {
+
+std::vector<float> box_average(const std::vector<std::uint8_t>& rgb, int width, int height) {
+    std::vector<float> out(rgb.size(), 0.0f);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int k = 0; k < 3; ++k) {
+                float sum = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int yy = std::clamp(y + dy, 0, height - 1);
+                        const int xx = std::clamp(x + dx, 0, width - 1);
+                        sum += rgb[(static_cast<std::size_t>(yy) * static_cast<std::size_t>(width) +
+                                    static_cast<std::size_t>(xx)) *
+                                       3 +
+                                   static_cast<std::size_t>(k)];
+                    }
+                out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)) *
+                        3 +
+                    static_cast<std::size_t>(k)] = sum / 9.0f;
+            }
+    return out;
+}
+
+}  // namespace
+
+double seen_rms_error(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                      int width, int height) {
+    if (a.size() != b.size() || width <= 0 || height <= 0 ||
+        a.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
+        return 0.0;
+    const std::vector<float> fa = box_average(a, width, height);
+    const std::vector<float> fb = box_average(b, width, height);
+    double sum = 0;
+    for (std::size_t i = 0; i < fa.size(); ++i) {
+        const double d = static_cast<double>(fa[i]) - static_cast<double>(fb[i]);
+        sum += d * d;
+    }
+    return std::sqrt(sum / static_cast<double>(fa.size()));
+}
+
 }  // namespace vod::kvtool

@@ -25,5 +25,10 @@ std::vector<std::uint8_t> dither_picture(const RgbPicture& picture,
 // The root mean square difference a primary between two pictures of one
 // size, on the scale 0..255.
 double rms_error(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b);
+// The same after both pictures (RGB, width x height) are averaged over 3 x 3
+// pixels (edge pixels repeated), as the eye mixes the dots of a dithered
+// picture: the error of the colour seen rather than of each dot.
+double seen_rms_error(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b,
+                      int width, int height);
 
 }  // namespace vod::kvtool

@@ -1,4 +1,5 @@
 // kvtool import [options] PICTURE OUT.PCX
+#include <charconv>
 #include <cstdio>
 #include <ostream>
 
@@ -62,7 +63,12 @@ std::string parse_options(const Arguments& args, ImportOptions& o) {
             o.box = parse_size(args[++i]);
             if (!o.box) return "--size takes WIDTHxHEIGHT, for example 320x240";
         } else if (a == "--rows" && has_value) {
-            const auto mode = screen_mode(std::atoi(args[++i].c_str()));
+            const std::string& word = args[++i];
+            int rows = 0;
+            const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), rows);
+            const auto mode = ec == std::errc() && end == word.data() + word.size()
+                                  ? screen_mode(rows)
+                                  : std::nullopt;
             if (!mode) return "--rows takes 25, 43 or 60";
             o.mode = *mode;
         } else if (a == "--dither" && has_value) {
@@ -152,8 +158,9 @@ ExitStatus import_command(const Arguments& args, std::ostream& out, std::ostream
         !write_out(o.result_copy, ppm(result, size.width, size.height), err))
         return ExitStatus::found;
 
-    char error[32];
-    std::snprintf(error, sizeof error, "%.2f", rms_error(scaled.rgb, result));
+    char error[64];
+    std::snprintf(error, sizeof error, "%.2f a dot, %.2f as seen", rms_error(scaled.rgb, result),
+                  seen_rms_error(scaled.rgb, result, size.width, size.height));
     out << o.output << ": " << size.width << " x " << size.height << " pixels for the "
         << o.mode.width_px << " x " << o.mode.height_px << " screen, from " << source.width << " x "
         << source.height << "\n";
@@ -164,9 +171,9 @@ ExitStatus import_command(const Arguments& args, std::ostream& out, std::ostream
         std::snprintf(hex, sizeof hex, " %02x", v);
         out << hex;
     }
-    out << "\n"
-        << dither_name(o.dither) << "; colour error against the scaled picture: " << error
-        << " (root mean square a primary, of 255)\n";
+    out << "\n" << dither_name(o.dither) << "\n";
+    out << "colour error against the scaled picture (root mean square a primary, of 255): " << error
+        << " over 3 x 3 pixels\n";
     if (!applies_pcx_palette(o.output))
         out << "note: the viewer applies the palette only to an item path ending in \".pcx\" in "
                "lower case\n";

@@ -1,6 +1,7 @@
 // Reading the text form line by line: a small state machine over the
 // header, the two sections and their blocks. Every value is checked against
 // its field before a byte is stored, and a block's bytes start as zeros.
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -48,7 +49,7 @@ public:
         }
         if (result_.error.empty()) finish();
         if (!result_.error.empty()) {
-            result_.error_line = line_;
+            result_.error_line = std::max<std::size_t>(line_, 1);
             result_.files.reset();
         }
         return std::move(result_);
@@ -201,7 +202,7 @@ private:
         if (tokens[1].kind != Token::Kind::text || (tokens.size() != 2 && !with_behind))
             return fail("field \"" + name + "\" takes a quoted text, and maybe behind \"...\"");
         const std::vector<std::uint8_t>& text = tokens[1].bytes;
-        if (std::memchr(text.data(), 0, text.size()) != nullptr)
+        if (std::find(text.begin(), text.end(), std::uint8_t{0}) != text.end())
             return fail("the text of \"" + name + "\" holds \\x00: give what follows as behind");
         if (text.size() > field.size())
             return fail("the text of \"" + name + "\" is longer than its " +

@@ -20,17 +20,18 @@ kvtool=${VOD_KVTOOL:-${VOD_TOOLS_DIR:+$VOD_TOOLS_DIR/kvtool}}
 if [ -n "$kvtool" ]; then
     cd "$work"
     round_trips=0
-    for id in $(ls -1 | sed -n 's/\.[kK][vV][vVhH]$//p' | sort -u); do
-        files=$(ls -1d "$id".[kK][vV][vVhH] 2> /dev/null)
+    # IDs may hold any character but "/" (even "*" and "?"): read line by line.
+    while IFS= read -r id; do
+        mapfile -t files < <(ls -1A | grep -ixF -e "$id.kvv" -e "$id.kvh")
         regular=1
-        for f in $files; do [ -f "$f" ] && [ ! -L "$f" ] || regular=0; done
+        for f in "${files[@]}"; do [ -f "$f" ] && [ ! -L "$f" ] || regular=0; done
         if [ "$regular" = 1 ]; then
             rm -rf kvtool-round-trip
             "$kvtool" dump --output kvtool-round-trip.txt "$id" > /dev/null &&
                 "$kvtool" load kvtool-round-trip.txt kvtool-round-trip > /dev/null ||
                 fail "kvtool dump and load of $id"
-            for f in $files; do
-                back=$(ls -1 kvtool-round-trip | grep -ix "$id${f#"$id"}")
+            for f in "${files[@]}"; do
+                back=$(ls -1A kvtool-round-trip | grep -ixF "$f")
                 cmp -s "$f" "kvtool-round-trip/$back" || fail "$f differs after the text form"
             done
             round_trips=$((round_trips + 1))
@@ -39,7 +40,7 @@ if [ -n "$kvtool" ]; then
             "$kvtool" check "$id" > kvtool-check.out 2>&1 ||
                 fail "kvtool check $id after the scenario: $(cat kvtool-check.out)"
         fi
-    done
+    done < <(ls -1A | sed -n 's/\.[kK][vV][vVhH]$//p' | sort -u)
     echo "text form round trip: $round_trips application(s) byte for byte"
 fi
 echo "scenario $(basename "$scenario" .sh): passed"

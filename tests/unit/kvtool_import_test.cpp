@@ -208,6 +208,7 @@ TEST(KvtoolImport, RefusesBadOptionsAndPictures) {
     } cases[] = {
         {{"import", "a.png"}, ExitStatus::usage, "give the picture and the .PCX file"},
         {{"import", "--rows", "30", "a.png", "b.pcx"}, ExitStatus::usage, "25, 43 or 60"},
+        {{"import", "--rows", "60x", "a.png", "b.pcx"}, ExitStatus::usage, "25, 43 or 60"},
         {{"import", "--size", "700x10", "a.png", "b.pcx"}, ExitStatus::usage, "within the screen"},
         {{"import", "--size", "10", "a.png", "b.pcx"}, ExitStatus::usage, "WIDTHxHEIGHT"},
         {{"import", "--dither", "random", "a.png", "b.pcx"},

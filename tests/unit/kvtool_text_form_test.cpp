@@ -123,6 +123,7 @@ TEST(KvtoolTextForm, RefusesADamagedFormNamingItsLine) {
     const std::string head = "kvtool-text 1\napplication A\nitems\n";
     const BadForm cases[] = {
         {"application A\n", 1, "kvtool-text 1"},
+        {"", 1, "ends before its hierarchy"},
         {"kvtool-text 1\napplication ../x\n", 2, "may hold no \"/\""},
         {"kvtool-text 1\napplication \"..\"\n", 2, "is not \".\" or \"..\""},
         {"kvtool-text 1\napplication A B\n", 2, "application ID"},
@@ -149,7 +150,8 @@ TEST(KvtoolTextForm, RefusesADamagedFormNamingItsLine) {
     };
     for (const BadForm& c : cases) {
         const std::string text = std::string(c.text).starts_with("kvtool-text") ||
-                                         std::string(c.text).starts_with("application")
+                                         std::string(c.text).starts_with("application") ||
+                                         std::string(c.text).empty()
                                      ? c.text
                                      : head + c.text;
         SCOPED_TRACE(text);
