@@ -16,9 +16,10 @@
 #include "test_fonts.hpp"
 
 // SDL's X11 driver opens a D-Bus connection whose library keeps a buffer
-// to the end of the process.
+// to the end of the process; Xlib keeps a copy of a window title it was
+// given (converted to the locale's encoding) in the same way.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:libX11.so\n";
 }
 
 namespace vod {
