@@ -8,6 +8,8 @@
 #include "driver/font.hpp"
 #include "driver/script/script_backend.hpp"
 #include "os/environment.hpp"
+#include "os/memory.hpp"
+#include "player/player.hpp"
 #include "shell/display_options.hpp"
 #include "shell/startup.hpp"
 #include "shell/window_backend.hpp"
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
     }
     try {
         Driver driver(*backend, std::move(*font), options->rows);
+        if (options->play)
+            return run_player(driver, options->play_id, options->designer_args, std::cerr);
         return run_designer(driver, options->designer_args, std::cerr);
     } catch (const RunEnded& ended) {
         return ended.status;

@@ -75,6 +75,7 @@ struct Event {
     int code = 0;
     int index = 0;         // the focused bar button when the wait ended, from 1
     PixelPoint pointer{};  // where the pointer was when the wait ended
+    KeyPair key{};         // the hot key that ended it, as the keyboard sent it
 };
 
 struct EntryResult {
@@ -219,6 +220,16 @@ public:
     void bios_set_palette_register(int reg, std::uint8_t value);  // AX = 1000h
     int bios_read_mode() const;                                   // AH = 0Fh
     void bios_set_mode(int mode);  // AH = 00h: clears, default palette
+
+    // --- the window around the screen ----------------------------------------
+    // The title of the window the screen is shown in (UTF-8): "vod" until
+    // someone sets another. It is part of what is presented.
+    void set_display_title(std::string_view title);
+    const std::string& display_title() const;
+    // While a child program runs: the display is the child's from the first
+    // call to the second, which shows the screen again as it was.
+    void lend_display();
+    void take_display_back();
 
     // --- for backends and tests --------------------------------------------
     const Framebuffer& framebuffer() const;

@@ -16,6 +16,7 @@ public:
         for (const WaitArea& a : spec_.areas) screen_.remove_area(0, a.code);
         for (std::uint8_t code : spec_.own_area_codes) screen_.remove_area(0, code);
         for (std::uint8_t key : spec_.hot_keys) screen_.remove_hot_key(0, key);
+        for (const KeyPair& key : spec_.key_pairs) screen_.remove_hot_key(key.character, key.scan);
     }
     WaitScope(const WaitScope&) = delete;
     WaitScope& operator=(const WaitScope&) = delete;
@@ -37,8 +38,12 @@ std::optional<Command> bar_command(const Event& event, int position,
                                    std::span<const std::uint8_t> codes_by_position) {
     switch (event.kind) {
         case EventKind::key_or_area:
-        case EventKind::button_area:
-            return Command{CommandSource::area, event.code, position, event.pointer};
+        case EventKind::button_area: {
+            Command command{CommandSource::area, event.code, position, event.pointer};
+            command.key.character = event.key.character;
+            command.key.code = event.key.scan;
+            return command;
+        }
         case EventKind::focused_button: {
             int code = 0;
             if (position >= 1 && position <= static_cast<int>(codes_by_position.size()))
@@ -64,6 +69,7 @@ Command wait_for_command(ScreenLayer& screen, const WaitSpec& spec) {
     if (n > 0) screen.draw_bar(spec.bar);
     for (const WaitArea& a : spec.areas) screen.set_area(a.rect, 0, a.code, a.button);
     for (std::uint8_t key : spec.hot_keys) screen.add_hot_key(0, key);
+    for (const KeyPair& key : spec.key_pairs) screen.add_hot_key(key.character, key.scan);
     if (spec.register_areas) spec.register_areas(screen);
 
     std::vector<std::uint8_t> bar_codes;

@@ -90,6 +90,9 @@ struct WaitSpec {
     bool focus_first = false;
     std::span<const WaitArea> areas;         // further areas for this wait
     std::span<const std::uint8_t> hot_keys;  // further hot keys (character 0)
+    // Further hot keys as pairs, such as characters listed with scan code 0
+    // (any key that types them). The command's `key` tells which one came.
+    std::span<const KeyPair> key_pairs;
     // Called once the areas are registered, before the pointer comes on:
     // registers the screen's own areas through the screen layer. Their
     // codes go in `own_area_codes`, so that they are removed again.

@@ -11,7 +11,14 @@
 // A viewer puts its picture or report on the screen, fills a ViewerHooks,
 // calls run_viewer_command_loop and tears down when it returns. The loop
 // takes the saved rectangle from the selected slot and puts the hotspot
-// cursor on its first corner itself.
+// cursor on its first corner itself. While a hotspot is marked the window's
+// title shows the coordinates (marking_title.hpp): those of the crosshair
+// after a cursor key, those of the pointer after it moved.
+//
+// Played (ViewerCall::play), the loop is plain viewing in which a press on
+// the item or an actuation character may choose one of the item's called
+// items (play_targets.hpp), and Tab shows their rectangles instead of moving
+// the focus.
 
 #include <cstdint>
 
@@ -21,6 +28,7 @@
 #include "os/memory.hpp"
 #include "screen/button_codes.hpp"
 #include "screen/screen_wait.hpp"
+#include "viewer/play_targets.hpp"
 
 namespace vod {
 
@@ -120,6 +128,8 @@ struct LoopState {
     PixelRect new_rectangle{};  // already ordered
     BarFocus bar_focus{};
     HotspotCursor cursor{};
+    PixelPoint title_point{};       // marking: the point the title shows
+    bool rectangles_shown = false;  // playing: Tab showed the hotspots
 };
 
 // For the key hooks: the mode and the focus of the coming wait.
@@ -154,6 +164,7 @@ struct ViewerCall {
     bool marking = false;
     std::int16_t* result_flag = nullptr;  // marking only
     bool save_button = false;             // "  Save  " (true) or "Continue"
+    ViewerPlay* play = nullptr;           // plain viewing only: the application played
 };
 
 // Runs passes until the user leaves. With marking on, edits the rectangle of

@@ -122,7 +122,7 @@ ScrollResult run_report_command(ReportPage& page, std::uint8_t code) {
 }
 
 void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
-                       std::int16_t* result_flag, bool save_button) {
+                       std::int16_t* result_flag, bool save_button, ViewerPlay* play) {
     ScreenLayer& screen = designer.screen;
     Driver& driver = designer.driver;
     // The title and the dialogs show the path as the author wrote it; the
@@ -163,7 +163,7 @@ void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool m
 
     ReportHooks hooks(screen, caller_buffer, file, page, *display_buffer, window);
     run_viewer_command_loop(designer, hooks,
-                            ViewerCall{caller_buffer, marking, result_flag, save_button});
+                            ViewerCall{caller_buffer, marking, result_flag, save_button, play});
 
     screen.remove_areas({report_code::page_up_area, report_code::page_down_area,
                          report_code::half_page_left_area, report_code::half_page_right_area});

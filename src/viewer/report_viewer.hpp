@@ -21,7 +21,7 @@ namespace vod {
 // Arguments as for view_item: `caller_buffer` is named to the driver again
 // after a dialog; `result_flag` and `save_button` matter only with `marking`.
 void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
-                       std::int16_t* result_flag, bool save_button);
+                       std::int16_t* result_flag, bool save_button, ViewerPlay* play = nullptr);
 
 // The report's arrow areas on the ends of the scroll bars (plain viewing).
 namespace report_code {

@@ -25,10 +25,11 @@ void view_item(Designer& designer, const BlockPtr& caller_buffer, const ViewOpti
     // The extension decides, after folding A-Z only: an item without one is
     // a report, even when a picture of that name with ".pcx" exists.
     if (is_picture_path(designer.current_item_record.item_path)) {
-        run_picture_viewer(designer, caller_buffer, marking, result_flag, save_button);
+        run_picture_viewer(designer, caller_buffer, marking, result_flag, save_button,
+                           options.play);
     } else {
         driver.clear_rows(0);
-        run_report_viewer(designer, caller_buffer, marking, result_flag, save_button);
+        run_report_viewer(designer, caller_buffer, marking, result_flag, save_button, options.play);
     }
 }
 

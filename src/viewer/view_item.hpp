@@ -8,6 +8,7 @@
 
 #include "context/designer.hpp"
 #include "os/memory.hpp"
+#include "viewer/play_targets.hpp"
 
 namespace vod {
 
@@ -21,6 +22,9 @@ struct ViewOptions {
     ViewMode mode = ViewMode::plain;
     MarkingEndButton end_button = MarkingEndButton::continue_button;
     std::int16_t* result_flag = nullptr;
+    // Plain viewing of a played application: the called items reached from
+    // the item, and the one chosen (see viewer/play_targets.hpp).
+    ViewerPlay* play = nullptr;
 };
 
 // `caller_buffer`: the caller's current image buffer (may be null), named to

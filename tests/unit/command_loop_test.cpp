@@ -440,6 +440,44 @@ TEST_F(Marking, APressMarksAlsoWithTheFocusOnTheRow) {
     EXPECT_EQ(flag, 1);
 }
 
+// The window's title shows where the crosshair is and, from the first
+// corner on, the rectangle the next mark would make; it is the old title
+// again when the marking ends.
+TEST_F(Marking, TheTitleShowsTheCoordinatesWhileMarking) {
+    rig.driver.set_display_title("DEMO");
+    key(0, 0x4D, 5);  // inputs 0 to 4
+    key(0, 0x50, 3);  // 5 to 7
+    key(0x0D, 0x1C);  // 8: the first corner at (5, 3)
+    key(0, 0x4D, 2);  // 9, 10
+    click(100, 50);   // 11: the second corner
+    button(60);       // 12: Save
+    mark(none);
+    const std::pair<int, const char*> titles[] = {
+        {0, "Hotspot: 0,0"},
+        {5, "Hotspot: 5,0"},
+        {8, "Hotspot: 5,3"},
+        {9, "Hotspot: 5,3 \xE2\x80\x93 5,3, 1 x 1"},
+        {11, "Hotspot: 5,3 \xE2\x80\x93 7,3, 3 x 1"},
+        {12, "Hotspot: 5,3 \xE2\x80\x93 100,50, 96 x 48"},
+    };
+    for (const auto& [wait, title] : titles) EXPECT_EQ(rig.at_wait(wait).title, title) << wait;
+    EXPECT_EQ(rig.driver.display_title(), "DEMO");
+    EXPECT_RECT(slot(), (PixelRect{5, 3, 100, 50}));
+}
+
+// Moved by the pointer, the title follows the pointer.
+TEST_F(Marking, TheTitleFollowsThePointerAndComesBackWhenAbandoned) {
+    click(30, 30);             // 0: the first corner
+    rig.backend.move(60, 70);  // 1
+    esc();                     // 2: asks
+    button(60);                // 3: "Continue" abandons
+    mark(none);
+    EXPECT_EQ(rig.at_wait(1).title, "Hotspot: 30,30 \xE2\x80\x93 30,30, 1 x 1");
+    EXPECT_EQ(rig.at_wait(2).title, "Hotspot: 30,30 \xE2\x80\x93 60,70, 31 x 41");
+    EXPECT_EQ(rig.driver.display_title(), "vod");
+    EXPECT_EQ(flag, 0);
+}
+
 TEST_F(Marking, TheRowsHighlightStartsOnEscape) {
     key(0x09, 0x0F);
     key(0x0D, 0x1C);  // " Escape ": no change, so no question

@@ -110,6 +110,7 @@ TEST_P(HotspotScript, LeavesTheSlotAndTheFlagAsTheUserMeantThem) {
         << slot.hotspot_left << "," << slot.hotspot_top << "," << slot.hotspot_right << ","
         << slot.hotspot_bottom;
     EXPECT_EQ(flag, c.flag);
+    EXPECT_EQ(backend.title(), "vod") << "the title is the old one again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,7 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
              "key Esc\nclick-text   Undo  \nkey Esc\n",
              none, 7},
         Case{"report_unchanged_leave", 2, existing, true, "expect  Remove \nkey Esc\n", existing,
-             7}),
+             7},
+        // The title while drawing, as the script sees it with the screen.
+        Case{"picture_title", 1, none, true,
+             "expect-title Hotspot: 0,0\nkey Right 3\nkey Down 2\nexpect-title Hotspot: 3,2\n"
+             "key Enter\nexpect-title Hotspot: 3,2 \xE2\x80\x93 3,2, 1 x 1\n"
+             "key Right 10\nkey Down 5\nexpect-title Hotspot: 3,2 \xE2\x80\x93 13,7, 11 x 6\n"
+             "key Enter\nexpect-title Hotspot: 3,2 \xE2\x80\x93 13,7, 11 x 6\n"
+             "click-text   Save  \n",
+             Rect{3, 2, 13, 7}, 1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,6 +24,7 @@ struct SeenScreen {
     std::vector<std::string> text;
     Framebuffer frame;
     Palette palette{};
+    std::string title;  // the window's
     bool shows(std::string_view s) const {
         for (const std::string& row : text)
             if (row.find(s) != std::string::npos) return true;
@@ -43,6 +44,7 @@ public:
             s.text = read_screen_text(view);
             s.frame = *view.framebuffer;
             s.palette = *view.palette;
+            s.title = std::string(view.title);
         };
         EXPECT_TRUE(ready_screen_layer(designer.screen));
         driver.set_colours(designer_colours);

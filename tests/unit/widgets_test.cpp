@@ -94,6 +94,29 @@ TEST(HotKeys, MatchRules) {
     EXPECT_FALSE(hot_key_listed(nullptr, tab_key));
 }
 
+TEST(HotKeys, CharacterEntriesMatchTheCharacterFromWhicheverKey) {
+    HotKeyTable table{};
+    table[0] = tab_key;
+    table[1] = KeyPair{'m', 0};  // a character listed with scan code 0
+    table[2] = KeyPair{'M', 0};
+    struct Case {
+        KeyPair key;
+        bool listed;
+    };
+    const Case cases[] = {
+        {KeyPair{'m', 0x32}, true},  // where a US keyboard has it
+        {KeyPair{'m', 0x27}, true},  // where a French one has it
+        {KeyPair{'M', 0x32}, true}, {KeyPair{'n', 0x31}, false},
+        {KeyPair{0, 0x32}, false},  // a key without that character
+        {KeyPair{0, 0}, false},     {tab_key, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "key " << int(c.key.character) << "," << int(c.key.scan));
+        EXPECT_EQ(hot_key_listed(&table, c.key), c.listed);
+    }
+}
+
 TEST(PointingAreas, EdgesIncludedFirstWins) {
     const AreaRecord button{0, 10, 20, 30, 40, 0, 0x81};
     const AreaRecord overlapping{1, 0, 0, 639, 479, 0, 0x9D};
@@ -478,6 +501,19 @@ TEST(BarSelection, EndingsAndEvents) {
         EXPECT_EQ(selection.event().index, c.event.index);
         EXPECT_EQ(selection.focused(), c.event.index);
     }
+}
+
+TEST(BarSelection, AHotKeyEndingTheWaitIsReportedAsTheKeyboardSentIt) {
+    BarSelection selection(ButtonBar{58, 40, 4, 4, 2, 10}, 1);
+    const Step step = selection.apply(hot_key_input(KeyPair{'m', 0x27}));
+    ASSERT_TRUE(step.ended);
+    EXPECT_EQ(selection.event().kind, EventKind::key_or_area);
+    EXPECT_EQ(selection.event().code, 0x27);
+    EXPECT_EQ(selection.event().key, (KeyPair{'m', 0x27}));
+    // Anything else ends with no key.
+    BarSelection chosen(ButtonBar{58, 40, 4, 4, 2, 10}, 1);
+    ASSERT_TRUE(chosen.apply(key_input(enter_key)).ended);
+    EXPECT_EQ(chosen.event().key, (KeyPair{}));
 }
 
 TEST(BarSelection, IgnoredInputsKeepTheHighlight) {

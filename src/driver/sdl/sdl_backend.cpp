@@ -22,6 +22,7 @@
 #include <deque>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "driver/script/script_feed.hpp"
 #include "driver/sdl/sdl_frame.hpp"
@@ -47,6 +48,8 @@ public:
     InputEvent wait_input(int timeout_ms) override;
     void show_pointer(bool shown) override;
     PixelPoint pointer_position() const override { return pointer_; }
+    void set_title(std::string_view title) override;
+    void lend_display(bool lent) override;
 
 private:
     void handle(const SDL_Event& event);
@@ -279,6 +282,26 @@ InputEvent SdlBackend::wait_input(int timeout_ms) {
         }
         handle(event);
     }
+}
+
+void SdlBackend::set_title(std::string_view title) {
+    if (window_) SDL_SetWindowTitle(window_, std::string(title).c_str());
+}
+
+void SdlBackend::lend_display(bool lent) {
+    if (!window_) return;
+    if (lent) {
+        SDL_HideWindow(window_);
+        return;
+    }
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    // Keys and clicks meant for the other program are not the user's
+    // answer to this one.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    ready_.clear();
+    render();
 }
 
 void SdlBackend::inject(const InputEvent& scripted) {

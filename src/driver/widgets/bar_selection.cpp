@@ -90,8 +90,11 @@ Step BarSelection::apply(const WaitInput& input) {
     switch (input.type) {
         case WaitInput::Type::tick:
             return Step::keep();
-        case WaitInput::Type::hot_key:
-            return finish(EventKind::key_or_area, input.key.scan);
+        case WaitInput::Type::hot_key: {
+            const Step step = finish(EventKind::key_or_area, input.key.scan);
+            event_.key = input.key;
+            return step;
+        }
         case WaitInput::Type::area:
             focus_under(input.pointer);
             return finish(input.area_kind == 0 ? EventKind::button_area : EventKind::key_or_area,

@@ -8,6 +8,10 @@ bool hot_key_listed(const HotKeyTable* table, KeyPair key) {
     if (table == nullptr) return false;
     for (const KeyPair& entry : *table) {
         if (entry.character == 0 && entry.scan == 0) return false;
+        if (entry.scan == 0) {
+            if (entry.character == key.character) return true;
+            continue;
+        }
         if (entry.scan != key.scan) continue;
         // Extended keys are listed with character 0 and stand for their scan
         // code whatever character the keyboard sends with it.
