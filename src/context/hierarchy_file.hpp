@@ -133,8 +133,11 @@ struct NodeWrite {
     AppendStatus append = AppendStatus::nothing_pending;
     RewriteStatus rewrite = RewriteStatus::not_a_node;
     ReferenceDeltas deltas;  // the counts changed in the item file
+    // The item file's trouble when a count the new node needs could not be
+    // raised: the node is then not written, so that no count is too low.
+    FileStatus counts = FileStatus::ok;
     bool written() const {
-        return status == FileStatus::ok &&
+        return status == FileStatus::ok && counts == FileStatus::ok &&
                (append == AppendStatus::appended || rewrite == RewriteStatus::rewritten);
     }
 };
@@ -161,9 +164,11 @@ inline void restore_called_items(Designer& designer) {
 
 // Applies the raising (`DeltaSide::raises`) or the lowering deltas to the
 // reference counts in the item file; each count is held between 0 and the
-// 32-bit limit and only live items change. Answers the deltas applied.
+// 32-bit limit and only live items change. Answers the deltas applied;
+// the first fault of the item file met on the way goes to `trouble`.
 enum class DeltaSide { raises, lowers };
 ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas& deltas,
-                                       DeltaSide side, const BlockPtr& buffer = nullptr);
+                                       DeltaSide side, const BlockPtr& buffer = nullptr,
+                                       FileStatus* trouble = nullptr);
 
 }  // namespace vod

@@ -134,8 +134,12 @@ ChildKeyStatus make_called_item_key(Designer& designer) {
 }
 
 ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas& deltas,
-                                       DeltaSide side, const BlockPtr& buffer) {
+                                       DeltaSide side, const BlockPtr& buffer,
+                                       FileStatus* trouble) {
     ReferenceDeltas applied;
+    auto note = [&](FileStatus status) {
+        if (trouble != nullptr && *trouble == FileStatus::ok) *trouble = status;
+    };
     if (!designer.item_stream.is_open()) return applied;
     ItemFile items(designer.item_stream);
     for (const ReferenceDelta& d : side_of(deltas, side).entries()) {
@@ -144,6 +148,7 @@ ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas
         FileStatus status = items.read_item(d.item_number, item);
         if (status != FileStatus::ok) {
             show_item_file_fault(designer.screen, caller(buffer), status);
+            note(status);
             continue;
         }
         // No record, or a deleted one: the node names an item that is gone
@@ -155,10 +160,31 @@ ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas
         item.reference_count = change.count;
         status = items.rewrite_item(item);
         show_item_file_fault(designer.screen, caller(buffer), status);
-        if (status == FileStatus::ok) applied.add(d.item_number, change.count - before);
+        if (status == FileStatus::ok)
+            applied.add(d.item_number, change.count - before);
+        else
+            note(status);
     }
     return applied;
 }
+
+namespace {
+
+// Raises the counts a node about to be written needs. When one of them
+// cannot be raised (the item file fails, its dialog shown), the raises
+// that went through are taken back and the node must not be written:
+// stored, it would leave its item's count too low, and the item could be
+// deleted while it is still called.
+ReferenceDeltas raise_counts_first(Designer& designer, const ReferenceDeltas& deltas,
+                                   const BlockPtr& buffer, NodeWrite& result) {
+    const ReferenceDeltas raised =
+        apply_reference_deltas(designer, deltas, DeltaSide::raises, buffer, &result.counts);
+    if (result.counts != FileStatus::ok)
+        apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
+    return raised;
+}
+
+}  // namespace
 
 NodeWrite append_called_item(Designer& designer, const BlockPtr& buffer) {
     NodeWrite result;
@@ -173,8 +199,8 @@ NodeWrite append_called_item(Designer& designer, const BlockPtr& buffer) {
                                            designer.selected_slot, plan));
     result.append = plan.status;
     if (result.status != FileStatus::ok || plan.status != AppendStatus::appended) return result;
-    const ReferenceDeltas raised =
-        apply_reference_deltas(designer, plan.deltas, DeltaSide::raises, buffer);
+    const ReferenceDeltas raised = raise_counts_first(designer, plan.deltas, buffer, result);
+    if (result.counts != FileStatus::ok) return result;
     result.status = shown(designer, buffer, file.write_appended(plan.write));
     if (result.status != FileStatus::ok) {
         // The record is not in the file: neither is the count it raised.
@@ -197,8 +223,8 @@ NodeWrite rewrite_called_item(Designer& designer, const BlockPtr& buffer) {
     result.status = shown(designer, buffer, file.plan_rewrite(slot, plan));
     result.rewrite = plan.status;
     if (result.status != FileStatus::ok || plan.status != RewriteStatus::rewritten) return result;
-    const ReferenceDeltas raised =
-        apply_reference_deltas(designer, plan.deltas, DeltaSide::raises, buffer);
+    const ReferenceDeltas raised = raise_counts_first(designer, plan.deltas, buffer, result);
+    if (result.counts != FileStatus::ok) return result;
     result.status = shown(designer, buffer, file.write_in_place(plan.write));
     if (result.status != FileStatus::ok) {
         apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);

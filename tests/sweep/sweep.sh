@@ -6,10 +6,12 @@
 #   sweep.sh file KIND     the N-th file operation on the KIND file fails
 #                          (VOD_FAIL_FILE=KIND:N; KIND item, hierarchy,
 #                          application, picture, report)
-#   sweep.sh short-write   the N-th write of the item file writes only part
-#                          of its bytes (VOD_FAIL_FILE=item:short-write:N)
-#   sweep.sh kill          the designer is killed with SIGKILL before its
-#                          N-th file operation (VOD_KILL_AT=N)
+#   sweep.sh short-write [KIND]  the N-th write of the KIND file (item by
+#                          default) writes only part of its bytes
+#                          (VOD_FAIL_FILE=KIND:short-write:N)
+#   sweep.sh kill [KIND]   the designer is killed with SIGKILL before its
+#                          N-th file operation (on the KIND file, or on any:
+#                          VOD_KILL_AT=[KIND:]N)
 #   sweep.sh crash         the designer is killed with SIGKILL at the wait of
 #                          the walk's N-th input (the script's crash)
 #
@@ -28,6 +30,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 export VOD_BIN VOD_E2E_DIR VOD_TOOLS_DIR
 # shellcheck source=walk_lib.sh
 source "$here/walk_lib.sh"
+# VOD_SWEEP_WALK=hierarchy replays the hierarchy walk instead.
+walk=${VOD_SWEEP_WALK:-items}
+case $walk in
+    items) ;;
+    hierarchy) source "$here/hierarchy_walk_lib.sh" ;;
+    *) echo "VOD_SWEEP_WALK: no walk $walk" >&2; exit 2 ;;
+esac
 
 run_timeout=${VOD_SWEEP_RUN_TIMEOUT:-60}
 
@@ -46,8 +55,8 @@ one_run() {
     case $mode in
         alloc) setting=(VOD_FAIL_ALLOC="$n") ;;
         file) setting=(VOD_FAIL_FILE="$kind:$n") ;;
-        short-write) setting=(VOD_FAIL_FILE="item:short-write:$n") ;;
-        kill) setting=(VOD_KILL_AT="$n") ;;
+        short-write) setting=(VOD_FAIL_FILE="${kind:-item}:short-write:$n") ;;
+        kill) setting=(VOD_KILL_AT="${kind:+$kind:}$n") ;;
         crash) walk_script crash.vod "$n" && script=crash.vod ;;
     esac
     # In a subshell of its own, whose "Killed" goes nowhere.
@@ -97,7 +106,9 @@ one_run() {
 }
 
 if [ "${1:-}" = --one ]; then
-    one_run "$2" "$3" "$4" "$5"
+    kind_arg=$3
+    [ "$kind_arg" = - ] && kind_arg=
+    one_run "$2" "$kind_arg" "$4" "$5"
     exit 0
 fi
 
@@ -106,6 +117,7 @@ fi
 mode=${1:?usage: sweep.sh alloc|file KIND|short-write|kill|crash}
 kind=${2:-}
 name=$mode${kind:+.$kind}
+[ "$walk" = items ] || name=$walk.$name
 top=$(mktemp -d "${TMPDIR:-/tmp}/vod-sweep-$name.XXXXXX")
 keep=0
 trap '[ "$keep" = 1 ] || rm -rf "$top"' EXIT
@@ -129,7 +141,12 @@ mkdir "$top/template"
 )
 cp "$top/template/before.kvv" "$top/before.kvv"
 cp "$top/clean/DEMO.kvv" "$top/after.kvv"
-cmp -s "$top/before.kvv" "$top/after.kvv" && { echo "the clean walk changed nothing" >&2; exit 1; }
+changed_file=DEMO.kvv
+[ "$walk" = hierarchy ] && changed_file=DEMO.kvh
+cmp -s "$top/template/$changed_file" "$top/clean/$changed_file" &&
+    { echo "the clean walk changed nothing" >&2; exit 1; }
+# The hierarchy walk's files pass through many versions: keep every one.
+if [ "$walk" = hierarchy ]; then walk_versions "$top"; fi
 
 results=$top/results.txt
 : > "$results"
@@ -170,4 +187,8 @@ if [ "$bad" != 0 ]; then
     awk '$5 != "ok" { print "    N=" $1 ": exit " $2 ", " $5 }' "$results" | head -n 20
     exit 1
 fi
-echo "  every item file whole records, each in its old or its new version"
+if [ "$walk" = hierarchy ]; then
+    echo "  both files whole records, each record one of its versions; no two live nodes on one key; no count too low"
+else
+    echo "  every item file whole records, each in its old or its new version"
+fi
