@@ -72,14 +72,14 @@ bool read_picture(const fs::path& path, Picture& picture) {
 // --- the contenders ----------------------------------------------------------
 
 bool load_ours(const Picture& p, const vod::PcxScreen* screen) {
-    vod::Stream stream;
-    if (!stream.open(p.path, "rb")) return false;
+    vod::Stream stream(vod::StreamKind::picture);
+    if (stream.open(p.path, "rb") != vod::FileStatus::ok) return false;
     // As show_pcx_file reads it: the stream just opened, read from 0.
-    vod::PcxFileSource source(stream.get(), 0);
+    vod::PcxFileSource source(stream);
     const vod::PcxPicture picture = screen == nullptr ? vod::load_pcx_picture(source, 4)
                                                       : vod::load_pcx_picture(source, *screen);
     keep(picture.work);
-    return picture.code == vod::pcx_result::shown && stream.close();
+    return picture.code == vod::pcx_result::shown && stream.close() == vod::FileStatus::ok;
 }
 
 bool load_sdl(const Picture& p) {

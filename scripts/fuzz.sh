@@ -20,7 +20,7 @@ if [ ${#targets[@]} -eq 0 ]; then
     echo "no fuzz targets in fuzz/"
     exit 0
 fi
-cmake --build "$build" --target "${targets[@]}" pcx_tool
+cmake --build "$build" --target "${targets[@]}" pcx_tool make_demo kvtool
 failed=()
 for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
@@ -32,6 +32,24 @@ for target in "${targets[@]}"; do
         "$build/pcx_tool" "$corpus/solid.pcx" 640 20 solid:9
         "$build/pcx_tool" "$corpus/one_plane.pcx" 20 6 checker --planes 1
         "$build/pcx_tool" "$corpus/odd_line.pcx" 20 6 rows --bytes-per-line 3
+    fi
+    # The script reader starts from a script that uses every command.
+    if [ "$target" = script_fuzz ] && [ -z "$(ls -A "$corpus")" ]; then
+        printf '%s\n' '# every command' 'type DEMO' 'key Tab' 'key Left 3' 'key 0x0d:0x1c' \
+            'click 10 20' 'click-cell 5 6' 'click-text  Escape ' 'expect Main Menu' \
+            'expect-at 58 70  Escape ' 'expect-not Unable' 'screen s.txt' 'snapshot s.png' \
+            'crash' > "$corpus/every_command.vod"
+    fi
+    # The text form starts from the demo's; the import from small pictures.
+    if [ "$target" = kvtool_text_fuzz ] && [ -z "$(ls -A "$corpus")" ]; then
+        "$build/make_demo" "$build/demo" > /dev/null
+        "$build/kvtool" dump --output "$corpus/demo.txt" "$build/demo/DEMO"
+    fi
+    if [ "$target" = kvtool_import_fuzz ] && [ -z "$(ls -A "$corpus")" ] &&
+            command -v convert > /dev/null; then
+        for format in png jpg gif bmp; do
+            convert -seed 1 -size 12x9 plasma:fractal "$corpus/small.$format"
+        done
     fi
     echo "=== $target: ${seconds}s"
     if ! (cd "$build" && "./$target" -max_total_time="$seconds" -print_final_stats=1 \

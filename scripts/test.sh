@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once in the normal build, once more
 # under AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors.
+# The sweeps and the crash tests (label "sweep") run once, in the sanitizer
+# build, where a run that goes wrong in memory shows.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -11,9 +13,9 @@ echo "=== format"
 # The window scenarios need a display: give them a virtual one when there is none.
 run_ctest() {
     if [ -z "${DISPLAY:-}" ] && command -v xvfb-run > /dev/null; then
-        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$1" -j "$jobs"
+        xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$@" -j "$jobs"
     else
-        ctest --preset "$1" -j "$jobs"
+        ctest --preset "$@" -j "$jobs"
     fi
 }
 build_and_test() {
@@ -21,9 +23,9 @@ build_and_test() {
     cmake --preset "$1" > /dev/null
     cmake --build --preset "$1" -j "$jobs"
     echo "=== tests: $1"
-    run_ctest "$1"
+    run_ctest "$@"
 }
-build_and_test dev
+build_and_test dev -LE sweep
 # The fuzz targets, briefly: a few seconds each, from the corpus kept in
 # build/fuzz (scripts/fuzz.sh SECONDS runs them longer).
 echo "=== fuzzing"

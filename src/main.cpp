@@ -9,15 +9,13 @@
 #include "driver/script/script_backend.hpp"
 #include "os/environment.hpp"
 #include "os/memory.hpp"
+#include "player/player.hpp"
 #include "shell/display_options.hpp"
 #include "shell/startup.hpp"
-#ifdef VOD_HAVE_SDL
-#include "driver/sdl/sdl_backend.hpp"
-#endif
+#include "shell/window_backend.hpp"
 
 int main(int argc, char** argv) {
     using namespace vod;
-    configure_allocation_from_environment();
 
     std::string error;
     const std::vector<std::string> argv_list(argv, argv + argc);
@@ -48,7 +46,7 @@ int main(int argc, char** argv) {
         backend = make_script_backend(options->script, error);
     } else {
 #ifdef VOD_HAVE_SDL
-        backend = make_sdl_backend(options->scale, options->script, error);
+        backend = open_window_backend(argv[0], options->scale, options->script, error);
 #else
         error = "this designer was built without the window display; use --display headless";
 #endif
@@ -59,6 +57,8 @@ int main(int argc, char** argv) {
     }
     try {
         Driver driver(*backend, std::move(*font), options->rows);
+        if (options->play)
+            return run_player(driver, options->play_id, options->designer_args, std::cerr);
         return run_designer(driver, options->designer_args, std::cerr);
     } catch (const RunEnded& ended) {
         return ended.status;

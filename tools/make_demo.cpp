@@ -1,5 +1,8 @@
 // make_demo FOLDER: writes the demo application into FOLDER: two 16-colour
-// pictures, a text report, and the application DEMO with a few items.
+// pictures, a text report, and the application DEMO with its items and its
+// hierarchy: the Main Screen calls the sunset picture, the report and a
+// menu; the picture calls the colour chart and the report through hotspots
+// on it; the menu calls an external program.
 
 #include <array>
 #include <cmath>
@@ -10,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "items/item_record.hpp"
+#include "context/hierarchy_record.hpp"
+#include "context/item_record.hpp"
 #include "viewer/pcx_writer.hpp"
 
 namespace {
@@ -74,9 +78,14 @@ int main(int argc, char** argv) {
                    << (i % 7 + 1) << " came to " << (i * 37 % 1000) << " units.\n";
         report << "\fSecond page\nEnd of report.\n";
     }
-    // The DEMO application: items for the pictures and the report.
+    // The DEMO application: items for the pictures and the report, and a
+    // hierarchy over them.
     {
         std::vector<vod::ItemRecord> items(3);
+        // Counts of the viewable item nodes below that name each item.
+        items[0].reference_count = 1;
+        items[1].reference_count = 1;
+        items[2].reference_count = 2;
         // ".pcx" in lower case: the picture is shown in its own palette.
         items[0].item_path = "PICS\\sunset.pcx";
         items[0].button_text = "Sunset";
@@ -95,7 +104,39 @@ int main(int argc, char** argv) {
             const auto bytes = items[i].pack();
             kvv.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
-        std::ofstream(folder / "DEMO.kvh", std::ios::binary | std::ios::app);
+        std::vector<vod::HierarchyRecord> nodes(6);
+        auto viewable = [](vod::HierarchyRecord& r, const char* key, std::int32_t item) {
+            r.key = key;
+            r.item_ref = item;
+            r.name = "VIEWABLE ITEM";
+        };
+        viewable(nodes[0], "1", 1);
+        viewable(nodes[1], "2", 3);
+        nodes[2].key = "3";
+        nodes[2].item_ref = vod::HierarchyRecord::menu_ref;
+        nodes[2].name = "Programs";
+        nodes[2].actuation_char = 'P';
+        // Hotspots on the sunset: the sun and the sea.
+        viewable(nodes[3], "11", 2);
+        nodes[3].hotspot_left = 250;
+        nodes[3].hotspot_top = 190;
+        nodes[3].hotspot_right = 390;
+        nodes[3].hotspot_bottom = 290;
+        viewable(nodes[4], "12", 3);
+        nodes[4].hotspot_left = 40;
+        nodes[4].hotspot_top = 320;
+        nodes[4].hotspot_right = 600;
+        nodes[4].hotspot_bottom = 460;
+        nodes[5].key = "31";
+        nodes[5].item_ref = vod::HierarchyRecord::external_program_ref;
+        nodes[5].name = "Calendar";
+        nodes[5].actuation_char = 'K';
+        nodes[5].command = "cal";
+        std::ofstream kvh(folder / "DEMO.kvh", std::ios::binary | std::ios::trunc);
+        for (const vod::HierarchyRecord& node : nodes) {
+            const auto bytes = node.pack();
+            kvh.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        }
     }
     std::printf("demo application written to %s\n", folder.string().c_str());
     return 0;

@@ -5,6 +5,7 @@
 // exist: the SDL2 window (driver/sdl) and the headless script (driver/script).
 
 #include <cstdint>
+#include <string_view>
 
 #include "driver/framebuffer.hpp"
 #include "driver/geometry.hpp"
@@ -23,6 +24,7 @@ struct ScreenView {
     const Font* font = nullptr;
     int rows = 0;
     int cols = 0;
+    std::string_view title;  // the window's title (UTF-8)
 };
 
 struct InputEvent {
@@ -67,6 +69,15 @@ public:
 
     // The current pointer position in screen pixels.
     virtual PixelPoint pointer_position() const = 0;
+
+    // The title of the window (UTF-8), set whenever it changes. A backend
+    // without a window of its own has nothing to show it on.
+    virtual void set_title(std::string_view /*title*/) {}
+
+    // Another program is given the display while it runs (`lent`), and hands
+    // it back when it ends: a window steps aside for it and comes back to
+    // the front, without the input that reached it meanwhile.
+    virtual void lend_display(bool /*lent*/) {}
 };
 
 }  // namespace vod

@@ -60,15 +60,22 @@ struct ButtonBar {
     int pitch = 10;   // DI
 };
 
+// How the wait that ended last ended, as read event reports it (the values
+// are the driver's event kinds).
+enum class EventKind : int {
+    focused_button = 0,  // Enter chose the focused bar button
+    key_or_area = 1,     // a hot key (code = scan code) or a plain area (area code)
+    outside = 2,         // the pointer was pressed outside every area
+    button_area = 3,     // a button's area (code = area code)
+};
+
 // What read event reports about the wait that ended last.
 struct Event {
-    int kind = 0;  // 1: a hot key (code = scan code) or a plain area;
-                   // 3: a button's area (code = area code);
-                   // 0: Enter chose the focused bar button;
-                   // 2: the pointer was pressed outside every area
+    EventKind kind = EventKind::focused_button;
     int code = 0;
     int index = 0;         // the focused bar button when the wait ended, from 1
     PixelPoint pointer{};  // where the pointer was when the wait ended
+    KeyPair key{};         // the hot key that ended it, as the keyboard sent it
 };
 
 struct EntryResult {
@@ -81,12 +88,13 @@ struct ListResult {
     int code = 0;   // scan code of the key, or the area code, that ended it
 };
 
-// What read key returns. kind 0: a key (character, code = scan code);
-// kind 1: a pointing area was chosen (code = area code); kind 2: anything
-// else (the pointer moved or was pressed outside every area): callers that
-// want a key or an area call again.
+// What read key returns: a key (character, code = scan code), a chosen
+// pointing area (code = area code), or anything else (the pointer moved or
+// was pressed outside every area), after which callers that want a key or
+// an area call again.
+enum class KeyResultKind : int { key = 0, area = 1, other = 2 };
 struct KeyResult {
-    int kind = 0;
+    KeyResultKind kind = KeyResultKind::key;
     std::uint8_t character = 0;
     std::uint8_t code = 0;
     PixelPoint pointer{};
@@ -212,6 +220,16 @@ public:
     void bios_set_palette_register(int reg, std::uint8_t value);  // AX = 1000h
     int bios_read_mode() const;                                   // AH = 0Fh
     void bios_set_mode(int mode);  // AH = 00h: clears, default palette
+
+    // --- the window around the screen ----------------------------------------
+    // The title of the window the screen is shown in (UTF-8): "vod" until
+    // someone sets another. It is part of what is presented.
+    void set_display_title(std::string_view title);
+    const std::string& display_title() const;
+    // While a child program runs: the display is the child's from the first
+    // call to the second, which shows the screen again as it was.
+    void lend_display();
+    void take_display_back();
 
     // --- for backends and tests --------------------------------------------
     const Framebuffer& framebuffer() const;

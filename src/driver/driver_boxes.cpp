@@ -282,7 +282,7 @@ std::uint8_t* image_bytes(const DrawState& d, const PixelArea& a, std::size_t& b
 
 std::uint8_t last_byte_mask(int width_px) {
     const int rest = width_px % 8;
-    return rest == 0 ? 0xFF : static_cast<std::uint8_t>(0xFF00u >> rest);
+    return rest == 0 ? std::uint8_t{0xFF} : static_cast<std::uint8_t>(0xFF00u >> rest);
 }
 
 }  // namespace

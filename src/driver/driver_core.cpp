@@ -204,9 +204,28 @@ const Font& Driver::font() const {
     return state_->font;
 }
 
+void Driver::set_display_title(std::string_view title) {
+    if (title == state_->title) return;
+    state_->title = std::string(title);
+    backend_.set_title(state_->title);
+}
+
+const std::string& Driver::display_title() const {
+    return state_->title;
+}
+
+void Driver::lend_display() {
+    backend_.lend_display(true);
+}
+
+void Driver::take_display_back() {
+    backend_.lend_display(false);
+    present();
+}
+
 ScreenView Driver::screen_view() const {
-    return ScreenView{&state_->framebuffer, &state_->palette, &state_->font, state_->screen.rows,
-                      state_->screen.cols};
+    return ScreenView{&state_->framebuffer, &state_->palette,    &state_->font,
+                      state_->screen.rows,  state_->screen.cols, state_->title};
 }
 
 void Driver::present() {

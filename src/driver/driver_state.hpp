@@ -3,6 +3,8 @@
 // Drawing state (framebuffer, colours, saved areas, bars) is in DrawState,
 // the state of the waits and widgets in InputState.
 
+#include <string>
+
 #include "driver/draw_state.hpp"
 #include "driver/driver.hpp"
 #include "driver/input_state.hpp"
@@ -16,6 +18,7 @@ struct Driver::State {
     Font font;
     DrawState draw;
     InputState input;
+    std::string title = "vod";
 };
 
 }  // namespace vod

@@ -1,5 +1,9 @@
 #include "generation/generation.hpp"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "screen/dialogs.hpp"
 
 namespace vod {
@@ -49,24 +53,50 @@ void hierarchy_first_message(Designer& designer) {
     message_box(designer.screen, no_caller_buffer, {"Define hierarchy first.", " ", press_escape});
 }
 
+std::vector<std::string> wrap_folder_line(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string_view rest(text);
+    while (rest.size() > width) {
+        // Break after a folder separator where one falls in the line.
+        std::size_t cut = rest.find_last_of("/\\", width - 1);
+        cut = (cut == std::string_view::npos || cut == 0) ? width : cut + 1;
+        lines.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(cut);
+    }
+    lines.emplace_back(rest);
+    return lines;
+}
+
 void missing_program_message(Designer& designer, int kind) {
     ScreenLayer& screen = designer.screen;
     Driver& d = designer.driver;
     const Geometry& g = screen.geometry;
-    BlockPtr block = allocate_block(static_cast<std::size_t>(g.C - 12) * g.P * 64);
+    const MissingProgramLines lines = missing_program_lines(kind);
+    // The folder takes as many lines as it needs, so that the box shows all
+    // of where the program is to go; the box grows upwards for them. A
+    // folder that would not fit on the screen keeps its end.
+    const std::size_t width = static_cast<std::size_t>(g.C - 23);
+    std::vector<std::string> folder =
+        wrap_folder_line(program_directory_for_message(designer.program) + " directory.", width);
+    const std::size_t most = static_cast<std::size_t>(std::max(1, g.R / 2 - 5));
+    if (folder.size() > most) {
+        folder.erase(folder.begin(), folder.end() - static_cast<std::ptrdiff_t>(most));
+        folder.front().replace(0, std::min<std::size_t>(3, folder.front().size()), "...");
+    }
+    const int extra = static_cast<int>(folder.size()) - 1;
+    const CellBox box{g.R / 2 - 4 - extra, 6, g.C - 12, 8 + extra};
+    BlockPtr block = allocate_block(static_cast<std::size_t>(box.cols) * g.P * box.rows * 8);
     if (!block) {
         out_of_memory_dialog(screen, no_caller_buffer);
         return;
     }
-    const CellBox box{g.R / 2 - 4, 6, g.C - 12, 8};
-    const MissingProgramLines lines = missing_program_lines(kind);
-    const std::string third = program_directory_for_message(designer.program) + " directory.";
     d.set_image_buffer(block);
     d.open_message_box(box);
-    d.write_text(g.R / 2 - 2, 16, lines.first);
-    d.write_text(g.R / 2 - 1, 16, lines.second);
-    d.write_text(g.R / 2, 16, third);
-    d.write_text(g.R / 2 + 1, 16, press_escape);
+    int row = g.R / 2 - 2 - extra;
+    d.write_text(row++, 16, lines.first);
+    d.write_text(row++, 16, lines.second);
+    for (const std::string& line : folder) d.write_text(row++, 16, line);
+    d.write_text(row, 16, press_escape);
     run_escape_button(screen);
     d.close_box(box);
 }
@@ -75,7 +105,7 @@ void reopen_application_files(Designer& designer) {
     // Every file is tried, whatever happened to the one before.
     const auto files = designer.application_files();
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (!files[i].stream.open(files[i].name, "a+b"))
+        if (files[i].stream.open(files[i].name, "a+b") != FileStatus::ok)
             reopen_failure_dialog(designer.screen, static_cast<ReopenKind>(i));
 }
 

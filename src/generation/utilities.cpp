@@ -4,6 +4,7 @@
 #include "generation/generation.hpp"
 #include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
+#include "screen/screen_wait.hpp"
 
 namespace vod {
 namespace {
@@ -52,31 +53,22 @@ void utilities_menu(Designer& designer) {
     const ButtonBar entry_bar{4, 6, 1, 0, 2, 23};
 
     open_utilities_window(d, corners);
+    static constexpr std::uint8_t print_codes[] = {code_print};
+    BarFocus entry_focus;
+    const ButtonPanel entry_panel{entry_bar, print_codes, &entry_focus};
     bool entry_focused = true;
-    int last_index = 0;
     for (bool done = false; !done;) {
-        screen.draw_bar(escape_bar);
-        d.draw_button(4, 6, "Print Hierarchy Info.", 21);
-        screen.set_area_cells(6, 4, 29, 6, code_print, true);
-        d.pointer_on();
-        int command = 0;
-        if (entry_focused) {
-            const int index = d.run_bar_selection(entry_bar, last_index);
-            const Event event = d.read_event();
-            if (event.kind == 1 || event.kind == 3) {
-                command = event.code;
-            } else {
-                last_index = index;
-                if (index == 1) command = code_print;
-            }
-        } else {
-            d.wait_on_button_bar(screen.bar_geometry(1));
-            const Event event = d.read_event();
-            command = (event.kind == 1 || event.kind == 3) ? event.code : code_escape_key;
-        }
-        d.pointer_off();
-        screen.clear_button_bar();
-        screen.remove_areas({code_escape, code_print});
+        WaitSpec spec;
+        spec.bar = escape_bar;
+        spec.focus_first = true;
+        spec.register_areas = [&d](ScreenLayer& s) {
+            d.draw_button(4, 6, "Print Hierarchy Info.", 21);
+            s.set_area_cells(6, 4, 29, 6, code_print, true);
+        };
+        spec.own_area_codes = print_codes;
+        spec.focus = entry_focused ? WaitFocus::panel : WaitFocus::bar;
+        spec.panel = &entry_panel;
+        const int command = wait_for_command(screen, spec).code;
 
         switch (command) {
             case code_escape_key:

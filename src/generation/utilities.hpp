@@ -1,7 +1,7 @@
 #pragma once
 // " Utilities Menu " and hierarchy printing through the two print programs.
 
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
 
 namespace vod {
 

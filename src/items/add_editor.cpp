@@ -6,9 +6,9 @@
 
 #include <array>
 
+#include "context/item_file.hpp"
 #include "items/browse_screen.hpp"
 #include "items/item_bar.hpp"
-#include "items/item_file.hpp"
 #include "items/pick_list.hpp"
 #include "screen/dialogs.hpp"
 #include "viewer/view_item.hpp"
@@ -34,9 +34,6 @@ public:
 
 private:
     ProgressInfo info() const { return progress_info(state_); }
-    void draw_bar_for_state();
-    void redraw_bar();  // pointer off, bar removed, drawn again, pointer on
-    void take_down_bar();
     int wait_for_code(int& entry_length);
     void on_enter(bool entry_empty);
     void on_tab();
@@ -56,45 +53,35 @@ private:
     bool field_mode_ = true;
     std::int32_t next_number_ = 0;
     BarFocus focus_;
-    int bar_count_ = 0;
     bool leave_without_asking_ = false;
     FieldBuffers buffers_;
 };
 
-void AddEditor::draw_bar_for_state() {
-    const std::span<const BarButton> buttons = add_bar_buttons(state_, d_.items_present);
-    bar_count_ = static_cast<int>(buttons.size());
-    draw_item_bar(d_, buttons);
-    register_field_areas(d_, info().layout, info().fields_shown);
-}
-
-void AddEditor::take_down_bar() {
-    d_.driver.pointer_off();
-    remove_item_bar(d_);
-}
-
-void AddEditor::redraw_bar() {
-    take_down_bar();
-    draw_bar_for_state();
-    d_.driver.pointer_on();
-}
-
+// One wait of the editor: the bar of the progress state with the field
+// areas of the fields shown, and the current field's entry in field mode.
 int AddEditor::wait_for_code(int& entry_length) {
     entry_length = 0;
-    if (field_mode_) {
-        register_movement_keys(d_);
+    const std::span<const BarButton> buttons = add_bar_buttons(state_, d_.items_present);
+    const int n = static_cast<int>(buttons.size());
+    ItemWait wait;
+    wait.buttons = buttons;
+    wait.focus = &focus_;
+    wait.code_at = [this, n](int position) { return add_bar_code(state_, n, position); };
+    wait.layout = info().layout;
+    wait.fields_shown = info().fields_shown;
+    wait.field_mode = field_mode_;
+    wait.field_entry = [this, &entry_length](Driver&) {
         const EntryResult result = edit_current_field(d_, info().layout, field_, buffers_);
         entry_length = result.length;
-        return result.code;
-    }
-    const BarChoice choice = run_item_bar(d_, focus_, bar_count_);
-    return choice.key_code != 0 ? choice.key_code
-                                : add_bar_code(state_, bar_count_, choice.position);
+        Command command{CommandSource::entry, result.code};
+        command.entry = result;
+        return command;
+    };
+    return wait_item_screen(d_, wait).code;
 }
 
 void AddEditor::on_enter(bool entry_empty) {
     const AddEnterOutcome outcome = add_editor_enter(state_, field_, entry_empty);
-    take_down_bar();
     if (outcome.switch_layout) {
         state_ = switch_layout(d_, state_);
     } else {
@@ -106,13 +93,10 @@ void AddEditor::on_enter(bool entry_empty) {
         }
     }
     field_ = outcome.field;
-    draw_bar_for_state();
-    d_.driver.pointer_on();
 }
 
 void AddEditor::on_tab() {
     field_mode_ = !field_mode_;
-    if (!field_mode_) redraw_bar();
 }
 
 bool AddEditor::entries_complete() {
@@ -120,13 +104,10 @@ bool AddEditor::entries_complete() {
         missing_entry(d_.current_item_record, info().layout);
     if (!missing) return true;
     field_ = missing->field;
-    take_down_bar();
     message_box(d_.screen, caller(buffer_), {missing->message, " ", press_escape});
     // A choice of this editor: the field the message names takes the
     // keyboard, so that the missing text can be typed at once.
     field_mode_ = true;
-    draw_bar_for_state();
-    d_.driver.pointer_on();
     return false;
 }
 
@@ -136,10 +117,9 @@ void AddEditor::save_new_item() {
     r.item_number = next_number_;
     if (!entries_complete()) return;
     keep_layout_fields(r, info().layout);
-    if (!append_item(d_, buffer_)) {
+    if (append_item(d_, buffer_) != FileStatus::ok) {
         // The write dialog has been shown: the entries stay on the form, to
         // be saved again or abandoned, rather than vanish as if stored.
-        redraw_bar();
         return;
     }
     d_.items_present = true;
@@ -152,30 +132,23 @@ void AddEditor::reset_form() {
     for (int k = info().fields_shown; k > 1; --k) close_field_panel(d_, k);
     d_.current_item_record = ItemRecord{};
     buffers_ = FieldBuffers{};
-    take_down_bar();
     field_ = 1;
     close_field_panel(d_, 1);
     state_ = S::text_new;
     reveal_field(d_, ItemLayout::text_button, 1);
-    draw_bar_for_state();
     field_mode_ = true;
-    d_.driver.pointer_on();
 }
 
 void AddEditor::view() {
-    take_down_bar();
-    view_item(d_, buffer_, false, nullptr, false);
+    view_item(d_, buffer_, ViewOptions{});
     d_.driver.clear_rows(0);
     draw_item_header(d_, "mode: add    ");
     show_item_number(d_, next_number_);
     draw_form_for_state(d_, buffer_, state_);
-    draw_bar_for_state();
-    d_.driver.pointer_on();
 }
 
 bool AddEditor::search() {
     if (state_ != S::text_new || !d_.items_present) return false;
-    take_down_bar();
     pick_item(d_, buffer_);
     if (d_.current_item_record.item_number != 0) {
         leave_without_asking_ = true;
@@ -186,8 +159,6 @@ bool AddEditor::search() {
         }
         return true;
     }
-    draw_bar_for_state();
-    d_.driver.pointer_on();
     return false;
 }
 
@@ -200,24 +171,18 @@ bool AddEditor::confirm_leave() {
     else if (state_ == S::icon_new)
         would_lose = !r.icon_path.empty();
     if (!would_lose) return true;
-    take_down_bar();
-    if (abandon_changes_confirmation(d_.screen, caller(buffer_)) == 1) return true;
-    draw_bar_for_state();
-    d_.driver.pointer_on();
-    return false;
+    return abandon_changes_confirmation(d_.screen, caller(buffer_)) == 1;
 }
 
 void AddEditor::leave() {
-    d_.driver.pointer_off();
     close_field_panel(d_, 1);
-    remove_item_bar(d_);
     d_.driver.clear_rows(0);
     buffer_.reset();
     flush_item_file(d_);
 }
 
 void AddEditor::run() {
-    if (!reopen_item_file(d_, ItemFileMode::append)) return;
+    if (reopen_item_file(d_, ItemFileMode::append) != FileStatus::ok) return;
     const Geometry& g = d_.screen.geometry;
     // Sized in 16 bits, as the driver's callers always have.
     buffer_ = allocate_block(static_cast<std::uint16_t>((g.C - 10) * g.P * 32));
@@ -229,10 +194,8 @@ void AddEditor::run() {
     next_number_ = next_item_number(d_, buffer_);
     show_item_number(d_, next_number_);
     d_.current_item_record = ItemRecord{};
-    draw_bar_for_state();
     d_.driver.set_image_buffer(buffer_);
     reveal_field(d_, ItemLayout::text_button, 1);
-    d_.driver.pointer_on();
 
     for (;;) {
         int entry_length = 0;

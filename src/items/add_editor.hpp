@@ -8,8 +8,8 @@
 
 #include <span>
 
+#include "context/designer.hpp"
 #include "items/item_form.hpp"
-#include "shell/designer.hpp"
 
 namespace vod {
 

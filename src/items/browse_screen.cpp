@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "context/item_file.hpp"
 #include "items/add_editor.hpp"
 #include "items/change_editor.hpp"
 #include "items/item_bar.hpp"
 #include "items/item_deletion.hpp"
-#include "items/item_file.hpp"
 #include "items/item_form.hpp"
 #include "items/pick_list.hpp"
 #include "screen/dialogs.hpp"
@@ -72,7 +72,7 @@ void browse_items(Designer& d, std::int32_t starting_item) {
     const Geometry& g = screen.geometry;
     ItemRecord& item = d.current_item_record;
 
-    if (!reopen_item_file(d, ItemFileMode::update)) return;
+    if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
     BlockPtr buffer = allocate_block(static_cast<std::uint16_t>((g.C - 10) * g.P * 32));
     if (!buffer) {
         out_of_memory_dialog(screen, caller(nullptr));
@@ -94,14 +94,13 @@ void browse_items(Designer& d, std::int32_t starting_item) {
         const std::vector<BarButton> buttons =
             browse_bar_buttons(item.item_number, range.first, range.last);
         const int n = static_cast<int>(buttons.size());
-        draw_item_bar(d, buttons);
-        driver.pointer_on();
-        const BarChoice choice = run_item_bar(d, focus, n);
-        const int code = choice.key_code != 0
-                             ? choice.key_code
-                             : browse_bar_code(n, choice.position, item.item_number > range.first);
-        driver.pointer_off();
-        remove_item_bar(d);
+        ItemWait wait;
+        wait.buttons = buttons;
+        wait.focus = &focus;
+        wait.code_at = [&](int position) {
+            return browse_bar_code(n, position, item.item_number > range.first);
+        };
+        const int code = wait_item_screen(d, wait).code;
 
         switch (code) {
             case item_code::up:
@@ -117,7 +116,7 @@ void browse_items(Designer& d, std::int32_t starting_item) {
                 show_item(d, buffer);
                 break;
             case item_code::view:
-                view_item(d, buffer, false, nullptr, false);
+                view_item(d, buffer, ViewOptions{});
                 driver.clear_rows(0);
                 draw_whole_screen(d, buffer);
                 break;
@@ -125,7 +124,7 @@ void browse_items(Designer& d, std::int32_t starting_item) {
                 driver.clear_rows(0);
                 add_items(d, false);
                 driver.set_image_buffer(buffer);
-                if (!reopen_item_file(d, ItemFileMode::update)) return;
+                if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
                 range = find_live_range(d, buffer);
                 if (range.first == 0) {
                     d.items_present = false;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
 
 namespace vod {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "context/item_file.hpp"
 #include "items/item_bar.hpp"
-#include "items/item_file.hpp"
 #include "items/pick_list.hpp"
 #include "screen/dialogs.hpp"
 #include "viewer/view_item.hpp"
@@ -41,14 +41,8 @@ public:
 
 private:
     int fields() const { return field_count(layout_); }
-    bool up_applies() const { return !pending_ && item_.item_number > first_; }
 
-    // Every action that redraws takes the bar down first and puts it back
-    // (with the field areas) afterwards.
-    void take_bar_down();
-    void put_bar_up();
-
-    int next_code();
+    Command next_command(bool& typed);
     void take_layout_from_record();
     void enter();
     void erase();
@@ -65,42 +59,36 @@ private:
     std::int32_t last_ = 0;
 
     ItemLayout layout_ = ItemLayout::text_button;
-    int field_ = 1;
-    bool field_mode_ = true;
-    bool pending_ = false;
+    ChangeEditorState state_{};
     int entry_length_ = 0;  // what the last line entry left in its field
     FieldBuffers buffers_{};
     ItemRecord undo_copy_{};
     BarFocus focus_{};
-    int bar_count_ = 0;
-    bool bar_has_up_ = false;
 };
 
-void ChangeEditor::take_bar_down() {
-    d_.driver.pointer_off();
-    remove_item_bar(d_);
-}
-
-void ChangeEditor::put_bar_up() {
+Command ChangeEditor::next_command(bool& typed) {
+    typed = false;
     const std::vector<BarButton> buttons =
-        change_bar_buttons(item_.item_number, first_, last_, pending_);
-    bar_count_ = static_cast<int>(buttons.size());
-    bar_has_up_ = up_applies();
-    draw_item_bar(d_, buttons);
-    register_field_areas(d_, layout_, fields());
-    d_.driver.pointer_on();
-}
-
-int ChangeEditor::next_code() {
-    if (field_mode_) {
-        register_movement_keys(d_);
-        const EntryResult result = edit_current_field(d_, layout_, field_, buffers_);
+        change_bar_buttons(item_.item_number, first_, last_, state_.pending);
+    const int n = static_cast<int>(buttons.size());
+    const bool up_shown = !state_.pending && item_.item_number > first_;
+    ItemWait wait;
+    wait.buttons = buttons;
+    wait.focus = &focus_;
+    wait.code_at = [n, up_shown](int position) { return change_bar_code(n, position, up_shown); };
+    wait.layout = layout_;
+    wait.fields_shown = fields();
+    wait.field_mode = state_.field_mode;
+    wait.field_entry = [this, &typed](Driver&) {
+        const ItemRecord before = item_;
+        const EntryResult result = edit_current_field(d_, layout_, state_.field, buffers_);
         entry_length_ = result.length;
-        return result.code;
-    }
-    const BarChoice choice = run_item_bar(d_, focus_, bar_count_);
-    if (choice.key_code != 0) return choice.key_code;
-    return change_bar_code(bar_count_, choice.position, bar_has_up_);
+        typed = !(item_ == before);
+        Command command{CommandSource::entry, result.code};
+        command.entry = result;
+        return command;
+    };
+    return wait_item_screen(d_, wait);
 }
 
 // The layout follows the record after a load or an undo; a current field
@@ -108,21 +96,20 @@ int ChangeEditor::next_code() {
 // run for a field that is not on the screen.
 void ChangeEditor::take_layout_from_record() {
     layout_ = layout_of_record(item_);
-    field_ = std::min(field_, fields());
+    state_.field = std::min(state_.field, fields());
 }
 
 void ChangeEditor::enter() {
-    const ChangeEnterOutcome outcome = change_editor_enter(layout_, field_, entry_length_ == 0);
-    field_ = outcome.field;
+    const ChangeEnterOutcome outcome =
+        change_editor_enter(layout_, state_.field, entry_length_ == 0);
+    state_.field = outcome.field;
     if (!outcome.switch_layout) return;
-    take_bar_down();
     layout_ = other_layout(layout_);
     show_stored_item(d_, own_, layout_);
-    put_bar_up();
 }
 
 void ChangeEditor::erase() {
-    switch (field_spec(layout_, field_).value) {
+    switch (field_spec(layout_, state_.field).value) {
         case FieldValue::button_text:
             item_.button_text.clear();
             break;
@@ -144,17 +131,15 @@ void ChangeEditor::erase() {
             buffers_.report_line.clear();
             break;
     }
-    const EraseSpan span = erase_span(layout_, field_);
+    const EraseSpan span = erase_span(layout_, state_.field);
     d_.driver.clear_area(span.row, 6, span.cols, 1);
 }
 
 void ChangeEditor::view() {
-    take_bar_down();
-    view_item(d_, own_, false, nullptr, false);
+    view_item(d_, own_, ViewOptions{});
     draw_item_header(d_, mode_text);
     show_item_number(d_, item_.item_number);
     show_stored_item(d_, own_, layout_);
-    put_bar_up();
 }
 
 // After "   Up   ", "  Down  " and " Search ": the item in the current item
@@ -165,39 +150,32 @@ void ChangeEditor::load_new_item() {
     show_item_number(d_, item_.item_number);
     show_stored_item(d_, own_, ItemLayout::from_record);
     take_layout_from_record();
-    put_bar_up();
 }
 
 void ChangeEditor::save() {
-    take_bar_down();
     if (const std::optional<MissingEntry> missing = missing_entry(item_, layout_)) {
-        field_ = missing->field;
+        state_.field = missing->field;
         message_box(d_.screen, caller(own_),
                     {missing->message, " ", "(Press ESCAPE to continue.)"});
-        put_bar_up();
         return;
     }
     keep_layout_fields(item_, layout_);
     // A write that failed has shown its dialog; the changes stay pending so
     // that leaving still asks, instead of passing the edit off as stored.
-    if (!rewrite_item(d_, caller_buffer_)) {
-        put_bar_up();
-        return;
-    }
+    if (rewrite_item(d_, caller_buffer_) != FileStatus::ok) return;
     undo_copy_ = item_;
-    field_mode_ = false;
-    pending_ = false;
-    put_bar_up();
+    // The fields show what was stored (a starting line typed as letters is
+    // stored, and shown, as 0).
+    buffers_ = buffers_from_record(item_);
+    show_stored_item(d_, own_, layout_);
+    state_.field_mode = false;
+    state_.pending = false;
 }
 
 // With changes pending the user may stay; abandoning brings the item back.
 bool ChangeEditor::leave_confirmed() {
-    if (!pending_) return true;
-    take_bar_down();
-    if (abandon_changes_confirmation(d_.screen, caller(own_)) == 0) {
-        put_bar_up();
-        return false;
-    }
+    if (!state_.pending) return true;
+    if (abandon_changes_confirmation(d_.screen, caller(own_)) == 0) return false;
     item_ = undo_copy_;
     show_stored_item(d_, own_, ItemLayout::from_record);
     return true;
@@ -209,76 +187,52 @@ void ChangeEditor::run() {
     layout_ = layout_of_record(item_);
     undo_copy_ = item_;
     buffers_ = buffers_from_record(item_);
-    put_bar_up();
 
     for (;;) {
-        const int code = next_code();
-        switch (code) {
-            case item_code::enter:
+        bool typed = false;
+        const Command command = next_command(typed);
+        const ChangeStep step = change_editor_step(state_, command.code, typed, fields());
+        state_ = step.state;
+        switch (step.action) {
+            case ChangeAction::enter:
                 enter();
                 break;
-            case item_code::up_key:
-            case item_code::down_key:
-            case item_code::home:
-            case item_code::end:
-                field_ = field_after_key(field_, code, fields());
-                break;
-            case item_code::tab:
-                take_bar_down();
-                field_mode_ = !field_mode_;
-                pending_ = true;
-                put_bar_up();
-                break;
-            case item_code::undo:
-                take_bar_down();
+            case ChangeAction::undo:
                 item_ = undo_copy_;
                 buffers_ = buffers_from_record(item_);
                 show_stored_item(d_, own_, ItemLayout::from_record);
                 take_layout_from_record();
-                put_bar_up();
                 break;
-            case item_code::erase:
+            case ChangeAction::erase:
                 erase();
                 break;
-            case item_code::view:
+            case ChangeAction::view:
                 view();
                 break;
-            case item_code::up:
-                take_bar_down();
+            case ChangeAction::up:
                 step_to_previous_live(d_, own_);
                 load_new_item();
                 break;
-            case item_code::down:
-                take_bar_down();
+            case ChangeAction::down:
                 step_to_next_live(d_, own_);
                 load_new_item();
                 break;
-            case item_code::search:
-                take_bar_down();
+            case ChangeAction::search:
                 pick_item(d_, own_);
                 load_new_item();
                 break;
-            case item_code::save:
+            case ChangeAction::save:
                 save();
                 break;
-            case item_code::escape_key:
-            case item_code::escape:
+            case ChangeAction::leave:
                 if (leave_confirmed()) {
-                    d_.driver.pointer_off();
-                    remove_item_bar(d_);
                     d_.driver.clear_area(0, g.C - 13, 13, 1);
                     d_.driver.set_image_buffer(caller_buffer_);
                     return;
                 }
                 break;
-            default:
-                if (const int field = field_of_area_code(code); field >= 1 && field <= fields()) {
-                    take_bar_down();
-                    field_ = field;
-                    field_mode_ = true;
-                    pending_ = true;
-                    put_bar_up();
-                }
+            case ChangeAction::redraw:
+            case ChangeAction::none:
                 break;
         }
     }
@@ -296,6 +250,51 @@ std::vector<BarButton> change_bar_buttons(std::int32_t number, std::int32_t firs
     }
     buttons.insert(buttons.end(), all_buttons.begin() + 3, all_buttons.end());
     return buttons;
+}
+
+ChangeStep change_editor_step(ChangeEditorState state, int code, bool typed, int fields) {
+    if (typed) state.pending = true;
+    switch (code) {
+        case item_code::enter:
+            return {state, ChangeAction::enter};
+        case item_code::up_key:
+        case item_code::down_key:
+        case item_code::home:
+        case item_code::end:
+            state.field = field_after_key(state.field, code, fields);
+            return {state, ChangeAction::none};
+        case item_code::tab:
+            state.field_mode = !state.field_mode;
+            state.pending = true;
+            return {state, ChangeAction::redraw};
+        case item_code::undo:
+            return {state, ChangeAction::undo};
+        case item_code::erase:
+            state.pending = true;
+            return {state, ChangeAction::erase};
+        case item_code::view:
+            return {state, ChangeAction::view};
+        case item_code::up:
+            return {state, ChangeAction::up};
+        case item_code::down:
+            return {state, ChangeAction::down};
+        case item_code::search:
+            return {state, ChangeAction::search};
+        case item_code::save:
+            return {state, ChangeAction::save};
+        case item_code::escape_key:
+        case item_code::escape:
+            return {state, ChangeAction::leave};
+        default:
+            break;
+    }
+    if (const int field = field_of_area_code(code); field >= 1 && field <= fields) {
+        state.field = field;
+        state.field_mode = true;
+        state.pending = true;
+        return {state, ChangeAction::redraw};
+    }
+    return {state, ChangeAction::none};
 }
 
 int change_bar_code(int n, int position, bool up_shown) {

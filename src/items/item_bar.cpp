@@ -13,40 +13,26 @@ constexpr std::array<std::uint8_t, 4> movement_keys{item_code::up_key, item_code
 
 }  // namespace
 
-int BarFocus::first_focus(int n) const {
-    return std::clamp(last_position + n - last_count, 1, std::max(n, 1));
-}
-
-void draw_item_bar(Designer& designer, std::span<const BarButton> buttons) {
-    designer.screen.draw_bar(buttons);
-}
-
-BarChoice run_item_bar(Designer& designer, BarFocus& focus, int n) {
-    Driver& driver = designer.driver;
-    const int position =
-        driver.run_bar_selection(designer.screen.bar_geometry(n), focus.first_focus(n));
-    focus.last_position = position;
-    focus.last_count = n;
-    const Event event = driver.read_event();
-    if (event.kind == 1 || event.kind == 3) return BarChoice{event.code, position};
-    return BarChoice{0, position};
-}
-
-void remove_item_bar(Designer& designer) {
-    ScreenLayer& screen = designer.screen;
-    screen.clear_button_bar();
-    for (int code = item_code::continue_button; code <= item_code::yes; ++code)
-        screen.remove_area(0, static_cast<std::uint8_t>(code));
-    remove_field_areas(designer);
-    remove_movement_keys(designer);
-}
-
-void register_movement_keys(Designer& designer) {
-    for (std::uint8_t key : movement_keys) designer.screen.add_hot_key(0, key);
-}
-
-void remove_movement_keys(Designer& designer) {
-    for (std::uint8_t key : movement_keys) designer.screen.remove_hot_key(0, key);
+Command wait_item_screen(Designer& designer, const ItemWait& wait) {
+    static constexpr std::array<std::uint8_t, 5> field_codes{0xFF, 0xFE, 0xFD, 0xFC, 0xFB};
+    WaitSpec spec;
+    spec.bar = wait.buttons;
+    spec.bar_focus = wait.focus;
+    if (wait.fields_shown > 0) {
+        spec.register_areas = [&](ScreenLayer&) {
+            register_field_areas(designer, wait.layout, wait.fields_shown);
+        };
+        spec.own_area_codes = field_codes;
+    }
+    if (wait.field_mode) {
+        spec.hot_keys = movement_keys;
+        spec.focus = WaitFocus::rest;
+        spec.rest = wait.field_entry;
+    }
+    Command command = wait_for_command(designer.screen, spec);
+    if (command.source == CommandSource::position && wait.code_at)
+        command.code = wait.code_at(command.position);
+    return command;
 }
 
 }  // namespace vod

@@ -1,17 +1,17 @@
 #pragma once
 // What the viewable item screens share besides the form: the button codes,
-// the right-aligned button bar with its bar selection, and the movement keys
-// that end a field's entry in field mode. A screen draws its bar, waits on it
-// with run_item_bar (which keeps the highlight on the same button when
-// buttons appear at the left), maps a chosen position to a code with its own
-// table, and removes the bar with every item-screen area and the movement
-// keys.
+// and one wait of an item screen on the shared screen wait: the bar (whose
+// highlight stays on the same button when buttons appear at its left), the
+// field areas, and the movement keys that end a field's entry in field mode.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
+#include "context/designer.hpp"
+#include "items/item_form.hpp"
 #include "screen/button_codes.hpp"
-#include "shell/designer.hpp"
+#include "screen/screen_wait.hpp"
 
 namespace vod {
 
@@ -38,31 +38,21 @@ inline constexpr std::uint8_t save = 0x91;
 inline constexpr std::uint8_t yes = 0x92;
 }  // namespace item_code
 
-// Remembers the position chosen last and how many buttons the bar had then.
-struct BarFocus {
-    int last_position = 0;
-    int last_count = 0;
-    // The position to highlight first on a bar of n buttons: the position
-    // chosen last plus the buttons added since; n the first time.
-    int first_focus(int n) const;
+// One wait of an item screen: its bar, with the focus kept by `focus` and a
+// chosen position turned into a code by the screen's own table; the areas
+// of the fields shown; and, while a field has the keyboard, the movement
+// keys and the field's entry.
+struct ItemWait {
+    std::span<const BarButton> buttons;
+    BarFocus* focus = nullptr;
+    std::function<int(int position)> code_at;
+    ItemLayout layout = ItemLayout::text_button;
+    int fields_shown = 0;
+    bool field_mode = false;
+    std::function<Command(Driver&)> field_entry;
 };
 
-// How a bar selection ended: with a key or an area (key_code not 0), or by
-// choosing `position` (from 1, the leftmost).
-struct BarChoice {
-    int key_code = 0;
-    int position = 0;
-};
-
-// Draws the buttons on row R - 2 and registers their areas.
-void draw_item_bar(Designer& designer, std::span<const BarButton> buttons);
-// Runs the bar selection over the n buttons drawn last and reads the event.
-BarChoice run_item_bar(Designer& designer, BarFocus& focus, int n);
-// Clears the bar rows and unregisters every button and field area of the item
-// screens and the movement keys.
-void remove_item_bar(Designer& designer);
-
-void register_movement_keys(Designer& designer);
-void remove_movement_keys(Designer& designer);
+// Runs the wait and hands back the code it ended with.
+Command wait_item_screen(Designer& designer, const ItemWait& wait);
 
 }  // namespace vod

@@ -5,6 +5,7 @@
 #include "items/item_bar.hpp"
 #include "items/item_form.hpp"
 #include "screen/dialogs.hpp"
+#include "screen/screen_wait.hpp"
 
 namespace vod {
 
@@ -33,18 +34,25 @@ void confirm_and_delete(Designer& d, const BlockPtr& caller_buffer) {
     };
     const Choice escape{g.R - 2, g.C - w - 2, item_code::escape};
     const Choice yes{g.R / 2 + 1, g.C / 2 - (w + 2) / 2, item_code::yes};
-    driver.draw_button(escape.row, escape.col, " Escape ", w);
-    screen.set_area_cells(escape.col, escape.row, g.C, g.R, escape.code, true);
-    driver.draw_button(yes.row, yes.col, "  Yes   ", w);
-    // Left to the implementer: the area of "  Yes   " covers its own cells.
-    screen.set_area_cells(yes.col, yes.row, yes.col + w, yes.row + 1, yes.code, true);
-    driver.pointer_on();
+    static constexpr std::uint8_t box_codes[] = {item_code::escape, item_code::yes};
 
     const Choice* focused = &escape;
     for (;;) {
-        driver.wait_on_button_bar(ButtonBar{focused->row, focused->col, 1, 1, 2, w + 2});
-        const Event event = driver.read_event();
-        const int code = (event.kind == 1 || event.kind == 3) ? event.code : focused->code;
+        const std::uint8_t focused_code[] = {focused->code};
+        const ButtonPanel panel{ButtonBar{focused->row, focused->col, 1, 1, 2, w + 2},
+                                focused_code};
+        WaitSpec spec;
+        spec.register_areas = [&](ScreenLayer& s) {
+            driver.draw_button(escape.row, escape.col, " Escape ", w);
+            s.set_area_cells(escape.col, escape.row, g.C, g.R, escape.code, true);
+            driver.draw_button(yes.row, yes.col, "  Yes   ", w);
+            // Left to the implementer: the area of "  Yes   " covers its own cells.
+            s.set_area_cells(yes.col, yes.row, yes.col + w, yes.row + 1, yes.code, true);
+        };
+        spec.own_area_codes = box_codes;
+        spec.focus = WaitFocus::panel;
+        spec.panel = &panel;
+        const int code = wait_for_command(screen, spec).code;
         if (code == item_code::tab) {
             focused = focused == &escape ? &yes : &escape;
             continue;
@@ -56,9 +64,6 @@ void confirm_and_delete(Designer& d, const BlockPtr& caller_buffer) {
         }
     }
 
-    driver.pointer_off();
-    screen.clear_button_bar();
-    screen.remove_areas({item_code::escape, item_code::yes});
     driver.close_box(box);
     driver.set_image_buffer(caller_buffer);
 }

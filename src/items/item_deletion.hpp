@@ -4,9 +4,9 @@
 // message, and the user must confirm with "  Yes   " (the focus starts on
 // " Escape "). A deleted item keeps its record and number, marked deleted.
 
-#include "items/item_file.hpp"
+#include "context/designer.hpp"
+#include "context/item_file.hpp"
 #include "os/memory.hpp"
-#include "shell/designer.hpp"
 
 namespace vod {
 

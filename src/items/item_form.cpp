@@ -108,8 +108,8 @@ void draw_item_header(Designer& designer, std::string_view mode_text) {
 }
 
 void show_item_number(Designer& designer, std::int32_t number) {
-    // "-32768" is the widest the number can be.
-    designer.driver.clear_area(1, 14, 6, 1);
+    // "-2147483648" is the widest the number can be.
+    designer.driver.clear_area(1, 14, 11, 1);
     designer.driver.write_text(1, 14, item_number_text(number));
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
 
 namespace vod {
 

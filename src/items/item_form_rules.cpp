@@ -196,7 +196,7 @@ std::string report_line_text(std::int32_t value) {
 }
 
 std::string item_number_text(std::int32_t number) {
-    return std::to_string(static_cast<std::int16_t>(static_cast<std::uint16_t>(number & 0xFFFF)));
+    return std::to_string(number);
 }
 
 FieldBuffers buffers_from_record(const ItemRecord& record) {

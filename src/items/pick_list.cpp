@@ -4,9 +4,10 @@
 #include <cstring>
 #include <span>
 
+#include "context/item_file.hpp"
 #include "items/item_bar.hpp"
-#include "items/item_file.hpp"
 #include "screen/dialogs.hpp"
+#include "screen/list_window.hpp"
 
 namespace vod {
 namespace {
@@ -33,26 +34,6 @@ CellCorners pick_window(const Geometry& g) {
     return CellCorners{0, left, g.R / 2 - 1, left + half + 3};
 }
 
-// Runs the driver's list over the entries in the window's interior; the
-// position of the highlighted entry goes to `position`.
-int run_pick_list(Designer& d, const PickEntries& entries, const CellCorners& w, int& position) {
-    Driver& driver = d.driver;
-    const std::span<const char> names =
-        entries.names ? std::span<const char>(reinterpret_cast<const char*>(entries.names->data()),
-                                              entries.names_used)
-                      : std::span<const char>{};
-    const ListStorage storage = driver.list_storage_query();
-    driver.list_items(names, storage);
-    driver.list_options(names, storage);
-    driver.list_count(entries.count);
-    d.screen.vertical_bar(w.top_row + 2, w.right_col - 1, w.bottom_row, 0);
-    driver.list_geometry(w.top_row + 2, w.left_col + 1, w.bottom_row - 1, w.right_col - 2,
-                         w.right_col - w.left_col - 3);
-    const ListResult result = driver.run_list();
-    position = result.entry;
-    return result.code;
-}
-
 }  // namespace
 
 std::int32_t PickEntries::number_at(int position) const {
@@ -64,24 +45,19 @@ std::int32_t PickEntries::number_at(int position) const {
 
 PickEntries build_pick_entries(Designer& d, const BlockPtr& buffer) {
     PickEntries entries;
-    if (!rewind_item_file(d, buffer)) return entries;
+    if (rewind_item_file(d, buffer) != FileStatus::ok) return entries;
     ItemRecord record;
     // A record's place is its number (see item_file.hpp), whatever its
     // item_number field says; read_item loads by place.
     std::int32_t place = 0;
-    while (read_item_record(d, record, buffer)) {
+    while (read_item_record(d, record, buffer) == FileStatus::ok) {
         ++place;
         if (!record.live()) continue;
         const std::size_t text_growth =
             std::max(record.button_text.size(), record.item_name.size()) + 1;
         const std::size_t names_size = block_size(entries.names) + text_growth;
         const std::size_t numbers_size = block_size(entries.numbers) + 4;
-        // Left to the implementer: names or numbers beyond the 16-bit sizes
-        // are treated like memory that cannot be had: the list keeps the
-        // items before them.
-        if (names_size > PickEntries::max_names_bytes ||
-            numbers_size > PickEntries::max_numbers * 4 || !grow(entries.names, names_size) ||
-            !grow(entries.numbers, numbers_size)) {
+        if (!grow(entries.names, names_size) || !grow(entries.numbers, numbers_size)) {
             out_of_memory_dialog(d.screen, caller(buffer));
             break;
         }
@@ -112,40 +88,23 @@ void pick_item(Designer& d, const BlockPtr& caller_buffer) {
         return;
     }
     driver.set_image_buffer(save);
-    static constexpr BarButton escape_button[] = {{" Escape ", item_code::escape}};
-    screen.draw_bar(escape_button);
-    const CellCorners window = pick_window(g);
-    driver.open_window(window);
-    driver.window_title(window, " Viewable Items ");
-    driver.pointer_on();
-
-    bool list_mode = true;
-    std::int32_t highlighted = 0;
-    for (;;) {
-        int code = 0;
-        if (list_mode) {
-            PickEntries entries = build_pick_entries(d, save);
-            int position = 0;
-            code = run_pick_list(d, entries, window, position);
-            highlighted = entries.number_at(position);
-        } else {
-            driver.wait_on_button_bar(screen.bar_geometry(1));
-            const Event event = driver.read_event();
-            code = (event.kind == 1 || event.kind == 3) ? event.code : item_code::escape_key;
-        }
-        if (code == item_code::escape_key || code == item_code::escape) break;
-        if (code == item_code::tab) list_mode = !list_mode;
-        if (code == item_code::enter) {
-            // Nothing is highlighted in an empty list.
-            if (highlighted != 0) read_item(d, highlighted, save);
-            break;
-        }
+    PickEntries entries;
+    const ListWindowChoice choice = run_list_window(
+        screen, pick_window(g), " Viewable Items ", item_code::escape,
+        [&]() -> std::optional<ListResult> {
+            entries = build_pick_entries(d, save);
+            const std::span<const char> names =
+                entries.names
+                    ? std::span<const char>(reinterpret_cast<const char*>(entries.names->data()),
+                                            entries.names_used)
+                    : std::span<const char>{};
+            return run_names_list(screen, names, entries.count, pick_window(g));
+        });
+    // Nothing is highlighted in an empty list.
+    if (choice.picked) {
+        const std::int32_t highlighted = entries.number_at(choice.entry);
+        if (highlighted != 0) read_item(d, highlighted, save);
     }
-
-    driver.pointer_off();
-    driver.close_window(window);
-    screen.clear_button_bar();
-    screen.remove_area(0, item_code::escape);
     driver.set_image_buffer(caller_buffer);
     save.reset();
     driver.start_call_27(0);

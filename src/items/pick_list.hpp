@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "context/designer.hpp"
 #include "os/memory.hpp"
-#include "shell/designer.hpp"
 
 namespace vod {
 
@@ -20,13 +20,9 @@ void pick_item(Designer& designer, const BlockPtr& caller_buffer);
 // What the list shows: `names` holds `count` display names, each ended by a
 // NUL, in its first `names_used` bytes; `numbers` holds their item numbers
 // (32-bit, in memory order). Both blocks are grown by reallocation for every
-// live item and never past the 16-bit limits below. A growth that fails, or
-// that would pass a limit, ends the building after the out-of-memory dialog:
-// the list then holds the items before it.
+// live item, as far as memory goes. A growth that fails ends the building
+// after the out-of-memory dialog: the list then holds the items before it.
 struct PickEntries {
-    static constexpr std::size_t max_names_bytes = 65535;
-    static constexpr std::size_t max_numbers = 16383;
-
     BlockPtr names;
     std::size_t names_used = 0;
     BlockPtr numbers;

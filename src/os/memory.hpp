@@ -1,10 +1,8 @@
 #pragma once
 // Memory blocks for the screens: box save areas, list buffers, picture work
-// buffers. Every block comes from allocate_block(), which a test can make
-// fail at its N-th call (fail_allocation_at), so that every out-of-memory
-// path can be reached. The environment setting VOD_FAIL_ALLOC does the same
-// for a whole run of the designer: "N" fails the N-th call, "N+" that call
-// and every later one, "size:B" every allocation of B bytes, "size:B#K" the K-th of them.
+// buffers. Every block comes from allocate_block(), which the allocation
+// plan of the active fault injection (os/faults.hpp, VOD_FAIL_ALLOC) can
+// make fail, so that every out-of-memory path can be reached.
 //
 // A Block is shared: the screen that allocates it owns it, and the display
 // driver only keeps a weak reference to the block named as its image buffer,
@@ -46,23 +44,14 @@ BlockPtr allocate_block(std::size_t size);
 // layer's tables grow through it).
 bool allocation_permitted(std::size_t size);
 
-// Makes the n-th call from now (1 = the next one) fail; 0 switches it off.
-// With `every_after` set, that call and all later ones fail.
+// Shorthands for tests, on the allocation plan of the active fault
+// injection (os/faults.hpp). Arming a plan when none is active ends the
+// program: the test would otherwise pass without its failure.
 void fail_allocation_at(unsigned long n, bool every_after = false);
-
-// Number of allocation calls made so far (for tests that look for the N-th).
-unsigned long allocation_calls();
-
-// Reads VOD_FAIL_ALLOC once at start-up.
-void configure_allocation_from_environment();
-
-// Makes allocations of exactly `size` bytes fail: the nth of them, or every
-// one when nth is 0. This reaches the block of one screen whatever the
-// allocations before it.
 void fail_allocation_of_size(std::size_t size, unsigned long nth = 0);
-
-// Switches every injected failure off.
 void clear_allocation_failures();
+// Allocation calls the active plan has counted (0 without one).
+unsigned long allocation_calls();
 
 // The largest block the designer hands out; larger requests fail like an
 // exhausted heap rather than taking the machine's memory.

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -113,6 +115,11 @@ StartFailure run_child(const std::string& program, const std::vector<std::string
             *exit_status = -1;
     }
     return StartFailure::none;
+}
+
+void kill_this_process() {
+    std::raise(SIGKILL);
+    std::abort();
 }
 
 }  // namespace vod

@@ -34,6 +34,10 @@ enum class StartFailure {
     other,
 };
 
+// Ends the designer at once with SIGKILL: nothing is flushed or closed,
+// as when it is killed from outside.
+[[noreturn]] void kill_this_process();
+
 // Replaces the running process by `program` with `args` (args[0] included),
 // keeping the environment. Returns only when that failed.
 StartFailure replace_process(const std::string& program, const std::vector<std::string>& args);

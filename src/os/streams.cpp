@@ -1,27 +1,480 @@
+// Streams through a channel of their own.
+//
+// A stream's file is reached through a channel (a descriptor, or bytes in
+// memory), and every operation on the channel passes the fault plan first.
+// The record files use the channel directly, one call a record, so that no
+// buffer lies between a record and its file; the std::FILE* of a stream is
+// made with fopencookie over the same channel, for the callers that read
+// through stdio (the report reader); the picture loader reads the channel at
+// offsets (read_at), straight into its block. The descriptor stays with the
+// channel, which is how a write that failed part-way can be cut back off the
+// file.
+
 #include "os/streams.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include "os/directory.hpp"
+#include "os/process.hpp"
 
 namespace vod {
 
-Stream::~Stream() {
-    if (file_ != nullptr) std::fclose(file_);
+namespace {
+
+// What the active fault plan does to the next operation on a stream of
+// `kind`; a planned kill happens here.
+FileFault planned_fault(StreamKind kind, FileOp op) {
+    FaultInjection* faults = active_faults();
+    if (faults == nullptr) return FileFault::none;
+    const FileFault what = faults->files.next(kind, op);
+    if (what == FileFault::kill) kill_this_process();
+    return what;
 }
 
-bool Stream::open(const std::string& name, const char* mode) {
+}  // namespace
+
+class StreamChannel {
+public:
+    explicit StreamChannel(StreamKind kind) : kind_(kind) {}
+    virtual ~StreamChannel() = default;
+
+    StreamKind kind() const { return kind_; }
+
+    virtual ssize_t read(char* to, std::size_t count) = 0;
+    // Reads at `offset` without moving the channel's position.
+    virtual ssize_t read_at(char* to, std::size_t count, std::int64_t offset) = 0;
+    virtual ssize_t write(const char* from, std::size_t count) = 0;
+    virtual int seek(off64_t* offset, int whence) = 0;
+    virtual int close() = 0;  // once
+    virtual bool truncate(std::int64_t length) = 0;
+    virtual bool sync() = 0;
+
+private:
+    StreamKind kind_;
+};
+
+namespace {
+
+// --- a descriptor ------------------------------------------------------------
+
+class DescriptorChannel final : public StreamChannel {
+public:
+    DescriptorChannel(StreamKind kind, int fd) : StreamChannel(kind), fd_(fd) {}
+    ~DescriptorChannel() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    ssize_t read(char* to, std::size_t count) override {
+        for (;;) {
+            const ssize_t n = ::read(fd_, to, count);
+            if (n >= 0 || errno != EINTR) return n;
+        }
+    }
+
+    ssize_t read_at(char* to, std::size_t count, std::int64_t offset) override {
+        for (;;) {
+            const ssize_t n = ::pread64(fd_, to, count, static_cast<off64_t>(offset));
+            if (n >= 0 || errno != EINTR) return n;
+        }
+    }
+
+    // All of the bytes, as stdio does for its own files: a full disk that
+    // takes part of them gives that count, and stdio marks the error.
+    ssize_t write(const char* from, std::size_t count) override {
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t n = ::write(fd_, from + done, count - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
+            done += static_cast<std::size_t>(n);
+        }
+        return static_cast<ssize_t>(done);
+    }
+
+    int seek(off64_t* offset, int whence) override {
+        const off64_t at = ::lseek64(fd_, *offset, whence);
+        if (at < 0) return -1;
+        *offset = at;
+        return 0;
+    }
+
+    int close() override {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+    bool truncate(std::int64_t length) override { return ::ftruncate64(fd_, length) == 0; }
+
+    bool sync() override {
+        for (;;) {
+            if (::fsync(fd_) == 0) return true;
+            if (errno != EINTR) return false;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// --- bytes in memory ---------------------------------------------------------
+
+class MemoryChannel final : public StreamChannel {
+public:
+    MemoryChannel(StreamKind kind, std::vector<std::uint8_t>& bytes, bool readable, bool writable,
+                  bool appending)
+        : StreamChannel(kind),
+          bytes_(bytes),
+          readable_(readable),
+          writable_(writable),
+          appending_(appending) {}
+
+    // As a descriptor of the same mode: no reading in a write-only mode,
+    // no writing in a read-only one.
+    ssize_t read(char* to, std::size_t count) override {
+        if (!readable_) {
+            errno = EBADF;
+            return -1;
+        }
+        if (at_ >= bytes_.size()) return 0;
+        const std::size_t n = std::min(count, bytes_.size() - at_);
+        std::memcpy(to, bytes_.data() + at_, n);
+        at_ += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t read_at(char* to, std::size_t count, std::int64_t offset) override {
+        if (!readable_ || offset < 0) {
+            errno = !readable_ ? EBADF : EINVAL;
+            return -1;
+        }
+        const auto from = static_cast<std::uint64_t>(offset);
+        if (from >= bytes_.size()) return 0;
+        const std::size_t n = std::min<std::size_t>(count, bytes_.size() - from);
+        std::memcpy(to, bytes_.data() + from, n);
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t write(const char* from, std::size_t count) override {
+        if (!writable_) {
+            errno = EBADF;
+            return -1;
+        }
+        if (appending_) at_ = bytes_.size();
+        if (bytes_.size() < at_ + count) bytes_.resize(at_ + count);
+        std::memcpy(bytes_.data() + at_, from, count);
+        at_ += count;
+        return static_cast<ssize_t>(count);
+    }
+
+    int seek(off64_t* offset, int whence) override {
+        const off64_t base = whence == SEEK_SET   ? 0
+                             : whence == SEEK_CUR ? static_cast<off64_t>(at_)
+                                                  : static_cast<off64_t>(bytes_.size());
+        // A position past 2^40 would only ask for memory no test has.
+        constexpr off64_t limit = off64_t{1} << 40;
+        if (*offset > limit || *offset < -limit || base + *offset < 0 || base + *offset > limit) {
+            errno = EINVAL;
+            return -1;
+        }
+        at_ = static_cast<std::size_t>(base + *offset);
+        *offset = static_cast<off64_t>(at_);
+        return 0;
+    }
+
+    int close() override { return 0; }
+
+    bool sync() override { return true; }
+
+    bool truncate(std::int64_t length) override {
+        if (length < 0) return false;
+        bytes_.resize(static_cast<std::size_t>(length));
+        return true;
+    }
+
+private:
+    std::vector<std::uint8_t>& bytes_;
+    bool readable_;
+    bool writable_;
+    bool appending_;
+    std::size_t at_ = 0;
+};
+
+// --- the operations, through the fault plan ---------------------------------
+
+ssize_t planned_read(StreamChannel& channel, char* to, std::size_t count) {
+    if (planned_fault(channel.kind(), FileOp::read) != FileFault::none) {
+        errno = EIO;
+        return -1;
+    }
+    return channel.read(to, count);
+}
+
+ssize_t planned_read_at(StreamChannel& channel, char* to, std::size_t count, std::int64_t offset) {
+    if (planned_fault(channel.kind(), FileOp::read) != FileFault::none) {
+        errno = EIO;
+        return -1;
+    }
+    return channel.read_at(to, count, offset);
+}
+
+ssize_t planned_write(StreamChannel& channel, const char* from, std::size_t count) {
+    switch (planned_fault(channel.kind(), FileOp::write)) {
+        case FileFault::none:
+            return channel.write(from, count);
+        case FileFault::short_write: {
+            // The first half lands, as on a disk that fills up part-way.
+            const ssize_t half = channel.write(from, count / 2);
+            errno = ENOSPC;
+            return half < 0 ? -1 : half;
+        }
+        default:
+            errno = ENOSPC;
+            return -1;
+    }
+}
+
+int planned_seek(StreamChannel& channel, off64_t* offset, int whence) {
+    if (planned_fault(channel.kind(), FileOp::seek) != FileFault::none) {
+        errno = EIO;
+        return -1;
+    }
+    return channel.seek(offset, whence);
+}
+
+// The channel is given back whatever the plan says.
+int planned_close(StreamChannel& channel) {
+    const bool failing = planned_fault(channel.kind(), FileOp::close) != FileFault::none;
+    const int result = channel.close();
+    if (failing) {
+        errno = EIO;
+        return -1;
+    }
+    return result;
+}
+
+// --- stdio over the channel ----------------------------------------------------
+
+ssize_t cookie_read(void* cookie, char* to, std::size_t count) {
+    return planned_read(*static_cast<StreamChannel*>(cookie), to, count);
+}
+
+// stdio marks the error when fewer bytes than asked were written.
+ssize_t cookie_write(void* cookie, const char* from, std::size_t count) {
+    return planned_write(*static_cast<StreamChannel*>(cookie), from, count);
+}
+
+int cookie_seek(void* cookie, off64_t* offset, int whence) {
+    return planned_seek(*static_cast<StreamChannel*>(cookie), offset, whence);
+}
+
+// The stream closes the channel itself, after stdio has let go of it.
+int cookie_close(void*) {
+    return 0;
+}
+
+struct OpenMode {
+    bool valid = false;
+    bool read = false;
+    bool write = false;
+    bool create = false;
+    bool truncate = false;
+    bool append = false;
+};
+
+OpenMode open_mode(const char* mode) {
+    OpenMode m;
+    if (mode == nullptr) return m;
+    const bool plus = std::strchr(mode, '+') != nullptr;
+    switch (mode[0]) {
+        case 'r':
+            m.read = true;
+            m.write = plus;
+            break;
+        case 'w':
+            m.write = m.create = m.truncate = true;
+            m.read = plus;
+            break;
+        case 'a':
+            m.write = m.create = m.append = true;
+            m.read = plus;
+            break;
+        default:
+            return m;
+    }
+    m.valid = true;
+    return m;
+}
+
+int open_flags(const OpenMode& m) {
+    int flags = m.read && m.write ? O_RDWR : m.write ? O_WRONLY : O_RDONLY;
+    if (m.create) flags |= O_CREAT;
+    if (m.truncate) flags |= O_TRUNC;
+    if (m.append) flags |= O_APPEND;
+    return flags;
+}
+
+// The mode stdio is told: the channel itself appends and truncates.
+const char* cookie_mode(const OpenMode& m) {
+    return m.read && m.write ? "r+" : m.write ? "w" : "r";
+}
+
+}  // namespace
+
+Stream::Stream(StreamKind kind) : kind_(kind) {}
+
+Stream::~Stream() {
     close();
+}
+
+FileStatus Stream::attach(std::unique_ptr<StreamChannel> channel, const char* mode) {
+    const OpenMode m = open_mode(mode);
+    const cookie_io_functions_t functions{cookie_read, cookie_write, cookie_seek, cookie_close};
+    file_ = ::fopencookie(channel.get(), cookie_mode(m), functions);
+    if (file_ == nullptr) {
+        channel->close();
+        return FileStatus::access_error;
+    }
+    channel_ = std::move(channel);
+    appends_ = m.append;
+    return FileStatus::ok;
+}
+
+FileStatus Stream::open(const std::string& name, const char* mode) {
+    close();
+    const OpenMode m = open_mode(mode);
+    if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
+        return FileStatus::access_error;
     // Writing to the existing file of another case keeps an application
     // copied from a DOS disk in one file instead of two.
     const std::string actual = existing_name_or(name);
-    file_ = std::fopen(actual.c_str(), mode);
-    return file_ != nullptr;
+    // Without O_NONBLOCK, opening a FIFO waits for its other end.
+    const int fd = ::open(actual.c_str(), open_flags(m) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return FileStatus::access_error;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return FileStatus::access_error;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileStatus::not_regular;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return FileStatus::access_error;
+    }
+    return attach(std::make_unique<DescriptorChannel>(kind_, fd), mode);
 }
 
-bool Stream::close() {
-    if (file_ == nullptr) return false;
-    const int result = std::fclose(file_);
+FileStatus Stream::open_memory(std::vector<std::uint8_t>& bytes, const char* mode) {
+    close();
+    const OpenMode m = open_mode(mode);
+    if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
+        return FileStatus::access_error;
+    if (m.truncate) bytes.clear();
+    return attach(std::make_unique<MemoryChannel>(kind_, bytes, m.read, m.write, m.append), mode);
+}
+
+FileStatus Stream::close() {
+    if (file_ == nullptr) return FileStatus::not_open;
+    // What a caller left in stdio's buffer goes to the file first.
+    const bool flushed = std::fclose(file_) == 0;
     file_ = nullptr;
-    return result == 0;
+    appends_ = false;
+    const bool closed = planned_close(*channel_) == 0;
+    channel_.reset();
+    return flushed && closed ? FileStatus::ok : FileStatus::access_error;
+}
+
+FileStatus Stream::read(std::span<std::uint8_t> bytes) {
+    if (file_ == nullptr) return FileStatus::not_open;
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = planned_read(*channel_, reinterpret_cast<char*>(bytes.data()) + got,
+                                       bytes.size() - got);
+        if (n < 0) return FileStatus::read_error;
+        if (n == 0) return FileStatus::end_of_file;
+        got += static_cast<std::size_t>(n);
+    }
+    return FileStatus::ok;
+}
+
+FileStatus Stream::read_at(std::int64_t offset, std::span<std::uint8_t> to, std::size_t& got) {
+    got = 0;
+    if (file_ == nullptr) return FileStatus::not_open;
+    if (offset < 0) return FileStatus::read_error;
+    // A read may bring fewer bytes than asked (a signal); the rest is asked
+    // for until the end of the file or an error.
+    while (got < to.size()) {
+        const ssize_t n = planned_read_at(*channel_, reinterpret_cast<char*>(to.data()) + got,
+                                          to.size() - got, offset + static_cast<std::int64_t>(got));
+        if (n < 0) return FileStatus::read_error;
+        if (n == 0) return FileStatus::end_of_file;
+        got += static_cast<std::size_t>(n);
+    }
+    return FileStatus::ok;
+}
+
+FileStatus Stream::write(std::span<const std::uint8_t> bytes) {
+    if (file_ == nullptr) return FileStatus::not_open;
+    if (bytes.empty()) return FileStatus::ok;
+    const ssize_t n =
+        planned_write(*channel_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return n == static_cast<ssize_t>(bytes.size()) ? FileStatus::ok : FileStatus::write_error;
+}
+
+FileStatus Stream::seek(std::int64_t offset, SeekFrom from) {
+    if (file_ == nullptr) return FileStatus::not_open;
+    const int whence = from == SeekFrom::start     ? SEEK_SET
+                       : from == SeekFrom::current ? SEEK_CUR
+                                                   : SEEK_END;
+    off64_t at = offset;
+    return planned_seek(*channel_, &at, whence) == 0 ? FileStatus::ok : FileStatus::access_error;
+}
+
+FileExtent Stream::position() {
+    if (file_ == nullptr) return {FileStatus::not_open, 0};
+    off64_t at = 0;
+    if (planned_seek(*channel_, &at, SEEK_CUR) != 0) return {FileStatus::access_error, 0};
+    return {FileStatus::ok, static_cast<std::int64_t>(at)};
+}
+
+FileExtent Stream::length() {
+    if (file_ == nullptr) return {FileStatus::not_open, 0};
+    off64_t at = 0;
+    if (planned_seek(*channel_, &at, SEEK_END) != 0) return {FileStatus::access_error, 0};
+    return {FileStatus::ok, static_cast<std::int64_t>(at)};
+}
+
+FileStatus Stream::flush() {
+    if (file_ == nullptr) return FileStatus::not_open;
+    if (planned_fault(kind_, FileOp::flush) != FileFault::none) return FileStatus::write_error;
+    if (std::fflush(file_) == 0) return FileStatus::ok;
+    std::clearerr(file_);
+    return FileStatus::write_error;
+}
+
+FileStatus Stream::sync() {
+    if (file_ == nullptr) return FileStatus::not_open;
+    if (planned_fault(kind_, FileOp::flush) != FileFault::none) return FileStatus::write_error;
+    if (std::fflush(file_) != 0) {
+        std::clearerr(file_);
+        return FileStatus::write_error;
+    }
+    return channel_->sync() ? FileStatus::ok : FileStatus::write_error;
+}
+
+FileStatus Stream::truncate(std::int64_t length) {
+    if (file_ == nullptr) return FileStatus::not_open;
+    return channel_->truncate(length) ? FileStatus::ok : FileStatus::write_error;
 }
 
 }  // namespace vod

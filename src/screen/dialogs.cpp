@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "driver/keys.hpp"
 #include "screen/button_codes.hpp"
+#include "screen/screen_wait.hpp"
 
 namespace vod {
 namespace {
@@ -10,10 +12,6 @@ namespace {
 constexpr std::string_view press_escape = "(Press ESCAPE to continue.)";
 constexpr std::uint8_t escape_code = button_code::escape_button;
 constexpr std::uint8_t continue_code = button_code::continue_button;
-
-// Set while the out-of-memory dialog is up, so that a failing allocation
-// inside it cannot open it again.
-bool in_out_of_memory_dialog = false;
 
 void name_caller_buffer(ScreenLayer& screen, const CallerBuffer& buffer) {
     if (buffer) screen.driver.set_image_buffer(*buffer);
@@ -80,31 +78,25 @@ void open_box_with_lines(ScreenLayer& screen, const BlockPtr& block, const Messa
 }
 
 void run_escape_button(ScreenLayer& screen, EscapeCloses closes) {
-    Driver& d = screen.driver;
-    const Geometry& g = screen.geometry;
-    const int w = screen.button_width;
-    const int row = g.R - 2;
-    const int col = g.C - w - 2;
-    d.draw_button(row, col, " Escape ", w);
-    screen.set_area_cells(col, row, g.C, g.R, escape_code, true);
-    const ButtonBar bar{row, col, 1, 1, 2, w + 2};
+    static constexpr BarButton escape_button[] = {{" Escape ", escape_code}};
+    WaitSpec spec;
+    spec.bar = escape_button;
+    spec.focus_first = true;
+    spec.outside =
+        closes == EscapeCloses::as_standard ? OutsidePress::closes_box : OutsidePress::ignored;
     for (;;) {
-        d.pointer_on();
-        d.wait_on_button_bar(bar);
-        const Event event = d.read_event();
-        d.pointer_off();
-        const bool key_or_area = event.kind == 1 || event.kind == 3;
+        const Command command = wait_for_command(screen, spec);
         if (closes == EscapeCloses::key_or_button_only) {
-            // Enter choosing the focused button (kind 0) and presses outside
-            // every area (kind 2) do not count.
-            if (key_or_area && (event.code == 0x01 || event.code == escape_code)) break;
+            // Enter choosing the focused button does not count.
+            if (command.source == CommandSource::area &&
+                (command.code == scan::escape || command.code == escape_code))
+                break;
             continue;
         }
-        const int code = key_or_area ? event.code : escape_code;
-        if (code == 0x01 || code == 0x1C || code == escape_code) break;
+        if (command.code == scan::escape || command.code == scan::enter ||
+            command.code == escape_code)
+            break;
     }
-    screen.clear_button_bar();
-    screen.remove_area(0, escape_code);
 }
 
 void message_box(ScreenLayer& screen, const CallerBuffer& buffer, const MessageLines& lines) {
@@ -116,8 +108,8 @@ void message_box(ScreenLayer& screen, const CallerBuffer& buffer, const MessageL
 
 void out_of_memory_dialog(ScreenLayer& screen, const CallerBuffer& buffer) {
     const MessageLines lines{"Insufficent memory to execute requested", "action.", press_escape};
-    if (in_out_of_memory_dialog) return;
-    in_out_of_memory_dialog = true;
+    if (screen.in_out_of_memory_dialog) return;
+    screen.in_out_of_memory_dialog = true;
     const Geometry& g = screen.geometry;
     BlockPtr block = allocate_block(static_cast<std::size_t>(g.C - 26) * g.P * 56);
     // Without a block of its own the box is still shown: the driver keeps
@@ -126,7 +118,7 @@ void out_of_memory_dialog(ScreenLayer& screen, const CallerBuffer& buffer) {
     open_box_with_lines(screen, block, lines);
     run_escape_button(screen);
     close_standard_box(screen, buffer);
-    in_out_of_memory_dialog = false;
+    screen.in_out_of_memory_dialog = false;
 }
 
 void read_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind) {
@@ -142,6 +134,28 @@ void write_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKin
 void access_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind) {
     const FileTexts t = file_texts(kind);
     message_box(screen, buffer, {t.access_first, t.access_second, press_escape});
+}
+
+void file_fault_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind,
+                       FileStatus status) {
+    switch (status) {
+        case FileStatus::ok:
+        case FileStatus::end_of_file:
+            return;
+        case FileStatus::read_error:
+            read_error_dialog(screen, buffer, kind);
+            return;
+        case FileStatus::write_error:
+            // Pictures and reports are only read: they have no write dialog.
+            if (kind == FileKind::item || kind == FileKind::hierarchy)
+                write_error_dialog(screen, buffer, kind);
+            return;
+        case FileStatus::access_error:
+        case FileStatus::not_regular:
+        case FileStatus::not_open:
+            access_error_dialog(screen, buffer, kind);
+            return;
+    }
 }
 
 void reopen_failure_dialog(ScreenLayer& screen, ReopenKind kind) {
@@ -172,39 +186,25 @@ int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer
     // Without a box the changes are kept: staying is the answer that loses
     // nothing.
     if (!block) return 0;
-    Driver& d = screen.driver;
-    const Geometry& g = screen.geometry;
-    const int w = screen.button_width;
-    const int row = g.R - 2;
-    d.draw_button(row, g.C - 2 * w - 4, "Continue", w);
-    screen.set_area_cells(g.C - 2 * w - 4, row, g.C - w - 2, g.R, continue_code, true);
-    d.draw_button(row, g.C - w - 2, " Escape ", w);
-    screen.set_area_cells(g.C - w - 2, row, g.C, g.R, escape_code, true);
-    const ButtonBar bar{row, g.C - 2 * w - 4, 2, 2, 2, w + 2};
+    static constexpr BarButton buttons[] = {{"Continue", continue_code}, {" Escape ", escape_code}};
     // Enter must mean "stay" although "Continue" has the focus: listed as a
     // hot key it arrives as its own code instead of choosing the button.
-    screen.add_hot_key(0x0D, 0x1C);
+    screen.add_hot_key('\r', scan::enter);
+    WaitSpec spec;
+    spec.bar = buttons;
+    spec.focus_first = true;
     int answer = 0;
-    d.pointer_on();
     for (;;) {
-        const int index = d.wait_on_button_bar(bar);
-        const Event event = d.read_event();
-        int code = 0;
-        if (event.kind == 1 || event.kind == 3)
-            code = event.code;
-        else
-            code = index == 1 ? continue_code : escape_code;
-        if (code == continue_code) {
+        const Command command = wait_for_command(screen, spec);
+        if (command.code == continue_code) {
             answer = 1;
             break;
         }
-        if (code == 0x01 || code == 0x1C || code == escape_code) break;
+        if (command.code == scan::escape || command.code == scan::enter ||
+            command.code == escape_code)
+            break;
     }
-    d.pointer_off();
-    screen.remove_hot_key(0x0D, 0x1C);
-    screen.clear_button_bar();
-    screen.remove_area(0, continue_code);
-    screen.remove_area(0, escape_code);
+    screen.remove_hot_key('\r', scan::enter);
     close_standard_box(screen, buffer);
     return answer;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "os/memory.hpp"
+#include "os/streams.hpp"
 #include "screen/screen_layer.hpp"
 
 namespace vod {
@@ -36,6 +37,11 @@ enum class FileKind : int { item = 0, hierarchy = 1, report = 4, pcx = 5 };
 void read_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind);
 void write_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind);
 void access_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind);
+// The dialog for what a file operation answered: the read dialog for a
+// read error, the write dialog for a write error, the access dialog for a
+// failed positioning, opening or closing; nothing for ok and end_of_file.
+void file_fault_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind,
+                       FileStatus status);
 
 enum class ReopenKind : int { item = 0, hierarchy = 1, application = 2, close = 3 };
 void reopen_failure_dialog(ScreenLayer& screen, ReopenKind kind);

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "driver/keys.hpp"
 #include "screen/dialogs.hpp"
 
 namespace vod {
 
 ScreenLayer::ScreenLayer(Driver& d) : driver(d) {
     // Initial table: Tab and Escape, then the terminator.
-    hot_keys_[0] = KeyPair{0x09, 0x0F};
-    hot_keys_[1] = KeyPair{0x1B, 0x01};
+    hot_keys_[0] = KeyPair{'\t', scan::tab};
+    hot_keys_[1] = KeyPair{0x1B, scan::escape};
 }
 
 ScreenLayer::~ScreenLayer() = default;

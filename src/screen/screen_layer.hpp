@@ -3,6 +3,8 @@
 // list, the layout rule of button bars and the hardware palette, on top of
 // the display driver. Start-up fills the geometry and hands both tables to
 // the driver; every screen registers and removes its own keys and areas here.
+// It also holds the state of a run that the dialogs and the os layer need:
+// the planted faults and the out-of-memory dialog's guard.
 
 #include <array>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "driver/driver.hpp"
+#include "os/faults.hpp"
 
 namespace vod {
 
@@ -40,6 +43,13 @@ public:
     Driver& driver;
     Geometry geometry{};
     int button_width = 8;
+
+    // The faults planted in this run (os/faults.hpp): the active ones for
+    // as long as the screen layer lives.
+    FaultInjection& faults() { return faults_; }
+    // Set while the out-of-memory dialog is up, so that a failing
+    // allocation inside it cannot open it again.
+    bool in_out_of_memory_dialog = false;
 
     // Start-up: the pointing-area array with room for the terminator only.
     // False when the allocation fails.
@@ -88,6 +98,9 @@ public:
 
 private:
     void hand_areas_to_driver();
+
+    FaultInjection faults_;
+    ActiveFaults active_faults_{faults_};
 
     HotKeyTable hot_keys_{};
     std::vector<std::unique_ptr<AreaRecord>> area_records_;

@@ -8,6 +8,7 @@
 #include "os/files.hpp"
 #include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
+#include "screen/screen_wait.hpp"
 #include "shell/selection.hpp"
 
 // Derivation copies an existing application's files (".kvv" always, ".kvh"
@@ -166,22 +167,14 @@ int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
         int code = pending;
         pending = 0;
         if (code == 0) {
-            screen.draw_bar(bar);
-            screen.set_area(entry_frame, 0, code_entry, false);
-            d.pointer_on();
-            if (field_mode) {
-                code = d.line_entry(entry_row, 26, 34, source, 0, 3).code;
-            } else {
-                const int index = d.wait_on_button_bar(screen.bar_geometry(3));
-                const Event event = d.read_event();
-                if (event.kind == 1 || event.kind == 3)
-                    code = event.code;
-                else if (index >= 1 && index <= 3)
-                    code = bar[index - 1].code;
-            }
-            d.pointer_off();
-            screen.clear_button_bar();
-            screen.remove_areas({code_search, code_continue, code_escape, code_entry});
+            const WaitArea entry_area{entry_frame, code_entry, false};
+            WaitSpec spec;
+            spec.bar = bar;
+            spec.focus_first = true;
+            spec.areas = std::span<const WaitArea>(&entry_area, 1);
+            spec.focus = field_mode ? WaitFocus::rest : WaitFocus::bar;
+            spec.rest = entry_wait(entry_row, 26, 34, source, 0, 3);
+            code = wait_for_command(screen, spec).code;
         }
 
         switch (code) {

@@ -2,8 +2,8 @@
 // " Derive ": makes the application named by the current ID from an existing
 // one by copying its files.
 
+#include "context/designer.hpp"
 #include "os/memory.hpp"
-#include "shell/designer.hpp"
 
 namespace vod {
 

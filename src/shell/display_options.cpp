@@ -27,10 +27,23 @@ bool parse_display(const std::string& text, DisplayKind& kind) {
     return true;
 }
 
+// An application ID: 1 to 8 characters, none of them a blank or a folder
+// separator (it names files of the current directory).
+bool valid_application_id(const std::string& id) {
+    if (id.empty() || id.size() > 8) return false;
+    for (char c : id)
+        if (c == ' ' || c == '\t' || c == '/' || c == '\\' || c == ':' ||
+            static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 const char* const display_usage =
     "usage: vod [display options] [/spawned ID]\n"
+    "       vod [display options] --play ID\n"
+    "  --play ID              play the application ID of the current folder\n"
     "  --script FILE          drive the designer by the script FILE (headless unless --display "
     "sdl)\n"
     "  --display sdl|headless where the screen goes (default: a window; headless with a script)\n"
@@ -79,6 +92,15 @@ std::optional<DisplayOptions> parse_display_options(const std::vector<std::strin
                 return std::nullopt;
             }
             o.scale = n;
+        } else if (a == "--play") {
+            std::optional<std::string> id;
+            if (!value(id)) return std::nullopt;
+            if (!valid_application_id(*id)) {
+                error = "vod: --play takes an application ID of 1 to 8 characters, not " + *id;
+                return std::nullopt;
+            }
+            o.play = true;
+            o.play_id = *id;
         } else if (a == "--help") {
             o.help = true;
         } else if (a == "--version") {

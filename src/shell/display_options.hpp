@@ -1,7 +1,8 @@
 #pragma once
 // The display options of the command line. They start with "--" and are
 // taken out before the designer looks at its own command line, so that
-// "/spawned" and an ID are still counted alone. VOD_SCRIPT, VOD_DISPLAY and
+// "/spawned" and an ID are still counted alone. "--play ID" goes with them:
+// the same display then shows the application being played. VOD_SCRIPT, VOD_DISPLAY and
 // VOD_ROWS mean the same as --script, --display and --rows; an option wins.
 
 #include <optional>
@@ -21,6 +22,9 @@ struct DisplayOptions {
     int scale = 0;  // 0: the largest that fits
     bool help = false;
     bool version = false;
+    // --play ID: the application ID is played instead of designed.
+    bool play = false;
+    std::string play_id;
     std::vector<std::string> designer_args;  // argv[0] and the rest
 };
 

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <array>
 
+#include "context/hierarchy_file.hpp"
+#include "context/item_file.hpp"
+#include "driver/keys.hpp"
 #include "generation/generation.hpp"
 #include "generation/utilities.hpp"
-#include "hierarchy/hierarchy_file.hpp"
+#include "hierarchy/hierarchy_editor.hpp"
 #include "items/add_editor.hpp"
 #include "items/browse_screen.hpp"
-#include "items/item_file.hpp"
 #include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
+#include "screen/screen_wait.hpp"
 
 namespace vod {
 namespace {
@@ -46,7 +49,7 @@ void open_menu_window(Designer& d) {
 bool open_application_files(Designer& d) {
     const auto files = d.application_files();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!files[i].stream.open(files[i].name, "a+b")) {
+        if (files[i].stream.open(files[i].name, "a+b") != FileStatus::ok) {
             reopen_failure_dialog(d.screen, static_cast<ReopenKind>(i));
             for (std::size_t j = 0; j < i; ++j) files[j].stream.close();
             return false;
@@ -65,8 +68,7 @@ void run_work_area(Designer& d, std::uint8_t code) {
                 add_items(d, true);
             break;
         case code_hierarchy:
-            // The hierarchy editor is not part of the designer yet; the
-            // menu comes back.
+            edit_item_hierarchy(d);
             break;
         case code_generate:
             generate_application(d);
@@ -104,42 +106,33 @@ void main_menu(Designer& d) {
     d.hierarchy_present = any_live_node(d);
 
     open_menu_window(d);
+    static constexpr BarButton escape_button[] = {{" Escape ", code_escape}};
+    static constexpr std::array<std::uint8_t, 4> menu_codes{code_items, code_hierarchy,
+                                                            code_generate, code_utilities};
+    BarFocus menu_focus;
+    const ButtonPanel menu{ButtonBar{4, 6, 1, 4, 2, 22}, menu_codes, &menu_focus};
     bool menu_mode = true;
-    int last_choice = 0;
-    const BarButton escape_button[] = {{" Escape ", code_escape}};
     for (;;) {
-        screen.draw_bar(escape_button);
-        for (const MenuButton& b : menu_buttons) {
-            driver.draw_button(b.row, 6, b.caption, 20);
-            screen.set_area_cells(6, b.row, 28, b.row + 2, b.code, true);
-        }
-        driver.pointer_on();
-        int code = 0;
-        if (menu_mode) {
-            const ButtonBar menu{4, 6, 1, 4, 2, 22};
-            last_choice = driver.run_bar_selection(menu, last_choice);
-            const Event event = driver.read_event();
-            if (event.kind == 1 || event.kind == 3)
-                code = event.code;
-            else if (last_choice >= 1 && last_choice <= 4)
-                code = menu_buttons[last_choice - 1].code;
-        } else {
-            driver.wait_on_button_bar(screen.bar_geometry(1));
-            const Event event = driver.read_event();
-            code = (event.kind == 1 || event.kind == 3) ? event.code : 0x01;
-        }
-        driver.pointer_off();
-        screen.clear_button_bar();
-        screen.remove_areas(
-            {code_escape, code_items, code_hierarchy, code_generate, code_utilities});
+        WaitSpec spec;
+        spec.bar = escape_button;
+        spec.focus_first = true;
+        spec.register_areas = [&driver](ScreenLayer& s) {
+            for (const MenuButton& b : menu_buttons) {
+                driver.draw_button(b.row, 6, b.caption, 20);
+                s.set_area_cells(6, b.row, 28, b.row + 2, b.code, true);
+            }
+        };
+        spec.own_area_codes = menu_codes;
+        spec.focus = menu_mode ? WaitFocus::panel : WaitFocus::bar;
+        spec.panel = &menu;
+        const int code = wait_for_command(screen, spec).code;
 
-        if (code == 0x01 || code == code_escape) break;
-        if (code == 0x0F) {
+        if (code == scan::escape || code == code_escape) break;
+        if (code == scan::tab) {
             menu_mode = !menu_mode;
             continue;
         }
-        if (code == code_items || code == code_hierarchy || code == code_generate ||
-            code == code_utilities) {
+        if (std::find(menu_codes.begin(), menu_codes.end(), code) != menu_codes.end()) {
             driver.close_window(main_menu_corners(g));
             run_work_area(d, static_cast<std::uint8_t>(code));
             open_menu_window(d);

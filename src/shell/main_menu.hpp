@@ -3,7 +3,7 @@
 // whole stay, learns whether they hold items and a hierarchy, and dispatches
 // to the four work areas.
 
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
 
 namespace vod {
 

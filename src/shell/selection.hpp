@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
 
 namespace vod {
 
@@ -16,9 +16,15 @@ void select_application(Designer& designer);
 // Enter copies the chosen ID into `destination`; Escape leaves it alone.
 void pick_application(Designer& designer, std::string& destination);
 
-// True when the ID holds a space or a path separator; then the message
-// "Kalvio application IDs can not contain" / "spaces." has been shown and
+// Why an ID cannot name an application's files: a space, or a path
+// separator ("/" or "\"), which would take its files out of the current
+// directory. A space is named when the ID holds both.
+enum class IdRefusal { none, spaces, path_separators };
+IdRefusal id_refusal(const std::string& id);
+
+// True when the ID is refused; then its message ("Kalvio application IDs
+// can not contain" / "spaces." or "path separators.") has been shown and
 // the caller's buffer named again.
-bool id_has_spaces(Designer& designer, const std::string& id, const BlockPtr& id_box);
+bool id_refused(Designer& designer, const std::string& id, const BlockPtr& id_box);
 
 }  // namespace vod

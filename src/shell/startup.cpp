@@ -1,9 +1,10 @@
 #include "shell/startup.hpp"
 
-#include <cerrno>
-#include <cstring>
+#include <optional>
 
-#include "shell/designer.hpp"
+#include "context/designer.hpp"
+#include "context/display_session.hpp"
+#include "os/environment.hpp"
 #include "shell/selection.hpp"
 
 namespace vod {
@@ -34,44 +35,23 @@ void read_command_line(Designer& d, const std::vector<std::string>& args, std::o
 
 int run_designer(Driver& driver, const std::vector<std::string>& args, std::ostream& err) {
     Designer d(driver);
+    // The faults a test plants (os/faults.hpp) are armed before the first
+    // block is allocated, so that they count every one.
+    std::string fault_error;
+    const auto lookup = [](const char* name) { return get_environment(name); };
+    if (!d.screen.faults().configure(lookup, fault_error)) {
+        err << "vod: " << fault_error << "\n";
+        return 2;
+    }
     d.program = split_program_path(own_executable_path(args.empty() ? "vod" : args[0]));
 
-    if (!d.screen.allocate_area_list()) {
-        if (errno == 0) errno = ENOMEM;
-        const int error = errno;
-        err << "vod: " << std::strerror(error) << "\n"
-            << "Not enough memory to execute program.\n";
-        return error;
-    }
+    if (const std::optional<int> failed = prepare_area_list(d, err)) return *failed;
     read_command_line(d, args, err);
-
-    if (!d.spawned) {
-        driver.start_display();
-        driver.start_call_03(0);
-    }
-    d.screen.query_geometry();
-    d.saved_colours = driver.read_colours();
-    d.saved_mode_byte = driver.read_mode_byte();
-    if (!d.spawned) {
-        driver.start_call_27(0);
-        driver.start_call_2d(0, 0);
-    }
-    d.screen.hand_hot_key_table();
-    d.screen.register_pointing_areas();
-    driver.input_start();
-    d.screen.button_width = 8;
-    if (!d.spawned) driver.start_call_c7(0);
-    driver.set_colours(designer_colours);
-    driver.set_mode_byte(designer_mode_byte);
-    driver.clear_rows(0);
+    start_designer_display(d);
 
     select_application(d);
 
-    d.screen.drop_pointing_areas();
-    d.screen.free_area_list();
-    driver.input_end();
-    driver.set_colours(d.saved_colours);
-    driver.end_display();
+    end_designer_display(d);
     return 0;
 }
 

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "screen/dialogs.hpp"
 #include "viewer/command_loop.hpp"
+#include "viewer/marking_title.hpp"
 
 namespace vod {
 namespace {
@@ -21,6 +23,9 @@ struct Loop {
     const ViewerCall& call;
     HierarchyRecord* slot = nullptr;  // the selected slot while marking
     LoopState st{};
+    std::optional<PixelPoint> last_pointer;  // as the wait last reported it
+
+    bool playing() const { return call.play != nullptr && !call.marking; }
 
     ScreenLayer& screen() { return d.screen; }
     Driver& driver() { return d.driver; }
@@ -49,6 +54,22 @@ struct Loop {
                 driver().erase_frame(st.saved_rectangle);
                 break;
         }
+    }
+
+    void show_marking_title() {
+        driver().set_display_title(
+            marking_title(st.marking_state, st.first_corner, st.new_rectangle, st.title_point));
+    }
+
+    // The title follows the pointer once it moves, and the crosshair when a
+    // cursor key moves that.
+    void pointer_seen(PixelPoint at) {
+        const bool moved =
+            last_pointer && (last_pointer->x_px != at.x_px || last_pointer->y_px != at.y_px);
+        last_pointer = at;
+        if (!moved) return;
+        st.title_point = at;
+        show_marking_title();
     }
 
     // Drawn or removed at every call the driver makes during the wait, so
@@ -113,62 +134,68 @@ struct Loop {
         if (step.ends) st.done = true;
     }
 
-    // Step 1: the row and its areas; returns the button count.
-    int draw_row() {
-        if (!call.marking) {
-            const BarButton row[] = {{" Escape ", code::escape_button}};
-            screen().draw_bar(row);
-            return 1;
-        }
+    // Step 1: the row of buttons.
+    std::vector<BarButton> row_buttons() const {
+        if (!call.marking) return {{" Escape ", code::escape_button}};
         std::vector<BarButton> row;
         if (record_set()) row.push_back({" Remove ", code::remove_button});
         row.push_back({"  Undo  ", code::undo_button});
         row.push_back(call.save_button ? BarButton{"  Save  ", code::save_button}
                                        : BarButton{"Continue", code::continue_button});
         row.push_back({" Escape ", code::escape_button});
-        screen().draw_bar(row);
-        // After the buttons, so that they win where the areas overlap.
-        screen().set_area(PixelRect{0, 0, g().W - 1, g().H - 1}, 0, code::pointer_area, false);
-        return static_cast<int>(row.size());
+        return row;
     }
 
-    struct Command {
+    struct ViewerCommand {
         std::uint8_t code = 0;
         std::optional<PixelPoint> pointer;  // where the pointer was pressed (9Dh)
     };
 
-    Command wait_on_row(int count) {
-        const int index = driver().run_bar_selection(screen().bar_geometry(count),
-                                                     st.last_index + count - st.last_count);
-        const Event event = driver().read_event();
-        // A press on the item while the row has the focus marks where it
-        // was pressed, as it does with the focus on the item.
-        if (event.kind == 1 || event.kind == 3) {
-            Command command{static_cast<std::uint8_t>(event.code), {}};
-            if (event.code == code::pointer_area) command.pointer = event.pointer;
-            return command;
-        }
-        st.last_index = index;
-        st.last_count = count;
-        return Command{bar_index_command(index, count), {}};
+    // A key or an area; anything else (the pointer moved or was pressed
+    // outside every area) is waited past.
+    static bool key_or_area(const KeyResult& key) {
+        return key.kind == KeyResultKind::key || key.kind == KeyResultKind::area;
     }
 
     Command wait_with_crosshair() {
-        const WaitCallback blink = [this](PixelPoint) { crosshair(); };
+        const WaitCallback blink = [this](PixelPoint pointer) {
+            pointer_seen(pointer);
+            crosshair();
+        };
         KeyResult key{};
-        do key = driver().read_key(blink);
-        while (key.kind != 0 && key.kind != 1);
+        for (;;) {
+            key = driver().read_key(blink);
+            if (key_or_area(key)) break;
+            pointer_seen(key.pointer);
+        }
         if (st.cursor.crosshair_shown) crosshair();
-        Command command{key.code, {}};
-        if (key.kind == 1 && key.code == code::pointer_area) command.pointer = key.pointer;
+        Command command{CommandSource::other, key.code, 0, key.pointer};
+        command.key = key;
         return command;
     }
 
     Command wait_for_key() {
         KeyResult key{};
         do key = driver().read_key();
-        while (key.kind != 0 && key.kind != 1);
-        return Command{key.code, {}};
+        while (!key_or_area(key));
+        Command command{CommandSource::other, key.code, 0, key.pointer};
+        command.key = key;
+        return command;
+    }
+
+    // Playing: the hotspots shown (in exclusive-or) only for this one wait.
+    void draw_play_rectangles() {
+        for (const PlayTarget& target : call.play->targets)
+            if (!is_empty_hotspot(target.hotspot))
+                driver().erase_frame(ordered_rectangle(target.hotspot));
+    }
+
+    Command wait_while_playing() {
+        const bool shown = st.rectangles_shown;
+        if (shown) draw_play_rectangles();
+        Command command = wait_for_key();
+        if (shown) draw_play_rectangles();
+        return command;
     }
 
     void move_cursor(std::uint8_t key) {
@@ -179,9 +206,33 @@ struct Loop {
         if (key == code::left_key && c.x_px != 0) --c.x_px;
         if (key == code::up_key && c.y_px != 0) --c.y_px;
         if (key == code::down_key && c.y_px != g().H) ++c.y_px;
+        st.title_point = c;
     }
 
-    void execute(const Command& command) {
+    // Playing: Tab shows or hides the rectangles; a press inside one, or an
+    // actuation character, chooses its target; the rest is the item's.
+    void execute_playing(const ViewerCommand& command, std::uint8_t character) {
+        const bool was_shown = st.rectangles_shown;
+        st.rectangles_shown = false;
+        std::optional<std::size_t> chosen;
+        if (command.code == code::tab_key) {
+            st.rectangles_shown = !was_shown;
+            return;
+        }
+        if (command.code == code::pointer_area) {
+            if (command.pointer) chosen = play_target_at(call.play->targets, *command.pointer);
+        } else {
+            chosen = play_target_for_character(call.play->targets, character);
+        }
+        if (chosen) {
+            call.play->chosen = chosen;
+            st.done = true;
+            return;
+        }
+        if (command.code != code::pointer_area) hooks.item_command(command.code);
+    }
+
+    void execute(const ViewerCommand& command, std::uint8_t character) {
         switch (command.code) {
             case code::escape_key:
             case code::escape_button:
@@ -190,6 +241,14 @@ struct Loop {
                 else
                     st.done = true;
                 return;
+            default:
+                break;
+        }
+        if (playing()) {
+            execute_playing(command, character);
+            return;
+        }
+        switch (command.code) {
             case code::tab_key:
                 st.focus_on_bar = !st.focus_on_bar;
                 return;
@@ -208,10 +267,16 @@ struct Loop {
                 if (!st.focus_on_bar) move_cursor(command.code);
                 break;
             case code::enter_key:
-                if (!st.focus_on_bar) apply(MarkingEvent::mark, st.cursor.at);
+                if (!st.focus_on_bar) {
+                    apply(MarkingEvent::mark, st.cursor.at);
+                    st.title_point = st.cursor.at;
+                }
                 break;
             case code::pointer_area:
-                if (command.pointer) apply(MarkingEvent::mark, *command.pointer);
+                if (command.pointer) {
+                    apply(MarkingEvent::mark, *command.pointer);
+                    st.title_point = *command.pointer;
+                }
                 break;
             case code::undo_button:
                 apply(MarkingEvent::undo);
@@ -229,37 +294,82 @@ struct Loop {
     }
 
     void pass() {
-        const int count = draw_row();
+        const std::vector<BarButton> row = row_buttons();
+        const int count = static_cast<int>(row.size());
+        static constexpr std::uint8_t pointer_codes[] = {code::pointer_area};
+        WaitSpec spec;
+        spec.bar = row;
+        spec.bar_focus = &st.bar_focus;
+        if (call.marking || playing()) {
+            // After the buttons, so that they win where the areas overlap.
+            spec.register_areas = [this](ScreenLayer& s) {
+                s.set_area(PixelRect{0, 0, g().W - 1, g().H - 1}, 0, code::pointer_area, false);
+            };
+            spec.own_area_codes = pointer_codes;
+        }
+        if (!st.focus_on_bar) {
+            spec.focus = WaitFocus::rest;
+            spec.rest = [this](Driver&) {
+                if (call.marking) return wait_with_crosshair();
+                return playing() ? wait_while_playing() : wait_for_key();
+            };
+        }
         if (call.marking && count == 4) apply(MarkingEvent::pass_begins);
+        if (call.marking) show_marking_title();
         const KeyContext keys{call.marking, !st.focus_on_bar};
         hooks.add_keys(keys);
-        driver().pointer_on();
         Command command{};
-        if (st.focus_on_bar)
-            command = wait_on_row(count);
-        else if (call.marking)
-            command = wait_with_crosshair();
-        else
-            command = wait_for_key();
-        driver().pointer_off();
+        try {
+            command = wait_for_command(screen(), spec);
+        } catch (...) {
+            hooks.remove_keys(keys);
+            throw;
+        }
         hooks.erase_button_row();
-        screen().remove_areas({code::remove_button, code::undo_button, code::save_button,
-                               code::continue_button, code::escape_button, code::pointer_area});
         hooks.remove_keys(keys);
-        execute(command);
+
+        ViewerCommand chosen{static_cast<std::uint8_t>(command.code), {}};
+        if (command.source == CommandSource::position)
+            chosen.code = bar_index_command(command.position, count);
+        // A press on the item while the row has the focus marks where it
+        // was pressed, as it does with the focus on the item.
+        else if (command.code == code::pointer_area)
+            chosen.pointer = command.pointer;
+        execute(chosen, command.source == CommandSource::other ? command.key.character : 0);
     }
 };
 
 }  // namespace
 
+namespace {
+
+// The window's title as it was before the marking, back whichever way the
+// loop ends.
+class TitleKept {
+public:
+    explicit TitleKept(Driver& driver) : driver_(driver), title_(driver.display_title()) {}
+    ~TitleKept() { driver_.set_display_title(title_); }
+    TitleKept(const TitleKept&) = delete;
+    TitleKept& operator=(const TitleKept&) = delete;
+
+private:
+    Driver& driver_;
+    std::string title_;
+};
+
+}  // namespace
+
 LoopState run_viewer_command_loop(Designer& designer, ViewerHooks& hooks, const ViewerCall& call) {
-    Loop loop{designer, hooks, call};
+    Loop loop{designer, hooks, call, nullptr, {}, {}};
+    std::optional<TitleKept> title;
     if (call.marking) {
         loop.slot =
             &designer.called_item_table.at(static_cast<std::size_t>(designer.selected_slot));
         loop.st.saved_rectangle = hotspot_of(*loop.slot);
         loop.st.cursor.at =
             PixelPoint{loop.st.saved_rectangle.left_px, loop.st.saved_rectangle.top_px};
+        loop.st.title_point = loop.st.cursor.at;
+        title.emplace(designer.driver);
     }
     while (!loop.st.done) loop.pass();
     return loop.st;

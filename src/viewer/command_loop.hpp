@@ -11,15 +11,24 @@
 // A viewer puts its picture or report on the screen, fills a ViewerHooks,
 // calls run_viewer_command_loop and tears down when it returns. The loop
 // takes the saved rectangle from the selected slot and puts the hotspot
-// cursor on its first corner itself.
+// cursor on its first corner itself. While a hotspot is marked the window's
+// title shows the coordinates (marking_title.hpp): those of the crosshair
+// after a cursor key, those of the pointer after it moved.
+//
+// Played (ViewerCall::play), the loop is plain viewing in which a press on
+// the item or an actuation character may choose one of the item's called
+// items (play_targets.hpp), and Tab shows their rectangles instead of moving
+// the focus.
 
 #include <cstdint>
 
+#include "context/designer.hpp"
+#include "context/hierarchy_record.hpp"
 #include "driver/geometry.hpp"
-#include "hierarchy/hierarchy_record.hpp"
 #include "os/memory.hpp"
 #include "screen/button_codes.hpp"
-#include "shell/designer.hpp"
+#include "screen/screen_wait.hpp"
+#include "viewer/play_targets.hpp"
 
 namespace vod {
 
@@ -117,9 +126,10 @@ struct LoopState {
     PixelRect saved_rectangle{};  // all 0 in plain viewing
     PixelPoint first_corner{};
     PixelRect new_rectangle{};  // already ordered
-    int last_index = 0;
-    int last_count = 0;
+    BarFocus bar_focus{};
     HotspotCursor cursor{};
+    PixelPoint title_point{};       // marking: the point the title shows
+    bool rectangles_shown = false;  // playing: Tab showed the hotspots
 };
 
 // For the key hooks: the mode and the focus of the coming wait.
@@ -154,6 +164,7 @@ struct ViewerCall {
     bool marking = false;
     std::int16_t* result_flag = nullptr;  // marking only
     bool save_button = false;             // "  Save  " (true) or "Continue"
+    ViewerPlay* play = nullptr;           // plain viewing only: the application played
 };
 
 // Runs passes until the user leaves. With marking on, edits the rectangle of

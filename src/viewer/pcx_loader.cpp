@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "os/positioned_read.hpp"
 #include "os/streams.hpp"
 #include "viewer/item_path.hpp"
 #include "viewer/pcx_loader.hpp"
@@ -222,43 +221,23 @@ bool read_header(PcxSource& source, PcxPicture& picture) {
 
 }  // namespace
 
-PcxFileSource::PcxFileSource(std::FILE* file, std::int64_t offset) : file_(file), offset_(offset) {
-    if (reads_at_offsets(file) && offset >= 0) reading_ = Reading::at_offsets;
-}
-
-bool PcxFileSource::at_offsets() {
-    if (reading_ == Reading::unknown) {
-        const long here = reads_at_offsets(file_) ? std::ftell(file_) : -1;
-        reading_ = here >= 0 ? Reading::at_offsets : Reading::through_stream;
-        offset_ = here;
-    }
-    return reading_ == Reading::at_offsets;
-}
-
 std::size_t PcxFileSource::read(std::uint8_t* to, std::size_t count) {
-    if (!at_offsets()) return std::fread(to, 1, count, file_);
-    const std::size_t n = read_at(file_, to, count, offset_);
-    offset_ += static_cast<std::int64_t>(n);
-    return n;
+    std::size_t got = 0;
+    (void)stream_.read_at(offset_, std::span<std::uint8_t>(to, count), got);
+    offset_ += static_cast<std::int64_t>(got);
+    return got;
 }
 
 bool PcxFileSource::seek_back(std::size_t count) {
-    if (!at_offsets()) return std::fseek(file_, -static_cast<long>(count), SEEK_CUR) == 0;
     if (static_cast<std::int64_t>(count) > offset_) return false;
     offset_ -= static_cast<std::int64_t>(count);
     return true;
 }
 
 std::int64_t PcxFileSource::length() {
-    if (at_offsets()) {
-        const std::int64_t length = file_length(file_);
-        if (length >= 0) return length;
-    }
-    const long here = std::ftell(file_);
-    if (here < 0 || std::fseek(file_, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(file_);
-    if (std::fseek(file_, here, SEEK_SET) != 0) return -1;
-    return end;
+    // The position the length leaves does not matter: reads give their own.
+    const FileExtent length = stream_.length();
+    return length.status == FileStatus::ok ? length.bytes : -1;
 }
 
 std::size_t PcxMemorySource::read(std::uint8_t* to, std::size_t count) {
@@ -332,11 +311,14 @@ int show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
 
 int show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, int y_px) {
     const std::string name = item_extension(path).empty() ? path + ".pcx" : path;
-    Stream stream;
-    if (!stream.open(resolve_item_path(name), "rb")) return pcx_result::cannot_open;
-    PcxFileSource source(stream.get(), 0);
+    Stream stream(StreamKind::picture);
+    // A name that is no regular file (a FIFO, a device, a folder) cannot be
+    // opened either.
+    if (stream.open(resolve_item_path(name), "rb") != FileStatus::ok)
+        return pcx_result::cannot_open;
+    PcxFileSource source(stream);
     const int code = show_pcx_picture(screen, source, x_px, y_px, applies_pcx_palette(path));
-    const bool closed = stream.close();
+    const bool closed = stream.close() == FileStatus::ok;
     if (code != pcx_result::shown) return code;
     return closed ? pcx_result::shown : pcx_result::cannot_close;
 }

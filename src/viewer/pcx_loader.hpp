@@ -23,11 +23,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 
 #include "os/memory.hpp"
+#include "os/streams.hpp"
 #include "screen/screen_layer.hpp"
 
 namespace vod {
@@ -148,26 +148,20 @@ public:
     virtual std::int64_t length() = 0;
 };
 
-// A stream opened by the caller, read from its current position, or from
-// `offset` when that is known (a stream just opened is at 0). Its file is
-// read at offsets (os/positioned_read.hpp), straight into the block and
-// without the stream's buffer; a stream without a file is read through the
-// stream.
+// A stream opened by the caller, read from its start at offsets through
+// Stream::read_at: straight into the block, without the stream's buffer and
+// whatever its position, each read passing the fault plans. A read that
+// fails gives the bytes that came before it.
 class PcxFileSource final : public PcxSource {
 public:
-    explicit PcxFileSource(std::FILE* file) : file_(file) {}
-    PcxFileSource(std::FILE* file, std::int64_t offset);
+    explicit PcxFileSource(Stream& stream) : stream_(stream) {}
     std::size_t read(std::uint8_t* to, std::size_t count) override;
     bool seek_back(std::size_t count) override;
     std::int64_t length() override;
 
 private:
-    bool at_offsets();
-
-    std::FILE* file_ = nullptr;
-    enum class Reading { unknown, at_offsets, through_stream };
-    Reading reading_ = Reading::unknown;
-    std::int64_t offset_ = 0;  // reading at offsets: where the next read starts
+    Stream& stream_;
+    std::int64_t offset_ = 0;  // where the next read starts
 };
 
 // A file held in memory.

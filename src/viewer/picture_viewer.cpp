@@ -48,7 +48,7 @@ private:
 }  // namespace
 
 void run_picture_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
-                        std::int16_t* result_flag, bool save_button) {
+                        std::int16_t* result_flag, bool save_button, ViewerPlay* play) {
     ScreenLayer& screen = designer.screen;
     Driver& driver = designer.driver;
     const Geometry& g = screen.geometry;
@@ -87,7 +87,7 @@ void run_picture_viewer(Designer& designer, const BlockPtr& caller_buffer, bool 
 
     PictureHooks hooks(screen, strip, strip_area);
     run_viewer_command_loop(designer, hooks,
-                            ViewerCall{caller_buffer, marking, result_flag, save_button});
+                            ViewerCall{caller_buffer, marking, result_flag, save_button, play});
 
     strip.reset();
     screen.reset_palette();

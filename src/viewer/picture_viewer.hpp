@@ -7,13 +7,14 @@
 
 #include <cstdint>
 
+#include "context/designer.hpp"
 #include "os/memory.hpp"
-#include "shell/designer.hpp"
+#include "viewer/play_targets.hpp"
 
 namespace vod {
 
 // Arguments as for view_item.
 void run_picture_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
-                        std::int16_t* result_flag, bool save_button);
+                        std::int16_t* result_flag, bool save_button, ViewerPlay* play = nullptr);
 
 }  // namespace vod

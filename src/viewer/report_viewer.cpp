@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "os/streams.hpp"
 #include "screen/dialogs.hpp"
 #include "viewer/item_path.hpp"
 #include "viewer/report_window.hpp"
@@ -18,11 +19,6 @@ namespace {
 // themselves live in the page, which holds 64-bit offsets.
 constexpr std::size_t record_pointer_bytes = 4;
 constexpr std::size_t line_record_bytes = 170;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using ReportStream = std::unique_ptr<std::FILE, FileCloser>;
 
 // The dialogs for what went wrong on the file during one operation. Each is
 // shown once however often its fault came up (a failing stream would
@@ -142,21 +138,17 @@ ScrollResult run_report_command(ReportPage& page, std::uint8_t code) {
 }
 
 void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
-                       std::int16_t* result_flag, bool save_button) {
-    run_report_viewer(designer, caller_buffer, marking, result_flag, save_button,
-                      WaitNoticeTiming{});
-}
-
-void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
-                       std::int16_t* result_flag, bool save_button,
+                       std::int16_t* result_flag, bool save_button, ViewerPlay* play,
                        const WaitNoticeTiming& timing) {
     ScreenLayer& screen = designer.screen;
     Driver& driver = designer.driver;
     // The title and the dialogs show the path as the author wrote it; the
     // file opened is the one it names on this machine.
     const std::string path = designer.current_item_record.item_path;
-    ReportStream stream(std::fopen(resolve_item_path(path).c_str(), "rb"));
-    if (!stream) {
+    // A name that is no regular file (a FIFO, a device, a folder) is refused
+    // like one that cannot be opened, before anything waits on it.
+    Stream stream(StreamKind::report);
+    if (stream.open(resolve_item_path(path), "rb") != FileStatus::ok) {
         item_access_box(screen, caller_buffer);
         return;
     }
@@ -193,11 +185,11 @@ void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool m
 
     ReportHooks hooks(screen, caller_buffer, file, page, *display_buffer, window);
     run_viewer_command_loop(designer, hooks,
-                            ViewerCall{caller_buffer, marking, result_flag, save_button});
+                            ViewerCall{caller_buffer, marking, result_flag, save_button, play});
 
     screen.remove_areas({report_code::page_up_area, report_code::page_down_area,
                          report_code::half_page_left_area, report_code::half_page_right_area});
-    stream.reset();
+    stream.close();
     driver.close_window(frame);
 }
 

@@ -12,9 +12,9 @@
 #include <functional>
 #include <vector>
 
+#include "context/designer.hpp"
 #include "driver/keys.hpp"
 #include "os/memory.hpp"
-#include "shell/designer.hpp"
 #include "viewer/command_loop.hpp"
 #include "viewer/report_lines.hpp"
 
@@ -28,12 +28,11 @@ struct WaitNoticeTiming {
 };
 
 // Arguments as for view_item: `caller_buffer` is named to the driver again
-// after a dialog; `result_flag` and `save_button` matter only with `marking`.
+// after a dialog; `result_flag` and `save_button` matter only with `marking`,
+// `play` only without it. `timing` says when the wait notice comes.
 void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
-                       std::int16_t* result_flag, bool save_button);
-// The same with the timing of the wait notice given.
-void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool marking,
-                       std::int16_t* result_flag, bool save_button, const WaitNoticeTiming& timing);
+                       std::int16_t* result_flag, bool save_button, ViewerPlay* play = nullptr,
+                       const WaitNoticeTiming& timing = WaitNoticeTiming{});
 
 // The report's arrow areas on the ends of the scroll bars (plain viewing).
 namespace report_code {

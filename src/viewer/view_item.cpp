@@ -1,6 +1,6 @@
 #include "viewer/view_item.hpp"
 
-#include "items/item_file.hpp"
+#include "context/item_file.hpp"
 #include "screen/dialogs.hpp"
 #include "viewer/item_path.hpp"
 #include "viewer/picture_viewer.hpp"
@@ -8,8 +8,10 @@
 
 namespace vod {
 
-void view_item(Designer& designer, const BlockPtr& caller_buffer, bool marking,
-               std::int16_t* result_flag, bool save_button) {
+void view_item(Designer& designer, const BlockPtr& caller_buffer, const ViewOptions& options) {
+    const bool marking = options.mode == ViewMode::hotspot_marking;
+    const bool save_button = options.end_button == MarkingEndButton::save_button;
+    std::int16_t* const result_flag = options.result_flag;
     Driver& driver = designer.driver;
     // A picture starts on a screen cleared to colour 0, whatever the
     // designer's background colour is.
@@ -23,14 +25,15 @@ void view_item(Designer& designer, const BlockPtr& caller_buffer, bool marking,
     // The extension decides, after folding A-Z only: an item without one is
     // a report, even when a picture of that name with ".pcx" exists.
     if (is_picture_path(designer.current_item_record.item_path)) {
-        run_picture_viewer(designer, caller_buffer, marking, result_flag, save_button);
+        run_picture_viewer(designer, caller_buffer, marking, result_flag, save_button,
+                           options.play);
     } else {
         driver.clear_rows(0);
-        run_report_viewer(designer, caller_buffer, marking, result_flag, save_button);
+        run_report_viewer(designer, caller_buffer, marking, result_flag, save_button, options.play);
     }
 }
 
-void mark_hotspot(Designer& designer, std::int16_t* result_flag, bool save_button) {
+void mark_hotspot(Designer& designer, ViewOptions options) {
     const std::int32_t item = designer.calling_item_record.item_ref;
     if (item <= 0) {
         message_box(designer.screen, no_caller_buffer,
@@ -53,7 +56,8 @@ void mark_hotspot(Designer& designer, std::int16_t* result_flag, bool save_butto
         designer.current_item_record = before;
         return;
     }
-    view_item(designer, nullptr, true, result_flag, save_button);
+    options.mode = ViewMode::hotspot_marking;
+    view_item(designer, nullptr, options);
 }
 
 }  // namespace vod

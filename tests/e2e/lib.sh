@@ -3,7 +3,8 @@
 #
 #   run_vod STATUS SCRIPT [ARGS...]  runs the designer headless on the script
 #                                    file and checks its exit status; its
-#                                    standard error goes to vod.err
+#                                    standard error goes to vod.err; a run
+#                                    that has not ended in a minute fails
 #   script FILE <<'END' ... END      writes a script file
 #   fail MESSAGE                     ends the scenario as failed
 #   assert_file_hex FILE HEX         the file's bytes, as hex (no blanks)
@@ -30,7 +31,9 @@ run_vod() {
     local want=$1 file=$2
     shift 2
     local status=0
-    VOD_DISPLAY=headless "$VOD_BIN" --script "$file" "$@" > vod.out 2> vod.err || status=$?
+    # A designer that hangs fails the scenario in a minute.
+    VOD_DISPLAY=headless timeout "${VOD_RUN_TIMEOUT:-60}" "$VOD_BIN" --script "$file" "$@" \
+        > vod.out 2> vod.err || status=$?
     if [ "$status" != "$want" ]; then
         fail "designer exited $status, expected $want (script $file)"
     fi

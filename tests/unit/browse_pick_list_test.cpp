@@ -50,7 +50,7 @@ struct PickListTest : testing_support::ItemFileFixture {
         const auto cut = live("cut off").pack();
         out.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(tail));
         out.close();
-        ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, "r+b"));
+        ASSERT_EQ(designer.item_stream.open(designer.item_file_name, "r+b"), FileStatus::ok);
     }
 
     static std::vector<std::string> names(const PickEntries& e) {
@@ -70,13 +70,11 @@ struct PickListTest : testing_support::ItemFileFixture {
         for (int i = 1; i <= e.count; ++i) out.push_back(e.number_at(i));
         return out;
     }
-    // Neither block was written past: the names fit, both within 16 bits.
+    // Neither block was written past.
     static void expect_within_blocks(const PickEntries& e) {
         ASSERT_TRUE(e.names && e.numbers);
         EXPECT_LE(e.names_used, e.names->size());
-        EXPECT_LE(e.names->size(), PickEntries::max_names_bytes);
         EXPECT_GE(e.numbers->size(), static_cast<std::size_t>(e.count) * 4);
-        EXPECT_LE(e.numbers->size(), PickEntries::max_numbers * 4);
     }
 };
 
@@ -116,30 +114,23 @@ TEST_F(PickListTest, FailedGrowthEndsTheListAfterTheDialog) {
     expect_within_blocks(e);
 }
 
-TEST_F(PickListTest, TextBlockStopsBelowSixtyFourKilobytes) {
-    // 40-character names take 41 bytes each: 1598 fit in 65 535 bytes.
+TEST_F(PickListTest, EveryItemIsListedPastSixteenBitSizes) {
+    // 40-character names take 41 bytes each: 1700 of them pass 64 KB of
+    // text, and 20 001 items pass 64 KB of numbers.
     std::vector<ItemRecord> records;
     for (int i = 0; i < 1700; ++i) {
         std::string name = "Item " + std::to_string(i + 1);
         name.resize(40, '.');
         records.push_back(live(name));
     }
+    records.resize(20001, live("x"));
     open(records);
     const PickEntries e = build_pick_entries(designer, nullptr);
-    EXPECT_EQ(e.count, 1598);
-    EXPECT_EQ(e.number_at(1598), 1598);
-    EXPECT_EQ(names(e).back().substr(0, 10), "Item 1598.");
-    EXPECT_EQ(backend.waits, 1);
-    expect_within_blocks(e);
-}
-
-TEST_F(PickListTest, NumberArrayStopsAtItsSixteenBitSize) {
-    std::vector<ItemRecord> records(16400, live("x"));
-    open(records);
-    const PickEntries e = build_pick_entries(designer, nullptr);
-    EXPECT_EQ(e.count, 16383);
-    EXPECT_EQ(e.number_at(16383), 16383);
-    EXPECT_EQ(backend.waits, 1);
+    EXPECT_EQ(e.count, 20001);
+    EXPECT_EQ(e.number_at(1700), 1700);
+    EXPECT_EQ(e.number_at(20001), 20001);
+    EXPECT_EQ(names(e)[1699].substr(0, 10), "Item 1700.");
+    EXPECT_EQ(backend.waits, 0);
     expect_within_blocks(e);
 }
 

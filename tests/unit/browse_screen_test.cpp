@@ -34,7 +34,7 @@ struct BrowseTest : testing_support::ItemFileFixture {
         bytes.insert(bytes.end(), tail, 0x41);
         testing_support::write_bytes(designer.item_file_name, bytes);
         original = bytes;
-        ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, "a+b"));
+        ASSERT_EQ(designer.item_stream.open(designer.item_file_name, "a+b"), FileStatus::ok);
     }
     Bytes stored() {
         designer.item_stream.close();

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <optional>
 
-#include "items/item_record.hpp"
+#include "context/item_record.hpp"
 #include "pcx_reference.hpp"
 #include "viewer/command_loop.hpp"
 #include "viewer/pcx_writer.hpp"
@@ -190,7 +190,7 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         Designer& d = rig.designer;
         d.item_file_name = "T.kvv";
-        ASSERT_TRUE(d.item_stream.open("T.kvv", "a+b"));
+        ASSERT_EQ(d.item_stream.open("T.kvv", "a+b"), FileStatus::ok);
         d.calling_item_record.item_ref = 1;
         d.selected_slot = 3;
     }
@@ -198,7 +198,10 @@ protected:
     void mark(PixelRect slot_rect, bool save_button = true) {
         set_hotspot(rig.designer.called_item_table[3], slot_rect);
         try {
-            mark_hotspot(rig.designer, &flag, save_button);
+            mark_hotspot(rig.designer, ViewOptions{ViewMode::hotspot_marking,
+                                                   save_button ? MarkingEndButton::save_button
+                                                               : MarkingEndButton::continue_button,
+                                                   &flag});
         } catch (const testing_support::InputUsedUp&) {
             FAIL() << "the viewer still waits for input";
         }
@@ -437,6 +440,44 @@ TEST_F(Marking, APressMarksAlsoWithTheFocusOnTheRow) {
     EXPECT_EQ(flag, 1);
 }
 
+// The window's title shows where the crosshair is and, from the first
+// corner on, the rectangle the next mark would make; it is the old title
+// again when the marking ends.
+TEST_F(Marking, TheTitleShowsTheCoordinatesWhileMarking) {
+    rig.driver.set_display_title("DEMO");
+    key(0, 0x4D, 5);  // inputs 0 to 4
+    key(0, 0x50, 3);  // 5 to 7
+    key(0x0D, 0x1C);  // 8: the first corner at (5, 3)
+    key(0, 0x4D, 2);  // 9, 10
+    click(100, 50);   // 11: the second corner
+    button(60);       // 12: Save
+    mark(none);
+    const std::pair<int, const char*> titles[] = {
+        {0, "Hotspot: 0,0"},
+        {5, "Hotspot: 5,0"},
+        {8, "Hotspot: 5,3"},
+        {9, "Hotspot: 5,3 \xE2\x80\x93 5,3, 1 x 1"},
+        {11, "Hotspot: 5,3 \xE2\x80\x93 7,3, 3 x 1"},
+        {12, "Hotspot: 5,3 \xE2\x80\x93 100,50, 96 x 48"},
+    };
+    for (const auto& [wait, title] : titles) EXPECT_EQ(rig.at_wait(wait).title, title) << wait;
+    EXPECT_EQ(rig.driver.display_title(), "DEMO");
+    EXPECT_RECT(slot(), (PixelRect{5, 3, 100, 50}));
+}
+
+// Moved by the pointer, the title follows the pointer.
+TEST_F(Marking, TheTitleFollowsThePointerAndComesBackWhenAbandoned) {
+    click(30, 30);             // 0: the first corner
+    rig.backend.move(60, 70);  // 1
+    esc();                     // 2: asks
+    button(60);                // 3: "Continue" abandons
+    mark(none);
+    EXPECT_EQ(rig.at_wait(1).title, "Hotspot: 30,30 \xE2\x80\x93 30,30, 1 x 1");
+    EXPECT_EQ(rig.at_wait(2).title, "Hotspot: 30,30 \xE2\x80\x93 60,70, 31 x 41");
+    EXPECT_EQ(rig.driver.display_title(), "vod");
+    EXPECT_EQ(flag, 0);
+}
+
 TEST_F(Marking, TheRowsHighlightStartsOnEscape) {
     key(0x09, 0x0F);
     key(0x0D, 0x1C);  // " Escape ": no change, so no question
@@ -457,7 +498,7 @@ protected:
         rig.designer.item_stream.close();
         std::ofstream("T.kvv", std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        ASSERT_TRUE(rig.designer.item_stream.open("T.kvv", "a+b"));
+        ASSERT_EQ(rig.designer.item_stream.open("T.kvv", "a+b"), FileStatus::ok);
     }
 };
 

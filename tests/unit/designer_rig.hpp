@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "context/designer.hpp"
 #include "driver/font.hpp"
 #include "os/memory.hpp"
 #include "scratch_folder.hpp"
 #include "screen/screen_layer.hpp"
-#include "shell/designer.hpp"
 
 namespace vod::testing_support {
 

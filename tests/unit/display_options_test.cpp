@@ -85,6 +85,42 @@ TEST(DisplayOptions, TakesOutDisplayOptionsAndKeepsTheDesignersOwn) {
     }
 }
 
+TEST(DisplayOptions, PlayTakesAnApplicationId) {
+    fake_env.clear();
+    struct PlayCase {
+        std::vector<std::string> argv;
+        bool ok;
+        std::string id;
+        std::vector<std::string> designer_args;
+    };
+    const PlayCase cases[] = {
+        {{"vod", "--play", "DEMO"}, true, "DEMO", {"vod"}},
+        {{"vod", "--rows", "25", "--play", "abcdefgh", "--script", "s"}, true, "abcdefgh", {"vod"}},
+        {{"vod", "--play", "DEMO", "extra"}, true, "DEMO", {"vod", "extra"}},
+        {{"vod", "--play"}, false, "", {}},
+        {{"vod", "--play", ""}, false, "", {}},
+        {{"vod", "--play", "NINECHARS"}, false, "", {}},
+        {{"vod", "--play", "A B"}, false, "", {}},
+        {{"vod", "--play", "../X"}, false, "", {}},
+        {{"vod", "--play", "A\\B"}, false, "", {}},
+    };
+    for (const PlayCase& c : cases) {
+        SCOPED_TRACE(c.argv.back());
+        std::string error;
+        const auto o = parse_display_options(c.argv, &lookup, error);
+        ASSERT_EQ(o.has_value(), c.ok) << error;
+        if (!o) {
+            EXPECT_NE(error.find("--play"), std::string::npos) << error;
+            continue;
+        }
+        EXPECT_TRUE(o->play);
+        EXPECT_EQ(o->play_id, c.id);
+        EXPECT_EQ(o->designer_args, c.designer_args);
+    }
+    std::string error;
+    EXPECT_FALSE(parse_display_options({"vod"}, &lookup, error)->play);
+}
+
 TEST(DisplayOptions, EnvironmentForAStartedAgainDesigner) {
     fake_env.clear();
     std::string error;

@@ -187,20 +187,38 @@ TEST_F(BarWait, ReadEventKinds) {
         Event event;
     };
     const std::vector<Case> cases = {
-        {"Enter", [&] { backend.key(right_key).key(enter_key); }, 2, {0, scan::enter, 3}},
-        {"Left wraps", [&] { backend.key(left_key, 2).key(enter_key); }, 2, {0, scan::enter, 4}},
-        {"listed key", [&] { backend.key(escape_key); }, 2, {1, scan::escape, 2}},
+        {"Enter",
+         [&] { backend.key(right_key).key(enter_key); },
+         2,
+         {EventKind::focused_button, scan::enter, 3}},
+        {"Left wraps",
+         [&] { backend.key(left_key, 2).key(enter_key); },
+         2,
+         {EventKind::focused_button, scan::enter, 4}},
+        {"listed key",
+         [&] { backend.key(escape_key); },
+         2,
+         {EventKind::key_or_area, scan::escape, 2}},
         {"unlisted keys do nothing",
          [&] { backend.key(up_key).type("a").key(tab_key); },
          1,
-         {1, scan::tab, 1}},
-        {"button area", [&] { backend.press(centre_px(75), centre_px(59)); }, 1, {3, 0x84, 4}},
-        {"plain area", [&] { backend.press(centre_px(25), centre_px(30)); }, 3, {1, 0xFF, 3}},
-        {"press outside", [&] { backend.press(centre_px(2), centre_px(2)); }, 3, {2, 0, 3}},
+         {EventKind::key_or_area, scan::tab, 1}},
+        {"button area",
+         [&] { backend.press(centre_px(75), centre_px(59)); },
+         1,
+         {EventKind::button_area, 0x84, 4}},
+        {"plain area",
+         [&] { backend.press(centre_px(25), centre_px(30)); },
+         3,
+         {EventKind::key_or_area, 0xFF, 3}},
+        {"press outside",
+         [&] { backend.press(centre_px(2), centre_px(2)); },
+         3,
+         {EventKind::outside, 0, 3}},
         {"motion then Enter",
          [&] { backend.move(centre_px(52), centre_px(58)).key(enter_key); },
          4,
-         {0, scan::enter, 2}},
+         {EventKind::focused_button, scan::enter, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +237,7 @@ TEST_F(BarWait, DroppedAreasChooseNothing) {
     driver.set_pointing_areas(area_list, false);
     backend.press(centre_px(62), centre_px(58));
     EXPECT_EQ(driver.wait_on_button_bar(bar), 3);  // the press still focuses its button
-    EXPECT_EQ(driver.read_event().kind, 2);
+    EXPECT_EQ(driver.read_event().kind, EventKind::outside);
 }
 
 TEST_F(BarWait, HighlightFollowsTheFocusAndGoesAtTheEnd) {
@@ -281,17 +299,17 @@ TEST_F(ReadKeyWait, KindsAndPointer) {
         .press(centre_px(2), centre_px(2))
         .press(centre_px(44), centre_px(59));
     const KeyResult key = driver.read_key();
-    EXPECT_EQ(key.kind, 0);
+    EXPECT_EQ(key.kind, KeyResultKind::key);
     EXPECT_EQ(key.character, 'q');
     EXPECT_EQ(key.code, 0x10);
     EXPECT_EQ(key.pointer.x_px, 11);
     const KeyResult motion = driver.read_key();
-    EXPECT_EQ(motion.kind, 2);
+    EXPECT_EQ(motion.kind, KeyResultKind::other);
     EXPECT_EQ(motion.pointer.x_px, 300);
     EXPECT_EQ(motion.pointer.y_px, 200);
-    EXPECT_EQ(driver.read_key().kind, 2);
+    EXPECT_EQ(driver.read_key().kind, KeyResultKind::other);
     const KeyResult area = driver.read_key();
-    EXPECT_EQ(area.kind, 1);
+    EXPECT_EQ(area.kind, KeyResultKind::area);
     EXPECT_EQ(area.code, 0x82);
     EXPECT_EQ(area.pointer.x_px, centre_px(44));
 }
@@ -312,8 +330,8 @@ TEST_F(ReadKeyWait, CallbackAtEveryTickThenPresented) {
     };
 
     backend.move(50, 60).key('a', 0x1E);
-    EXPECT_EQ(driver.read_key(crosshair).kind, 2);
-    EXPECT_EQ(driver.read_key(crosshair).kind, 0);
+    EXPECT_EQ(driver.read_key(crosshair).kind, KeyResultKind::other);
+    EXPECT_EQ(driver.read_key(crosshair).kind, KeyResultKind::key);
     ASSERT_EQ(called_with.size(), 2u);
     EXPECT_EQ(called_with[0].x_px, 5);
     EXPECT_EQ(called_with[1].x_px, 50);  // where the motion left the pointer

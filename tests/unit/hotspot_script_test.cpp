@@ -86,7 +86,7 @@ TEST_P(HotspotScript, LeavesTheSlotAndTheFlagAsTheUserMeantThem) {
     d.screen.register_pointing_areas();
     driver.set_colours(designer_colours);
     d.item_file_name = "T.kvv";
-    ASSERT_TRUE(d.item_stream.open("T.kvv", "r+b"));
+    ASSERT_EQ(d.item_stream.open("T.kvv", "r+b"), FileStatus::ok);
     d.calling_item_record.item_ref = c.item;
     d.selected_slot = 4;
     HierarchyRecord& slot = d.called_item_table[4];
@@ -97,7 +97,10 @@ TEST_P(HotspotScript, LeavesTheSlotAndTheFlagAsTheUserMeantThem) {
 
     std::int16_t flag = 7;
     try {
-        mark_hotspot(d, &flag, c.save_button);
+        mark_hotspot(d, ViewOptions{ViewMode::hotspot_marking,
+                                    c.save_button ? MarkingEndButton::save_button
+                                                  : MarkingEndButton::continue_button,
+                                    &flag});
     } catch (const RunEnded& ended) {
         FAIL() << "the script ended the run with status " << ended.status << ":\n"
                << diagnostics.str();
@@ -107,6 +110,7 @@ TEST_P(HotspotScript, LeavesTheSlotAndTheFlagAsTheUserMeantThem) {
         << slot.hotspot_left << "," << slot.hotspot_top << "," << slot.hotspot_right << ","
         << slot.hotspot_bottom;
     EXPECT_EQ(flag, c.flag);
+    EXPECT_EQ(backend.title(), "vod") << "the title is the old one again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,7 +139,15 @@ INSTANTIATE_TEST_SUITE_P(
              "key Esc\nclick-text   Undo  \nkey Esc\n",
              none, 7},
         Case{"report_unchanged_leave", 2, existing, true, "expect  Remove \nkey Esc\n", existing,
-             7}),
+             7},
+        // The title while drawing, as the script sees it with the screen.
+        Case{"picture_title", 1, none, true,
+             "expect-title Hotspot: 0,0\nkey Right 3\nkey Down 2\nexpect-title Hotspot: 3,2\n"
+             "key Enter\nexpect-title Hotspot: 3,2 \xE2\x80\x93 3,2, 1 x 1\n"
+             "key Right 10\nkey Down 5\nexpect-title Hotspot: 3,2 \xE2\x80\x93 13,7, 11 x 6\n"
+             "key Enter\nexpect-title Hotspot: 3,2 \xE2\x80\x93 13,7, 11 x 6\n"
+             "click-text   Save  \n",
+             Rect{3, 2, 13, 7}, 1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

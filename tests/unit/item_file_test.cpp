@@ -1,8 +1,9 @@
-#include "items/item_file.hpp"
+#include "context/item_file.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -57,12 +58,9 @@ struct ItemFileTest : testing_support::ItemFileFixture {
 
     void open(const Bytes& bytes, const char* mode) {
         testing_support::write_bytes(designer.item_file_name, bytes);
-        ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, mode));
+        ASSERT_EQ(designer.item_stream.open(designer.item_file_name, mode), FileStatus::ok);
     }
-    Bytes stored() {
-        std::fflush(designer.item_stream.get());
-        return testing_support::read_bytes(designer.item_file_name);
-    }
+    Bytes stored() { return testing_support::read_bytes(designer.item_file_name); }
     // Makes record `place` of the file the current item record, as a screen
     // that had loaded it would hold it.
     void current_at(std::int32_t place) {
@@ -272,7 +270,7 @@ TEST_F(ItemFileTest, AppendToAnEmptyFileLandsAtOffsetZero) {
     open({}, "a+b");
     EXPECT_EQ(next_item_number(designer), 1);
     current() = item(1, false);
-    EXPECT_TRUE(append_item(designer));
+    EXPECT_EQ(append_item(designer), FileStatus::ok);
     EXPECT_EQ(stored(), with_record({}, 1, item(1, false)));
     EXPECT_EQ(backend.waits, 0);
 }
@@ -282,7 +280,7 @@ TEST_F(ItemFileTest, AppendAfterADeletedLastRecordTakesANewNumber) {
     const std::int32_t n = next_item_number(designer);
     ASSERT_EQ(n, 6);
     current() = item(n, false);
-    EXPECT_TRUE(append_item(designer));
+    EXPECT_EQ(append_item(designer), FileStatus::ok);
     EXPECT_EQ(stored(), with_record(edge_file(), 6, item(6, false)));
 }
 
@@ -290,7 +288,7 @@ TEST_F(ItemFileTest, AppendAfterReadingWritesAtTheEnd) {
     open(edge_file(), "a+b");
     read_item(designer, 1);  // the stream is positioned for reading
     current() = item(6, false);
-    EXPECT_TRUE(append_item(designer));
+    EXPECT_EQ(append_item(designer), FileStatus::ok);
     EXPECT_EQ(stored(), with_record(edge_file(), 6, item(6, false)));
 }
 
@@ -298,7 +296,7 @@ TEST_F(ItemFileTest, NoAppendBehindAPartialRecord) {
     const Bytes before = file_of({{1, false}}, 100);
     open(before, "a+b");
     current() = item(2, false);
-    EXPECT_FALSE(append_item(designer));
+    EXPECT_EQ(append_item(designer), FileStatus::write_error);
     EXPECT_EQ(backend.waits, 1);  // "Unable to write viewable item file"
     EXPECT_EQ(stored(), before);
 }
@@ -309,7 +307,7 @@ TEST_F(ItemFileTest, RewriteTouchesOnlyItsOwnRecord) {
     current().item_name = "renamed";
     current().reserved_2 = 5;
     const ItemRecord written = current();
-    EXPECT_TRUE(rewrite_item(designer));
+    EXPECT_EQ(rewrite_item(designer), FileStatus::ok);
     EXPECT_EQ(stored(), with_record(edge_file(), 3, written));
     EXPECT_EQ(backend.waits, 0);
 }
@@ -317,7 +315,7 @@ TEST_F(ItemFileTest, RewriteTouchesOnlyItsOwnRecord) {
 TEST_F(ItemFileTest, DeletingSetsOnlyTheBitAndKeepsTheLength) {
     open(edge_file(), "r+b");
     read_item(designer, 3);
-    EXPECT_TRUE(mark_item_deleted(designer));
+    EXPECT_EQ(mark_item_deleted(designer), FileStatus::ok);
     EXPECT_FALSE(current().live());
     Bytes expected = edge_file();
     expected[2 * ItemRecord::size + 226] = 0x40;
@@ -390,10 +388,10 @@ TEST_P(RefusedWriteTest, LeavesTheFileAsItWas) {
     bool written = false;
     switch (c.op) {
         case WriteOp::rewrite:
-            written = rewrite_item(designer);
+            written = rewrite_item(designer) == FileStatus::ok;
             break;
         case WriteOp::mark_deleted:
-            written = mark_item_deleted(designer);
+            written = mark_item_deleted(designer) == FileStatus::ok;
             break;
         case WriteOp::adjust:
             adjust_reference_count(designer, c.number, +1);
@@ -416,7 +414,7 @@ TEST_F(ItemFileTest, AStrangerIsWrittenBackWhereItWasRead) {
     current_at(1);
     step_to_next_live(designer);
     ASSERT_EQ(current().item_number, 2);
-    ASSERT_TRUE(mark_item_deleted(designer));
+    ASSERT_EQ(mark_item_deleted(designer), FileStatus::ok);
     ItemRecord expected = item(1, true);
     expected.item_number = 2;
     EXPECT_EQ(stored(), with_record(before, 2, expected));
@@ -432,13 +430,129 @@ TEST_F(ItemFileTest, ReadErrorsShowTheReadDialog) {
     // A stream opened for writing only cannot be read: every read fails
     // with the error indicator set.
     designer.item_stream.close();
-    ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, "ab"));
+    ASSERT_EQ(designer.item_stream.open(designer.item_file_name, "ab"), FileStatus::ok);
     current_at(1);
     const ItemRecord untouched = current();
     step_to_next_live(designer);
     EXPECT_EQ(backend.waits, 1);  // one dialog, and the scan stops
     EXPECT_EQ(current().pack(), untouched.pack());
     EXPECT_FALSE(any_live_item(designer));
+}
+
+// --- faults while writing ------------------------------------------------------
+
+// Every way a write can fail part-way: the file is whole records afterwards,
+// each in its old version, the write dialog was shown once, and the same
+// write goes through once the fault has passed.
+enum class Writing { append, rewrite, mark_deleted, adjust };
+
+struct WriteFault {
+    const char* name;
+    Writing op;
+    const char* setting;  // VOD_FAIL_FILE
+};
+
+const WriteFault write_faults[] = {
+    {"AppendFails", Writing::append, "item:write:1"},
+    {"AppendWritesHalf", Writing::append, "item:short-write:1"},
+    {"AppendFlushFails", Writing::append, "item:flush:1"},
+    {"RewriteFails", Writing::rewrite, "item:write:1"},
+    {"RewriteWritesHalf", Writing::rewrite, "item:short-write:1"},
+    {"RewriteFlushFails", Writing::rewrite, "item:flush:1"},
+    {"DeleteWritesHalf", Writing::mark_deleted, "item:short-write:1"},
+    {"DeleteFlushFails", Writing::mark_deleted, "item:flush:1"},
+    {"CountWritesHalf", Writing::adjust, "item:short-write:1"},
+    {"CountFlushFails", Writing::adjust, "item:flush:1"},
+};
+
+void PrintTo(const WriteFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WriteFaultTest : public ItemFileTest, public ::testing::WithParamInterface<WriteFault> {
+protected:
+    FileStatus attempt(Writing op) {
+        switch (op) {
+            case Writing::append:
+                current() = item(6, false);
+                return append_item(designer);
+            case Writing::rewrite:
+                read_item(designer, 3);
+                current().button_text = "renamed";
+                return rewrite_item(designer);
+            case Writing::mark_deleted:
+                read_item(designer, 3);
+                return mark_item_deleted(designer);
+            case Writing::adjust:
+                return adjust_reference_count(designer, 3, +1);
+        }
+        return FileStatus::ok;
+    }
+};
+
+TEST_P(WriteFaultTest, LeavesTheOldRecordsAndTheNextWriteWorks) {
+    const WriteFault& c = GetParam();
+    const Bytes before = edge_file();
+    open(before, c.op == Writing::append ? "a+b" : "r+b");
+    ASSERT_TRUE(designer.screen.faults().files.configure(c.setting, FileFault::fail));
+    EXPECT_EQ(attempt(c.op), FileStatus::write_error);
+    EXPECT_EQ(backend.waits, 1);  // "Unable to write viewable item file"
+    EXPECT_EQ(stored(), before);
+    if (c.op == Writing::mark_deleted) {
+        EXPECT_TRUE(current().live());
+    }
+    if (c.op == Writing::adjust) {
+        EXPECT_EQ(current().reference_count, 2);
+    }
+
+    EXPECT_EQ(attempt(c.op), FileStatus::ok);
+    EXPECT_EQ(backend.waits, 1);
+    const Bytes after = stored();
+    ASSERT_EQ(after.size(), before.size() + (c.op == Writing::append ? ItemRecord::size : 0));
+    EXPECT_EQ(std::memcmp(after.data(), before.data(), 2 * ItemRecord::size), 0);
+    EXPECT_EQ(std::memcmp(after.data() + 3 * ItemRecord::size, before.data() + 3 * ItemRecord::size,
+                          2 * ItemRecord::size),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, ::testing::ValuesIn(write_faults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A stream that appends would put an in-place write after the records.
+TEST_F(ItemFileTest, NoInPlaceWriteOnAStreamThatAppends) {
+    const Bytes before = edge_file();
+    open(before, "a+b");
+    read_item(designer, 3);
+    current().button_text = "renamed";
+    EXPECT_EQ(rewrite_item(designer), FileStatus::write_error);
+    EXPECT_EQ(mark_item_deleted(designer), FileStatus::write_error);
+    EXPECT_TRUE(current().live());
+    EXPECT_EQ(stored(), before);
+}
+
+// --- the bits a write does not own -------------------------------------------
+
+TEST_F(ItemFileTest, WritesKeepTheFlagBitsTheyDoNotOwn) {
+    struct Case {
+        const char* name;
+        std::uint8_t stored, written;
+        std::function<FileStatus(Designer&)> op;
+    };
+    const Case cases[] = {
+        {"delete", 0x01, 0x41, [](Designer& d) { return mark_item_deleted(d); }},
+        {"delete all bits", 0xBF, 0xFF, [](Designer& d) { return mark_item_deleted(d); }},
+        {"rewrite", 0x81, 0x81, [](Designer& d) { return rewrite_item(d); }},
+        {"count", 0x05, 0x05, [](Designer& d) { return adjust_reference_count(d, 2, +1); }},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes = edge_file();
+        bytes[ItemRecord::size + 226] = c.stored;  // item 2
+        open(bytes, "r+b");
+        read_item(designer, 2);
+        EXPECT_EQ(c.op(designer), FileStatus::ok) << c.name;
+        EXPECT_EQ(stored()[ItemRecord::size + 226], c.written) << c.name;
+        designer.item_stream.close();
+    }
 }
 
 }  // namespace

@@ -239,8 +239,10 @@ TEST(ItemForm, ReportStartingLineConversion) {
 TEST(ItemForm, ItemNumberShowsItsLow16BitsSigned) {
     EXPECT_EQ(item_number_text(1), "1");
     EXPECT_EQ(item_number_text(32767), "32767");
-    EXPECT_EQ(item_number_text(32768), "-32768");
-    EXPECT_EQ(item_number_text(65537), "1");
+    // Shown as stored, past 16 bits too.
+    EXPECT_EQ(item_number_text(40000), "40000");
+    EXPECT_EQ(item_number_text(65537), "65537");
+    EXPECT_EQ(item_number_text(2147483647), "2147483647");
 }
 
 TEST(ItemForm, BuffersComeFromTheRecord) {

@@ -7,8 +7,11 @@
 #include <fstream>
 #include <random>
 
+#include "os/faults.hpp"
 #include "os/memory.hpp"
+#include "os/streams.hpp"
 #include "pcx_reference.hpp"
+#include "scratch_folder.hpp"
 #include "viewer/pcx_loader.hpp"
 #include "viewer/pcx_writer.hpp"
 
@@ -53,6 +56,9 @@ private:
 
 struct LoaderTest : ::testing::Test {
     void TearDown() override { clear_allocation_failures(); }
+
+    FaultInjection faults;
+    ActiveFaults active_faults{faults};
 };
 
 TEST_F(LoaderTest, PicturesOfEveryShapeDecodeToTheirPixels) {
@@ -237,33 +243,73 @@ TEST_F(LoaderTest, EndlessAndTrailingDataEnd) {
     }
 }
 
-// A stream is read by offsets into the block where it has a file, whatever
-// its buffer holds, and through the stream where it has none.
-TEST_F(LoaderTest, FileStreamsAreReadWithOrWithoutAFile) {
+// A stream is read at offsets from its start into the block, on a file as
+// in memory, whatever its own position and buffer hold.
+TEST_F(LoaderTest, FileStreamsAreReadAtOffsets) {
     Bytes bytes = encode_pcx(random_picture(300, 200, 6, 3));
     const Bytes want = reference_decode(bytes);
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::FILE* memory = fmemopen(bytes.data(), bytes.size(), "rb");
-    ASSERT_NE(memory, nullptr);
-    for (std::FILE* f : {file, memory}) {
-        // Bytes taken through the stream first fill its buffer.
-        std::rewind(f);
+    testing_support::ScratchFolder folder{"vod_pcx_streams"};
+    {
+        std::ofstream out("P.PCX", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    Bytes memory = bytes;
+    for (bool in_memory : {false, true}) {
+        SCOPED_TRACE(in_memory ? "in memory" : "on a file");
+        Stream stream(StreamKind::picture);
+        ASSERT_EQ(in_memory ? stream.open_memory(memory, "rb") : stream.open("P.PCX", "rb"),
+                  FileStatus::ok);
+        // Bytes taken through the stream first fill its buffer and move it.
         std::uint8_t taken[10];
-        ASSERT_EQ(std::fread(taken, 1, 10, f), 10u);
-        std::rewind(f);
-        PcxFileSource source(f);
+        ASSERT_EQ(std::fread(taken, 1, 10, stream.get()), 10u);
+        PcxFileSource source(stream);
         const PcxPicture p = load_pcx_picture(source, 4);
         ASSERT_EQ(p.code, pcx_result::shown);
         EXPECT_EQ(image_area(p), want);
     }
-    PcxFileSource from_start(file, 0);
-    const PcxPicture p = load_pcx_picture(from_start, 4);
-    ASSERT_EQ(p.code, pcx_result::shown);
-    EXPECT_EQ(image_area(p), want);
-    std::fclose(memory);
-    std::fclose(file);
+}
+
+// Every read of a picture stream passes the fault plans: a planned failure
+// of any of them (the header, each chunk) gives cannot_read and no block, a
+// failing length too.
+TEST_F(LoaderTest, AFailingStreamReadGivesCannotRead) {
+    // Larger than two chunks, so that the load takes several reads.
+    Bytes bytes = encode_pcx(random_picture(640, 480, 4));
+    ASSERT_GT(bytes.size(), 2 * pcx_chunk_size + pcx_header_size);
+    const Bytes want = reference_decode(bytes);
+    unsigned long reads = 0;
+    {
+        FaultInjection counting;
+        ActiveFaults with(counting);
+        Stream stream(StreamKind::picture);
+        ASSERT_EQ(stream.open_memory(bytes, "rb"), FileStatus::ok);
+        const unsigned long before = counting.files.operations();
+        PcxFileSource source(stream);
+        const PcxPicture p = load_pcx_picture(source, 4);
+        ASSERT_EQ(p.code, pcx_result::shown);
+        EXPECT_EQ(image_area(p), want);
+        reads = counting.files.operations() - before - 1;  // the length is a seek
+    }
+    ASSERT_GE(reads, 3u);
+    struct Case {
+        FileOp op;
+        unsigned long n;
+    };
+    std::vector<Case> cases{{FileOp::seek, 1}};
+    for (unsigned long n = 1; n <= reads; ++n) cases.push_back({FileOp::read, n});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(file_op_name(c.op)) + " " + std::to_string(c.n));
+        FaultInjection plan;
+        ActiveFaults with(plan);
+        plan.files.arm({StreamKind::picture, c.op}, c.n, FileFault::fail);
+        Stream stream(StreamKind::picture);
+        ASSERT_EQ(stream.open_memory(bytes, "rb"), FileStatus::ok);
+        PcxFileSource source(stream);
+        const PcxPicture p = load_pcx_picture(source, PcxScreen{640, 480, 4, 0, 0});
+        EXPECT_EQ(p.code, pcx_result::cannot_read);
+        EXPECT_FALSE(p.work);
+    }
 }
 
 // A file that ends in a run byte before the picture is full: the run's

@@ -325,7 +325,7 @@ TEST_F(ReportViewerTest, ALongSkipShowsPleaseWaitUntilTheFirstPage) {
         designer().current_item_record.item_path = "REPORT.TXT";
         designer().current_item_record.report_start_line = c.start_line;
         presented_before_wait = static_cast<int>(presented.size());
-        run_report_viewer(designer(), nullptr, false, nullptr, false, timing);
+        run_report_viewer(designer(), nullptr, false, nullptr, false, nullptr, timing);
         ASSERT_GE(presented.size(), 1u);
         bool notice = false;
         for (std::size_t k = static_cast<std::size_t>(presented_before_wait);
@@ -422,10 +422,11 @@ TEST_F(ReportViewerTest, EachSetUpBlockCanFail) {
 
 TEST_F(ReportViewerTest, ReadErrorsShowTheReadDialog) {
     start(ScreenRows::rows25);
-    // A folder opens as a stream whose every read fails.
-    std::filesystem::create_directory("FOLDER");
+    write_report("R.TXT", numbered_report(40));
+    // The first read of the report fails with the stream's error set.
+    designer().screen.faults().files.arm({StreamKind::report, FileOp::read}, 1, FileFault::fail);
     backend.key(escape_key, 4);
-    view("FOLDER");
+    view("R.TXT");
     bool read_dialog = false;
     for (const auto& [inputs, screen] : screens)
         read_dialog |= shows(screen, "Unable to read report file.");

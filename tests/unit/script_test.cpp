@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,7 +31,7 @@ struct TestScreen {
                std::uint8_t paper = 1) {
         draw_text(framebuffer, font, row, col, cp437, ink, paper);
     }
-    ScreenView view() const { return ScreenView{&framebuffer, &palette, &font, 25, 80}; }
+    ScreenView view() const { return ScreenView{&framebuffer, &palette, &font, 25, 80, {}}; }
 };
 
 Script parse_ok(const std::string& text) {
@@ -65,8 +66,9 @@ TEST(ScriptParse, EveryCommand) {
         "expect-at 2 5  Escape \n"
         "expect-not Error\n"
         "screen out.txt\n"
-        "snapshot shot.png\n");
-    ASSERT_EQ(s.commands.size(), 13U);
+        "snapshot shot.png\n"
+        "crash\n");
+    ASSERT_EQ(s.commands.size(), 14U);
     const auto& c = s.commands;
     EXPECT_EQ(c[0].kind, CommandKind::type);
     EXPECT_EQ(c[0].line, 3);
@@ -98,6 +100,7 @@ TEST(ScriptParse, EveryCommand) {
     EXPECT_EQ(c[12].kind, CommandKind::snapshot);
     EXPECT_EQ(c[12].text, "shot.png");
     EXPECT_EQ(c[12].line, 15);
+    EXPECT_EQ(c[13].kind, CommandKind::crash);
 }
 
 TEST(ScriptParse, WindowsLineEndsAreNotText) {
@@ -158,10 +161,21 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"click-text", "t.vs:2: usage: click-text TEXT"},
         {"screen", "t.vs:2: usage: screen FILE"},
         {"snapshot", "t.vs:2: usage: snapshot FILE"},
+        {"crash now", "t.vs:2: usage: crash"},
     };
     for (const auto& [line, message] : cases) {
         EXPECT_EQ(parse_error(std::string("# first\n") + line + "\ntype ok\n"), message) << line;
     }
+}
+
+TEST(ScriptParse, ExpectTitle) {
+    Script s = parse_ok("expect-title Hotspot: 10,20 \xE2\x80\x93 30,40, 21 x 21\n");
+    ASSERT_EQ(s.commands.size(), 1U);
+    EXPECT_EQ(s.commands[0].kind, CommandKind::expect_title);
+    // UTF-8 as written, like the other checks.
+    EXPECT_EQ(s.commands[0].text, "Hotspot: 10,20 \xE2\x80\x93 30,40, 21 x 21");
+    EXPECT_EQ(parse_error("expect-title\n"), "t.vs:1: usage: expect-title TEXT");
+    EXPECT_EQ(parse_error("expect-title \n"), "t.vs:1: usage: expect-title TEXT");
 }
 
 TEST(ScriptParse, EveryBadLineIsReported) {
@@ -275,6 +289,106 @@ TEST(ScriptRun, FailedChecksEndTheRunWithStatus1) {
         run.backend->present(screen.view());
         EXPECT_EQ(run.next().key, (KeyPair{0x1B, 0x01}));
     }
+}
+
+TEST(ScriptRun, ExpectTitleComparesTheWholeTitleShownWithTheScreen) {
+    TestScreen screen;
+    ScreenView view = screen.view();
+    view.title = "Hotspot: 5,6";
+    struct Case {
+        const char* check;
+        int status;  // 0: the run goes on
+    };
+    const Case cases[] = {
+        {"expect-title Hotspot: 5,6", 0},
+        {"expect-title Hotspot: 5,", 1},    // a part is not the title
+        {"expect-title Hotspot: 5,6 ", 1},  // nor is more
+        {"expect-title vod", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.check);
+        ScriptedRun run(std::string(c.check) + "\nkey Esc\n");
+        run.backend->present(view);
+        if (c.status == 0) {
+            EXPECT_EQ(run.next().key, (KeyPair{0x1B, 0x01}));
+        } else {
+            EXPECT_EQ(run.end_status(), 1);
+            EXPECT_NE(run.diagnostics.str().find("the window's title is \"Hotspot: 5,6\""),
+                      std::string::npos)
+                << run.diagnostics.str();
+        }
+    }
+}
+
+TEST(ScriptRun, TheTitleCheckedIsTheOnePresented) {
+    TestScreen screen;
+    ScreenView view = screen.view();
+    std::string title = "first";
+    view.title = title;
+    ScriptedRun run("expect-title first\nkey Esc\n");
+    run.backend->present(view);
+    title = "changed after the present";  // the backend keeps its own copy
+    EXPECT_EQ(run.next().key, (KeyPair{0x1B, 0x01}));
+    run.backend->set_title("second");
+    EXPECT_EQ(run.backend->title(), "second");
+}
+
+TEST(ScriptPosition, TheSettingNamesACommandOfOneFile) {
+    struct Case {
+        std::optional<std::string> value;
+        std::size_t start;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0},       {"7 /tmp/run.txt", 7},
+        {"0 /tmp/run.txt", 0},   {"7 /tmp/other.txt", 0},  // another script
+        {"7 /tmp/run.txt2", 0},  {"7", 0},                 // no file
+        {" /tmp/run.txt", 0},                              // no number
+        {"x7 /tmp/run.txt", 0},  {"-1 /tmp/run.txt", 0},
+        {"12 /tmp/run.txt", 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.value_or("(absent)"));
+        EXPECT_EQ(script_start_from(c.value, "/tmp/run.txt"), c.start);
+    }
+    EXPECT_EQ(script_position_value(7, "/tmp/a b.txt"), "7 /tmp/a b.txt");
+    EXPECT_EQ(script_start_from(script_position_value(7, "/tmp/a b.txt"), "/tmp/a b.txt"), 7U);
+}
+
+// One script drives a chain of programs: the one that takes over goes on
+// where the other stopped.
+TEST(ScriptPosition, AProgramThatTakesOverGoesOnAfterTheLastInputTaken) {
+    const std::string path = testing::TempDir() + "/chain.vs";
+    std::ofstream(path) << "key Tab\nexpect-not nothing\nkey Enter\nkey Esc\n";
+    ::unsetenv(script_position_setting);
+    std::string error;
+    auto first = load_script(path, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(first->start, 0U);
+    std::ostringstream diagnostics;
+    ScriptBackend backend(std::move(*first), diagnostics);
+    TestScreen screen;
+    backend.present(screen.view());
+    EXPECT_EQ(backend.wait_input(0).type, Type::none);
+    EXPECT_EQ(backend.wait_input(0).key, (KeyPair{0x09, 0x0F}));
+    EXPECT_EQ(std::string(std::getenv(script_position_setting)), "1 " + path);
+    EXPECT_EQ(backend.wait_input(0).type, Type::none);
+    EXPECT_EQ(backend.wait_input(0).key, (KeyPair{0x0D, 0x1C}));
+    EXPECT_EQ(std::string(std::getenv(script_position_setting)), "3 " + path);
+
+    // The next program reads the same file and starts at its last command.
+    auto next = load_script(path, error);
+    ASSERT_TRUE(next) << error;
+    EXPECT_EQ(next->start, 3U);
+    ScriptBackend taken_over(std::move(*next), diagnostics);
+    taken_over.present(screen.view());
+    EXPECT_EQ(taken_over.wait_input(0).type, Type::none);
+    EXPECT_EQ(taken_over.wait_input(0).key, (KeyPair{0x1B, 0x01}));
+    ::unsetenv(script_position_setting);
+    // A script given as text is never where another program goes on.
+    ScriptedRun from_text("key Tab\n");
+    from_text.backend->present(screen.view());
+    from_text.next();
+    EXPECT_EQ(std::getenv(script_position_setting), nullptr);
 }
 
 TEST(ScriptRun, ChecksBeforeAnyScreenFail) {
@@ -407,7 +521,7 @@ TEST(Snapshot, PngHoldsTheColoursShown) {
     palette[2] = 0x3C;  // registers changed from their defaults show as set
     palette[9] = 0x00;
     Font font;
-    ScreenView view{&fb, &palette, &font, 43, 80};
+    ScreenView view{&fb, &palette, &font, 43, 80, {}};
     std::string error;
     ASSERT_TRUE(write_png(path, view, error)) << error;
 
@@ -440,7 +554,7 @@ TEST(Snapshot, FailuresAreReported) {
     Palette palette = default_palette();
     error.clear();
     EXPECT_FALSE(
-        write_png("/nonexistent-dir/x.png", ScreenView{&fb, &palette, nullptr, 25, 80}, error));
+        write_png("/nonexistent-dir/x.png", ScreenView{&fb, &palette, nullptr, 25, 80, {}}, error));
     EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
 }
 

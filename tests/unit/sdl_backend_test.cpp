@@ -16,9 +16,10 @@
 #include "test_fonts.hpp"
 
 // SDL's X11 driver opens a D-Bus connection whose library keeps a buffer
-// to the end of the process.
+// to the end of the process; Xlib keeps a copy of a window title it was
+// given (converted to the locale's encoding) in the same way.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:libX11.so\n";
 }
 
 namespace vod {
@@ -39,7 +40,7 @@ TEST(SdlFrame, ConversionMatchesThePixelColours) {
     std::vector<std::uint32_t> xrgb(static_cast<std::size_t>(pitch) * 350, 0xDEADBEEF);
     planar_to_xrgb(fb, palette, xrgb.data(), pitch);
     Font font;
-    std::vector<std::uint8_t> rgb = screen_rgb(ScreenView{&fb, &palette, &font, 43, 80});
+    std::vector<std::uint8_t> rgb = screen_rgb(ScreenView{&fb, &palette, &font, 43, 80, {}});
     int wrong = 0;
     for (int y = 0; y < 350; ++y) {
         for (int x = 0; x < 640; ++x) {
@@ -62,7 +63,7 @@ struct Screen {
         draw_text(framebuffer, font, row, col, text);
     }
     ScreenView view() const {
-        return ScreenView{&framebuffer, &palette, &font, framebuffer.height_px() / 8, 80};
+        return ScreenView{&framebuffer, &palette, &font, framebuffer.height_px() / 8, 80, {}};
     }
 };
 
@@ -249,6 +250,42 @@ TEST_F(SdlBackendTest, WindowKeysAndClosing) {
     } catch (const RunEnded& ended) {
         EXPECT_EQ(ended.status, 0);
     }
+}
+
+TEST_F(SdlBackendTest, TheTitleIsTheWindows) {
+    std::string error;
+    auto backend = make_backend(1, "", error);
+    if (!backend) GTEST_SKIP() << "no display can be opened: " << error;
+    SDL_Window* window = vod_window();
+    ASSERT_NE(window, nullptr);
+    backend->set_title("Hotspot: 3,2 \xE2\x80\x93 13,7, 11 x 6");
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "Hotspot: 3,2 \xE2\x80\x93 13,7, 11 x 6");
+    backend->set_title("vod");
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(window)), "vod");
+}
+
+// While a child program runs the window steps aside; it comes back without
+// the input that reached it meanwhile.
+TEST_F(SdlBackendTest, TheWindowIsLentToAChildAndComesBack) {
+    std::string error;
+    auto backend = make_backend(1, "", error);
+    if (!backend) GTEST_SKIP() << "no display can be opened: " << error;
+    SDL_Window* window = vod_window();
+    ASSERT_NE(window, nullptr);
+    backend->lend_display(true);
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0U);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(window);
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    backend->lend_display(false);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0U);
+    InputEvent got = backend->wait_input(30);
+    for (int i = 0; i < 10 && got.type == Type::motion; ++i) got = backend->wait_input(30);
+    EXPECT_EQ(got.type, Type::none) << "the key pressed meanwhile is gone";
 }
 
 TEST_F(SdlBackendTest, UnreadableScriptIsReported) {

@@ -48,7 +48,7 @@ protected:
     void view(const std::string& path) {
         rig.designer.current_item_record.item_path = path;
         try {
-            view_item(rig.designer, nullptr, false, nullptr, false);
+            view_item(rig.designer, nullptr, ViewOptions{});
         } catch (const testing_support::InputUsedUp&) {
             FAIL() << "the viewer still waits for input";
         }

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "context/designer.hpp"
 #include "designer_rig.hpp"
 #include "driver/screen_text.hpp"
 #include "fake_backend.hpp"
 #include "scratch_folder.hpp"
-#include "shell/designer.hpp"
 #include "test_fonts.hpp"
 
 namespace vod::testing_support {
@@ -24,6 +24,7 @@ struct SeenScreen {
     std::vector<std::string> text;
     Framebuffer frame;
     Palette palette{};
+    std::string title;  // the window's
     bool shows(std::string_view s) const {
         for (const std::string& row : text)
             if (row.find(s) != std::string::npos) return true;
@@ -43,6 +44,7 @@ public:
             s.text = read_screen_text(view);
             s.frame = *view.framebuffer;
             s.palette = *view.palette;
+            s.title = std::string(view.title);
         };
         EXPECT_TRUE(ready_screen_layer(designer.screen));
         driver.set_colours(designer_colours);

@@ -94,6 +94,29 @@ TEST(HotKeys, MatchRules) {
     EXPECT_FALSE(hot_key_listed(nullptr, tab_key));
 }
 
+TEST(HotKeys, CharacterEntriesMatchTheCharacterFromWhicheverKey) {
+    HotKeyTable table{};
+    table[0] = tab_key;
+    table[1] = KeyPair{'m', 0};  // a character listed with scan code 0
+    table[2] = KeyPair{'M', 0};
+    struct Case {
+        KeyPair key;
+        bool listed;
+    };
+    const Case cases[] = {
+        {KeyPair{'m', 0x32}, true},  // where a US keyboard has it
+        {KeyPair{'m', 0x27}, true},  // where a French one has it
+        {KeyPair{'M', 0x32}, true}, {KeyPair{'n', 0x31}, false},
+        {KeyPair{0, 0x32}, false},  // a key without that character
+        {KeyPair{0, 0}, false},     {tab_key, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "key " << int(c.key.character) << "," << int(c.key.scan));
+        EXPECT_EQ(hot_key_listed(&table, c.key), c.listed);
+    }
+}
+
 TEST(PointingAreas, EdgesIncludedFirstWins) {
     const AreaRecord button{0, 10, 20, 30, 40, 0, 0x81};
     const AreaRecord overlapping{1, 0, 0, 639, 479, 0, 0x9D};
@@ -177,7 +200,7 @@ TEST(ReadKeyOutcome, WholeTable) {
         const auto outcome = read_key_outcome(c.input, now);
         ASSERT_EQ(outcome.has_value(), c.ends);
         if (!outcome) continue;
-        EXPECT_EQ(outcome->kind, c.kind);
+        EXPECT_EQ(static_cast<int>(outcome->kind), c.kind);
         EXPECT_EQ(outcome->character, c.character);
         EXPECT_EQ(outcome->code, c.code);
         EXPECT_EQ(outcome->pointer.x_px, c.pointer.x_px);
@@ -441,20 +464,26 @@ TEST(BarSelection, EndingsAndEvents) {
     const std::vector<Case> cases = {
         {"Enter chooses the focused button",
          {key_input(right_key), key_input(enter_key)},
-         {0, scan::enter, 3}},
+         {EventKind::focused_button, scan::enter, 3}},
         {"Left wraps to the last",
          {key_input(left_key), key_input(left_key), key_input(enter_key)},
-         {0, scan::enter, 4}},
-        {"hot key", {hot_key_input(escape_key)}, {1, scan::escape, 2}},
-        {"a listed Enter is a hot key", {hot_key_input(enter_key)}, {1, scan::enter, 2}},
+         {EventKind::focused_button, scan::enter, 4}},
+        {"hot key", {hot_key_input(escape_key)}, {EventKind::key_or_area, scan::escape, 2}},
+        {"a listed Enter is a hot key",
+         {hot_key_input(enter_key)},
+         {EventKind::key_or_area, scan::enter, 2}},
         {"button area focuses its button",
          {pointer_input(WaitInput::Type::area, third_x, bar_y, 0, 0x83)},
-         {3, 0x83, 3}},
-        {"plain area", {pointer_input(WaitInput::Type::area, 8, 8, 1, 0xFF)}, {1, 0xFF, 2}},
-        {"press outside every area", {pointer_input(WaitInput::Type::press, 8, 8)}, {2, 0, 2}},
+         {EventKind::button_area, 0x83, 3}},
+        {"plain area",
+         {pointer_input(WaitInput::Type::area, 8, 8, 1, 0xFF)},
+         {EventKind::key_or_area, 0xFF, 2}},
+        {"press outside every area",
+         {pointer_input(WaitInput::Type::press, 8, 8)},
+         {EventKind::outside, 0, 2}},
         {"motion moves the focus",
          {pointer_input(WaitInput::Type::motion, third_x + 8, bar_y + 8), key_input(enter_key)},
-         {0, scan::enter, 3}},
+         {EventKind::focused_button, scan::enter, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -472,6 +501,19 @@ TEST(BarSelection, EndingsAndEvents) {
         EXPECT_EQ(selection.event().index, c.event.index);
         EXPECT_EQ(selection.focused(), c.event.index);
     }
+}
+
+TEST(BarSelection, AHotKeyEndingTheWaitIsReportedAsTheKeyboardSentIt) {
+    BarSelection selection(ButtonBar{58, 40, 4, 4, 2, 10}, 1);
+    const Step step = selection.apply(hot_key_input(KeyPair{'m', 0x27}));
+    ASSERT_TRUE(step.ended);
+    EXPECT_EQ(selection.event().kind, EventKind::key_or_area);
+    EXPECT_EQ(selection.event().code, 0x27);
+    EXPECT_EQ(selection.event().key, (KeyPair{'m', 0x27}));
+    // Anything else ends with no key.
+    BarSelection chosen(ButtonBar{58, 40, 4, 4, 2, 10}, 1);
+    ASSERT_TRUE(chosen.apply(key_input(enter_key)).ended);
+    EXPECT_EQ(chosen.event().key, (KeyPair{}));
 }
 
 TEST(BarSelection, IgnoredInputsKeepTheHighlight) {

@@ -18,6 +18,8 @@
 
 #include "driver/screen_text.hpp"
 #include "driver/script/snapshot.hpp"
+#include "os/environment.hpp"
+#include "os/process.hpp"
 
 namespace vod {
 
@@ -181,9 +183,18 @@ std::string parse_arguments(std::string_view word, std::string_view rest, bool h
         c.text = std::string(rest);
         return {};
     }
+    if (word == "expect-title") {
+        c.kind = CommandKind::expect_title;
+        return text_argument("expect-title TEXT");
+    }
     if (word == "screen") {
         c.kind = CommandKind::screen;
         return text_argument("screen FILE");
+    }
+    if (word == "crash") {
+        c.kind = CommandKind::crash;
+        if (has_rest && !split_blanks(rest).empty()) return "usage: crash";
+        return {};
     }
     if (word == "snapshot") {
         c.kind = CommandKind::snapshot;
@@ -361,7 +372,27 @@ std::optional<Script> load_script(const std::string& path, std::string& error) {
         error = "cannot read the script " + path;
         return std::nullopt;
     }
-    return parse_script(contents.str(), path, error);
+    auto script = parse_script(contents.str(), path, error);
+    if (!script) return std::nullopt;
+    script->path = path;
+    script->start = script_start_from(get_environment(script_position_setting), path);
+    return script;
+}
+
+std::string script_position_value(std::size_t next_command, const std::string& path) {
+    return std::to_string(next_command) + " " + path;
+}
+
+std::size_t script_start_from(const std::optional<std::string>& value, const std::string& path) {
+    if (!value) return 0;
+    const std::size_t blank = value->find(' ');
+    if (blank == std::string::npos || value->substr(blank + 1) != path) return 0;
+    std::size_t start = 0;
+    const char* first = value->data();
+    const char* last = value->data() + blank;
+    auto [end, ec] = std::from_chars(first, last, start);
+    if (ec != std::errc{} || end != last || first == last) return 0;
+    return start;
 }
 
 void ShownScreen::assign(const ScreenView& view) {
@@ -371,6 +402,7 @@ void ShownScreen::assign(const ScreenView& view) {
     font_ = view.font;
     rows_ = view.rows;
     cols_ = view.cols;
+    title_ = std::string(view.title);
 }
 
 bool ShownScreen::same_as(const ScreenView& view) const {
@@ -383,7 +415,7 @@ bool ShownScreen::same_as(const ScreenView& view) const {
 
 ScreenView ShownScreen::view() const {
     if (!assigned_) return ScreenView{};
-    return ScreenView{&framebuffer_, &palette_, font_, rows_, cols_};
+    return ScreenView{&framebuffer_, &palette_, font_, rows_, cols_, title_};
 }
 
 std::vector<std::string> screen_rows(const ScreenView& view) {
@@ -392,12 +424,24 @@ std::vector<std::string> screen_rows(const ScreenView& view) {
 }
 
 ScriptRunner::ScriptRunner(Script script, std::ostream& diagnostics)
-    : script_(std::move(script)), diagnostics_(&diagnostics) {}
+    : script_(std::move(script)), diagnostics_(&diagnostics) {
+    next_ = std::min(script_.start, script_.commands.size());
+}
+
+void ScriptRunner::publish_position() const {
+    if (script_.path.empty()) return;
+    set_environment(script_position_setting, script_position_value(next_, script_.path));
+}
 
 std::vector<InputEvent> ScriptRunner::next_input(const ScreenView& shown) {
     while (next_ < script_.commands.size()) {
         const ScriptCommand& c = script_.commands[next_++];
         std::vector<InputEvent> events;
+        // A program that takes over from this one now goes on after `c`.
+        if (c.kind == CommandKind::type || c.kind == CommandKind::key ||
+            c.kind == CommandKind::click || c.kind == CommandKind::click_cell ||
+            c.kind == CommandKind::click_text)
+            publish_position();
         switch (c.kind) {
             case CommandKind::type:
                 for (char ch : c.text) {
@@ -451,6 +495,13 @@ void ScriptRunner::check(const ScriptCommand& c, const ScreenView& shown) {
             if (find_text(rows, c.text)) fail(c, "the screen shows the text", rows);
             break;
         }
+        case CommandKind::expect_title: {
+            if (shown.title != c.text) {
+                fail(c, "the window's title is \"" + std::string(shown.title) + "\"",
+                     screen_rows(shown));
+            }
+            break;
+        }
         case CommandKind::screen: {
             std::ofstream out(c.text, std::ios::binary | std::ios::trunc);
             for (const auto& row : screen_rows(shown)) out << row << '\n';
@@ -460,6 +511,8 @@ void ScriptRunner::check(const ScriptCommand& c, const ScreenView& shown) {
             }
             break;
         }
+        case CommandKind::crash:
+            kill_this_process();
         case CommandKind::snapshot: {
             std::string error;
             if (!write_png(c.text, shown, error)) {

@@ -10,7 +10,9 @@
 // it first runs the checks up to that input against the screen last
 // presented (the one the user would be looking at). A failed check ends the
 // run with RunEnded{1}; a script used up while input is awaited ends it with
-// RunEnded{3}. Both are explained on the diagnostics stream.
+// RunEnded{3}. Both are explained on the diagnostics stream. A `crash` ends
+// the designer there and then with SIGKILL, as a kill -9 would, so that a
+// test can look at the files a designer leaves when it dies while waiting.
 
 #include <cstdint>
 #include <optional>
@@ -36,16 +38,18 @@ enum class CommandKind : std::uint8_t {
     expect,
     expect_at,
     expect_not,
+    expect_title,
     screen,
     snapshot,
+    crash,
 };
 
 struct ScriptCommand {
     CommandKind kind = CommandKind::type;
     int line = 0;        // from 1
     std::string source;  // the line as written, for messages
-    // type: code page 437 characters; click-text and the expects: UTF-8 as
-    // written; screen and snapshot: the file name.
+    // type: code page 437 characters; click-text, the expects and
+    // expect-title: UTF-8 as written; screen and snapshot: the file name.
     std::string text;
     KeyPair key{};  // key
     int count = 1;  // key: how many presses
@@ -57,7 +61,23 @@ struct ScriptCommand {
 
 struct Script {
     std::vector<ScriptCommand> commands;
+    // The file the script was read from (empty for a script parsed from
+    // text), and the command the run starts at.
+    std::string path;
+    std::size_t start = 0;
 };
+
+// One script can drive a chain of programs that replace one another (the
+// designer, the generator, the designer started again): while a run takes
+// input from a script read from a file, the environment setting
+// VOD_SCRIPT_AT holds "N FILE", N being the first command not yet run, and
+// a program that reads FILE as its script with that setting present starts
+// at command N.
+inline constexpr const char* script_position_setting = "VOD_SCRIPT_AT";
+std::string script_position_value(std::size_t next_command, const std::string& path);
+// The command a script read from `path` starts at for the setting's value
+// (absent: 0); a setting that names another file means 0 as well.
+std::size_t script_start_from(const std::optional<std::string>& value, const std::string& path);
 
 // The (character, scan code) pair of a key name of the script (Esc, Tab,
 // F1, Ctrl+Left, a raw pair 0xCC:0xSS, ...); nothing for an unknown name.
@@ -72,7 +92,8 @@ std::uint8_t us_scan_code(std::uint8_t character);
 std::optional<Script> parse_script(std::string_view text, const std::string& source_name,
                                    std::string& error);
 
-// Reads and parses a script file.
+// Reads and parses a script file, starting at the command VOD_SCRIPT_AT
+// names for it.
 std::optional<Script> load_script(const std::string& path, std::string& error);
 
 // A copy of the screen as it was presented, so that checks look at what was
@@ -87,6 +108,7 @@ public:
 
 private:
     Framebuffer framebuffer_;
+    std::string title_;
     Palette palette_{};
     const Font* font_ = nullptr;
     int rows_ = 0;
@@ -106,11 +128,15 @@ public:
     // RunEnded{1} when a check fails, RunEnded{3} when no input is left.
     std::vector<InputEvent> next_input(const ScreenView& shown);
 
+    // The first command not yet run.
+    std::size_t position() const { return next_; }
+
     // True when every command has been run.
     bool finished() const { return next_ >= script_.commands.size(); }
 
 private:
     void check(const ScriptCommand& command, const ScreenView& shown);
+    void publish_position() const;
     [[noreturn]] void fail(const ScriptCommand& command, const std::string& why,
                            const std::vector<std::string>& rows);
 

@@ -5,7 +5,7 @@
 namespace vod {
 
 ScriptBackend::ScriptBackend(Script script, std::ostream& diagnostics)
-    : runner_(std::move(script), diagnostics) {}
+    : feed_(std::move(script), diagnostics) {}
 
 void ScriptBackend::set_mode(int, int) {}
 
@@ -14,19 +14,11 @@ void ScriptBackend::present(const ScreenView& screen) {
 }
 
 InputEvent ScriptBackend::wait_input(int) {
-    if (!tick_given_) {
-        if (pending_.empty()) {
-            auto events = runner_.next_input(shown_.view());
-            pending_.assign(events.begin(), events.end());
-        }
-        tick_given_ = true;
-        return InputEvent{};
-    }
-    tick_given_ = false;
-    InputEvent event = pending_.front();
-    pending_.pop_front();
-    if (event.type != InputEvent::Type::key) pointer_ = PixelPoint{event.x_px, event.y_px};
-    return event;
+    const ScriptFeed::Step step = feed_.next(shown_.view());
+    if (step.kind == ScriptFeed::StepKind::tick) return InputEvent{};
+    if (step.event.type != InputEvent::Type::key)
+        pointer_ = PixelPoint{step.event.x_px, step.event.y_px};
+    return step.event;
 }
 
 std::unique_ptr<Backend> make_script_backend(const std::string& script_path, std::string& error) {

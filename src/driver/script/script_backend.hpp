@@ -5,13 +5,13 @@
 // each scripted input event, wait_input returns exactly one Type::none, so a
 // wait callback runs the same number of times in every run. It never sleeps.
 
-#include <deque>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "driver/backend.hpp"
 #include "driver/script/script.hpp"
+#include "driver/script/script_feed.hpp"
 
 namespace vod {
 
@@ -24,16 +24,18 @@ public:
     InputEvent wait_input(int timeout_ms) override;
     void show_pointer(bool shown) override { pointer_shown_ = shown; }
     PixelPoint pointer_position() const override { return pointer_; }
+    // Recorded; the checks see the title that was presented with the screen.
+    void set_title(std::string_view title) override { title_ = std::string(title); }
 
     bool pointer_shown() const { return pointer_shown_; }
+    const std::string& title() const { return title_; }
 
 private:
     ShownScreen shown_;
-    ScriptRunner runner_;
-    std::deque<InputEvent> pending_;
-    bool tick_given_ = false;
+    ScriptFeed feed_;
     bool pointer_shown_ = false;
     PixelPoint pointer_{};
+    std::string title_ = "vod";
 };
 
 // The backend for the script file at `script_path`, with messages going to

@@ -22,8 +22,9 @@
 #include <deque>
 #include <iostream>
 #include <optional>
+#include <string>
 
-#include "driver/script/script.hpp"
+#include "driver/script/script_feed.hpp"
 #include "driver/sdl/sdl_frame.hpp"
 #include "driver/sdl/sdl_keys.hpp"
 
@@ -34,7 +35,7 @@ namespace {
 class SdlBackend final : public Backend {
 public:
     SdlBackend(int scale, std::optional<Script> script) : scale_request_(scale) {
-        if (script) runner_.emplace(std::move(*script), std::cerr);
+        if (script) feed_.emplace(std::move(*script), std::cerr);
     }
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
@@ -47,6 +48,8 @@ public:
     InputEvent wait_input(int timeout_ms) override;
     void show_pointer(bool shown) override;
     PixelPoint pointer_position() const override { return pointer_; }
+    void set_title(std::string_view title) override;
+    void lend_display(bool lent) override;
 
 private:
     void handle(const SDL_Event& event);
@@ -71,9 +74,7 @@ private:
     std::deque<InputEvent> ready_;
     PixelPoint pointer_{};
 
-    std::optional<ScriptRunner> runner_;
-    std::deque<InputEvent> scripted_;
-    bool tick_given_ = false;
+    std::optional<ScriptFeed> feed_;
 };
 
 SdlBackend::~SdlBackend() {
@@ -257,23 +258,14 @@ InputEvent SdlBackend::wait_input(int timeout_ms) {
             return e;
         }
         SDL_Event event;
-        if (runner_) {
+        if (feed_) {
             if (SDL_PollEvent(&event)) {
                 handle(event);
                 continue;
             }
-            if (!tick_given_) {
-                if (scripted_.empty()) {
-                    auto events = runner_->next_input(shown_.view());
-                    scripted_.assign(events.begin(), events.end());
-                }
-                tick_given_ = true;
-                return InputEvent{};
-            }
-            tick_given_ = false;
-            InputEvent next = scripted_.front();
-            scripted_.pop_front();
-            inject(next);
+            const ScriptFeed::Step step = feed_->next(shown_.view());
+            if (step.kind == ScriptFeed::StepKind::tick) return InputEvent{};
+            inject(step.event);
             continue;
         }
         int got = 0;
@@ -290,6 +282,26 @@ InputEvent SdlBackend::wait_input(int timeout_ms) {
         }
         handle(event);
     }
+}
+
+void SdlBackend::set_title(std::string_view title) {
+    if (window_) SDL_SetWindowTitle(window_, std::string(title).c_str());
+}
+
+void SdlBackend::lend_display(bool lent) {
+    if (!window_) return;
+    if (lent) {
+        SDL_HideWindow(window_);
+        return;
+    }
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    // Keys and clicks meant for the other program are not the user's
+    // answer to this one.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    ready_.clear();
+    render();
 }
 
 void SdlBackend::inject(const InputEvent& scripted) {

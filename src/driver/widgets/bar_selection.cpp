@@ -73,7 +73,7 @@ std::optional<int> BarSelection::highlighted() const {
     return focus_;
 }
 
-Step BarSelection::finish(int kind, int code) {
+Step BarSelection::finish(EventKind kind, int code) {
     ended_ = true;
     event_ = Event{kind, code, focus_ + 1};
     return Step::end(code);
@@ -90,14 +90,18 @@ Step BarSelection::apply(const WaitInput& input) {
     switch (input.type) {
         case WaitInput::Type::tick:
             return Step::keep();
-        case WaitInput::Type::hot_key:
-            return finish(1, input.key.scan);
+        case WaitInput::Type::hot_key: {
+            const Step step = finish(EventKind::key_or_area, input.key.scan);
+            event_.key = input.key;
+            return step;
+        }
         case WaitInput::Type::area:
             focus_under(input.pointer);
-            return finish(input.area_kind == 0 ? 3 : 1, input.area_code);
+            return finish(input.area_kind == 0 ? EventKind::button_area : EventKind::key_or_area,
+                          input.area_code);
         case WaitInput::Type::press:
             focus_under(input.pointer);
-            return finish(2, 0);
+            return finish(EventKind::outside, 0);
         case WaitInput::Type::motion:
             return focus_under(input.pointer) ? Step::redraw() : Step::keep();
         case WaitInput::Type::key:
@@ -107,7 +111,7 @@ Step BarSelection::apply(const WaitInput& input) {
     BarMove move = BarMove::left;
     switch (input.key.scan) {
         case scan::enter:
-            return finish(0, scan::enter);
+            return finish(EventKind::focused_button, scan::enter);
         case scan::left:
             move = BarMove::left;
             break;

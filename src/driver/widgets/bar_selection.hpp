@@ -51,7 +51,7 @@ public:
     const ButtonBar& bar() const { return bar_; }
 
 private:
-    Step finish(int kind, int code);
+    Step finish(EventKind kind, int code);
 
     ButtonBar bar_{};
     int count_ = 1;

@@ -8,6 +8,10 @@ bool hot_key_listed(const HotKeyTable* table, KeyPair key) {
     if (table == nullptr) return false;
     for (const KeyPair& entry : *table) {
         if (entry.character == 0 && entry.scan == 0) return false;
+        if (entry.scan == 0) {
+            if (entry.character == key.character) return true;
+            continue;
+        }
         if (entry.scan != key.scan) continue;
         // Extended keys are listed with character 0 and stand for their scan
         // code whatever character the keyboard sends with it.
@@ -64,12 +68,12 @@ std::optional<KeyResult> read_key_outcome(const WaitInput& input, PixelPoint poi
             return std::nullopt;
         case WaitInput::Type::key:
         case WaitInput::Type::hot_key:
-            return KeyResult{0, input.key.character, input.key.scan, pointer_now};
+            return KeyResult{KeyResultKind::key, input.key.character, input.key.scan, pointer_now};
         case WaitInput::Type::area:
-            return KeyResult{1, 0, input.area_code, input.pointer};
+            return KeyResult{KeyResultKind::area, 0, input.area_code, input.pointer};
         case WaitInput::Type::press:
         case WaitInput::Type::motion:
-            return KeyResult{2, 0, 0, input.pointer};
+            return KeyResult{KeyResultKind::other, 0, 0, input.pointer};
     }
     return std::nullopt;
 }

@@ -54,8 +54,10 @@ struct Step {
 };
 
 // Whether the table lists the key. Entries with character 0 (extended keys)
-// match on the scan code alone, the others on both bytes; the first (0, 0)
-// entry ends the table. A null table lists nothing.
+// match on the scan code alone; entries with scan code 0 and a character
+// match that character from whichever key types it (the key's place differs
+// from one keyboard layout to the next); the others match on both bytes.
+// The first (0, 0) entry ends the table. A null table lists nothing.
 bool hot_key_listed(const HotKeyTable* table, KeyPair key);
 
 // The first area of the list whose rectangle holds the point, all four edges

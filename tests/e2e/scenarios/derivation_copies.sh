@@ -1,5 +1,6 @@
 # " Derive " copies the source's files byte for byte to the new ID and goes
 # on into the new application's main menu.
+skip_cross_file_check=1  # files of arbitrary bytes stand in for applications
 head -c 456 /dev/urandom > SRC.KVV
 { printf '1'; head -c 339 /dev/zero; printf '1.1'; head -c 337 /dev/urandom; } > SRC.KVH
 head -c 1000 /dev/urandom > src.kvg

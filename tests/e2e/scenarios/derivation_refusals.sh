@@ -1,5 +1,6 @@
 # Derivation refuses taken and empty targets, missing sources and IDs that
 # cannot name a file here, and reports a copy that fails; nothing is made.
+skip_cross_file_check=1  # files of arbitrary bytes stand in for applications
 head -c 228 /dev/urandom > SRC.kvv
 head -c 100 /dev/urandom > SRC.kvg
 

@@ -2,6 +2,7 @@
 # by field through states 0, 1, 2, 5 and 9 and appended as item 1; the form
 # starts again empty for item 2, which is saved from the bar by the keyboard.
 # Undo throws entries away; Esc on an empty first form leaves at once.
+skip_cross_file_check=1  # an item file cut short is part of the test
 source "$VOD_E2E_DIR/items_lib.sh"
 
 script add.vod <<END

@@ -2,6 +2,7 @@
 # differ from the record's place, and a cut-off record at the end. The
 # browse screen numbers items by place, steps and lists only whole records,
 # and a deletion rewrites only its own record; the cut-off bytes stay.
+skip_cross_file_check=1  # the item file is damaged on purpose
 
 source "$VOD_E2E_DIR/items_lib.sh"
 

@@ -4,6 +4,7 @@
 # list shows the live items in file order by their display names, Enter
 # picks, Esc and " Escape " leave the shown item as it was. "  View  " shows
 # the item and comes back to it. Nothing is written to the file.
+skip_cross_file_check=1  # reference counts are set by hand, without a hierarchy
 
 source "$VOD_E2E_DIR/items_lib.sh"
 

@@ -4,6 +4,7 @@
 # record in place and brings the navigation back; "  Undo  " and abandoning
 # on leaving bring back the item as loaded or last saved. Enter on an empty
 # first field switches the layout. Each run compares the whole file.
+skip_cross_file_check=1  # reference counts are set by hand, without a hierarchy
 
 source "$VOD_E2E_DIR/items_lib.sh"
 same_file() { cmp -s DEMO.kvv "$1" || fail "$2: the item file is not as expected"; }
@@ -151,8 +152,9 @@ same_file stored.kvv "a refused Save"
 # --- The current field stays on the screen when Undo brings back a layout
 # with fewer fields: after End (field 5 of the icon-button layout) Undo
 # returns to four fields and the typing lands in the report starting line.
-# "  View  " shows the item and comes back to the change editor. Typing and
-# Esc alone leave at once, the file keeping the saved item.
+# "  View  " shows the item and comes back to the change editor. Typing
+# raises changes pending: " Search " goes, and Esc asks before the typed text
+# is abandoned; abandoning shows the saved item again, which the file keeps.
 { item_rec 1 A.TXT "" ICN.PCX Named "" 5 1 0 7 8; item2; item3 42; } > want.kvv
 script undo.vod <<END
 $open_items
@@ -185,10 +187,13 @@ expect-not mode: change
 click-text  Change 
 type QQ
 key Enter
+expect-not  Search 
 key Esc
-expect-not Additions or changes
+expect Additions or changes have been made.
+click-text Continue
 expect-not mode: change
-expect-at 5 6 GammaQQ
+expect-at 5 6 Gamma
+expect-not GammaQQ
 $leave
 END
 run_vod 0 undo.vod

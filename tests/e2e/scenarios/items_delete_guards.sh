@@ -1,10 +1,12 @@
 # Deleting items from the browse screen: an item the hierarchy still calls
-# is refused before any question; the confirmation starts on " Escape ", so
-# Enter there keeps the item; "  Yes   " marks it deleted in place (only its
-# flags byte changes, the file keeps its length and every other field).
+# (once is enough) is refused before any question; the confirmation starts
+# on " Escape ", so Enter there keeps the item; "  Yes   " marks it deleted
+# in place (only its flags byte changes, the file keeps its length and
+# every other field).
 # After deleting the last live item the previous one is shown, after any
 # other the next; deleting the only live item returns to the main menu,
 # which then opens the add editor.
+skip_cross_file_check=1  # reference counts are set by hand, without a hierarchy
 
 source "$VOD_E2E_DIR/items_lib.sh"
 
@@ -120,13 +122,14 @@ END
 run_vod 0 middle.vod
 cmp -s DEMO.kvv want.kvv || fail "deleting a middle item"
 
-# --- An item called twice in the hierarchy: refused without a question.
-{
-    item_rec 1 A.TXT Alpha "" "" "" 0 2 0
-    item_rec 2 B.TXT Beta "" "" "" 0 0 0
-} > DEMO.kvv
-cp DEMO.kvv want.kvv
-script refused.vod <<END
+# --- An item the hierarchy calls, once or twice: refused without a question.
+for refs in 1 2; do
+    {
+        item_rec 1 A.TXT Alpha "" "" "" 0 "$refs" 0
+        item_rec 2 B.TXT Beta "" "" "" 0 0 0
+    } > DEMO.kvv
+    cp DEMO.kvv want.kvv
+    script refused$refs.vod <<END
 $open_items
 click-text  Delete 
 expect Delete all occurences of this item from
@@ -143,5 +146,6 @@ key Esc
 expect-at 5 6 Beta
 $leave
 END
-run_vod 0 refused.vod
-cmp -s DEMO.kvv want.kvv || fail "a refused deletion changed the file"
+    run_vod 0 refused$refs.vod
+    cmp -s DEMO.kvv want.kvv || fail "a refused deletion ($refs calls) changed the file"
+done

@@ -1,5 +1,7 @@
 # The main menu: a new ID creates its three empty files; Tab moves between
-# the menu and " Escape "; the focus stays on the last chosen button.
+# the menu and " Escape "; the focus stays on the last chosen button. The
+# hierarchy cannot be edited before items exist.
+skip_cross_file_check=1  # a folder stands where a hierarchy file would be
 
 script new.vod <<END
 $(to_main_menu NEW1)
@@ -13,6 +15,8 @@ key Esc
 expect Main Menu
 key Down
 key Enter
+expect Define viewable items first.
+key Esc
 expect Main Menu
 key Tab
 key Enter
@@ -73,3 +77,30 @@ $leave
 END
 run_vod 0 gone.vod
 assert_file_hex GONE.kvv "$gone"
+
+# Every menu button by the keyboard: from the top, Down as often as needed,
+# then Enter opens the button's work area (the hierarchy editor of an
+# application without items says so and brings the menu back).
+cases=(
+    "0|expect mode: add|key Esc"
+    "1|expect Define viewable items first.|key Esc"
+    "2|expect Define hierarchy first.|key Esc"
+    "3|expect  Utilities Menu |key Esc"
+)
+for entry in "${cases[@]}"; do
+    IFS='|' read -r downs check back <<< "$entry"
+    moves=""
+    [ "$downs" -gt 0 ] && moves="key Down $downs"
+    script keys$downs.vod <<END
+$(to_main_menu KEYS)
+$moves
+key Enter
+$check
+expect-not Kalvio application IDs
+$back
+expect Main Menu
+expect-not  Utilities Menu 
+$end_from_main_menu
+END
+    run_vod 0 keys$downs.vod
+done

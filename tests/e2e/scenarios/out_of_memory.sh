@@ -2,6 +2,7 @@
 # out-of-memory dialog and abandons what it was doing. Sizes at 80 columns
 # and 4 planes: ID box and derive box 11200 bytes, message boxes 12096, the
 # missing-program box 17408; the applications list starts with an empty block.
+skip_cross_file_check=1  # files of arbitrary bytes stand in for an application
 source "$VOD_E2E_DIR/standins/install.sh"
 
 oom="Insufficent memory to execute requested"

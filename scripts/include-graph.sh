@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Prints the include graph of src/ by layer: "from -> to (count)", one line
+# an edge. Layers: os, driver, driver/script, driver/sdl, screen, context,
+# the work areas (viewer, items, hierarchy, generation), shell, main.
+set -euo pipefail
+cd "$(dirname "$0")/../src"
+layer_of() {
+    case "$1" in
+        driver/script/*) echo driver/script ;;
+        driver/sdl/*) echo driver/sdl ;;
+        */*) echo "${1%%/*}" ;;
+        *) echo main ;;
+    esac
+}
+grep -rHo '^#include "[^"]*"' --include='*.cpp' --include='*.hpp' . | sed 's#^\./##' |
+while IFS=: read -r file inc; do
+    target=${inc#\#include \"}; target=${target%\"}
+    from=$(layer_of "$file"); to=$(layer_of "$target")
+    [ "$from" = "$to" ] || echo "$from -> $to"
+done | sort | uniq -c | awk '{printf "%-16s -> %-14s (%d)\n", $2, $4, $1}'

@@ -1,0 +1,198 @@
+// The hierarchy file's operations over a stream: scans in large blocks that
+// run the in-memory operations record by record, and writes that keep the
+// file whole records.
+
+#include "context/hierarchy_file.hpp"
+
+#include <algorithm>
+#include <vector>
+
+namespace vod {
+namespace {
+
+constexpr std::int64_t record_bytes = static_cast<std::int64_t>(HierarchyRecord::size);
+
+std::int64_t offset_of(std::size_t place) {
+    return static_cast<std::int64_t>(place) * record_bytes;
+}
+
+}  // namespace
+
+FileStatus HierarchyFile::read_next(HierarchyRecord& record) {
+    std::array<std::uint8_t, HierarchyRecord::size> bytes{};
+    const FileStatus status = stream_.read(bytes);
+    if (status == FileStatus::ok) record = HierarchyRecord::unpack(bytes);
+    return status;
+}
+
+FileStatus HierarchyFile::any_live_node(HierarchyRecord& record, bool& any) {
+    any = false;
+    FileStatus status = stream_.seek(0, SeekFrom::start);
+    while (status == FileStatus::ok) {
+        status = read_next(record);
+        if (status == FileStatus::ok && record.live()) {
+            any = true;
+            return FileStatus::ok;
+        }
+    }
+    return status == FileStatus::end_of_file ? FileStatus::ok : status;
+}
+
+FileStatus HierarchyFile::scan(const RecordVisitor& visit, std::size_t* whole_records) {
+    const FileExtent length = stream_.length();
+    if (length.status != FileStatus::ok) return length.status;
+    const auto whole = static_cast<std::size_t>(length.bytes / record_bytes);
+    if (whole_records != nullptr) *whole_records = whole;
+    FileStatus status = stream_.seek(0, SeekFrom::start);
+    if (status != FileStatus::ok) return status;
+    // Only the whole records are asked for, so that every read but the
+    // last of a file that shrank meanwhile delivers all it asks.
+    std::vector<std::uint8_t> block(std::min(hierarchy_block_size, whole * HierarchyRecord::size));
+    HierarchyBlockScanner scanner;
+    std::size_t left = whole * HierarchyRecord::size;
+    while (left > 0) {
+        const std::size_t n = std::min(left, block.size());
+        const std::span<std::uint8_t> part(block.data(), n);
+        status = stream_.read(part);
+        if (status == FileStatus::end_of_file) return FileStatus::ok;
+        if (status != FileStatus::ok) return status;
+        if (scanner.feed(part, visit) == ScanStep::stop) return FileStatus::ok;
+        left -= n;
+    }
+    return FileStatus::ok;
+}
+
+FileStatus HierarchyFile::load_called_items(std::string_view calling_key, CalledItems& into) {
+    CalledItemCollector collect(calling_key);
+    const FileStatus status = scan(
+        [&](std::size_t place, HierarchyRecordBytes record) { return collect(place, record); });
+    into = collect.result();
+    return status;
+}
+
+FileStatus HierarchyFile::find_hierarchy_record(std::string_view key,
+                                                std::optional<FoundRecord>& found) {
+    RecordFinder find(key);
+    FileStatus status =
+        scan([&](std::size_t place, HierarchyRecordBytes record) { return find(place, record); });
+    found = find.result();
+    if (status == FileStatus::ok && found)
+        status = stream_.seek(offset_of(found->place + 1), SeekFrom::start);
+    return status;
+}
+
+FileStatus HierarchyFile::plan_append(const HierarchyRecord& calling, const CalledItemTable& table,
+                                      int slot, AppendPlan& plan) {
+    // The plan on an empty file gives the key, the record and the counts;
+    // the file then says where it goes and whether the position is free.
+    plan = plan_append_called_item(HierarchyView({}), calling, table, slot);
+    if (plan.status != AppendStatus::appended) return FileStatus::ok;
+    RecordFinder find(plan.slot.key);
+    std::size_t whole = 0;
+    const FileStatus status =
+        scan([&](std::size_t place, HierarchyRecordBytes record) { return find(place, record); },
+             &whole);
+    if (status != FileStatus::ok) return status;
+    if (find.result()) {
+        plan.status = AppendStatus::position_taken;
+        plan.deltas = ReferenceDeltas{};
+        return FileStatus::ok;
+    }
+    const FileExtent length = stream_.length();
+    if (length.status != FileStatus::ok) return length.status;
+    plan.write.place = static_cast<std::size_t>(length.bytes / record_bytes);
+    plan.replaced_tail_bytes = static_cast<std::size_t>(length.bytes % record_bytes);
+    return FileStatus::ok;
+}
+
+FileStatus HierarchyFile::plan_rewrite(const HierarchyRecord& slot, RewritePlan& plan) {
+    plan = RewritePlan{};
+    if (classify_key(slot.key) != KeyKind::node || !slot_used(slot) ||
+        slot.kind() == NodeKind::none) {
+        plan.status = RewriteStatus::not_a_node;
+        return FileStatus::ok;
+    }
+    std::optional<FoundRecord> found;
+    const FileStatus status = find_hierarchy_record(slot.key, found);
+    if (status != FileStatus::ok) return status;
+    if (!found) {
+        plan.status = RewriteStatus::record_missing;
+        return FileStatus::ok;
+    }
+    plan.status = RewriteStatus::rewritten;
+    plan.write.place = found->place;
+    plan.write.bytes = slot.pack();
+    plan.replaced = std::move(found->record);
+    if (plan.replaced.kind() == NodeKind::viewable_item)
+        plan.deltas.add(plan.replaced.item_ref, -1);
+    if (slot.kind() == NodeKind::viewable_item) plan.deltas.add(slot.item_ref, +1);
+    return FileStatus::ok;
+}
+
+FileStatus HierarchyFile::plan_clear_subitem_hotspots(std::string_view node_key,
+                                                      std::vector<RecordWrite>& writes) {
+    writes.clear();
+    if (classify_key(node_key) != KeyKind::node) return FileStatus::ok;
+    // Of two live records with one key only the first is the node, as a
+    // load takes it.
+    std::vector<std::string> seen;
+    return scan([&](std::size_t place, HierarchyRecordBytes bytes) {
+        const std::string_view key = record_key(bytes);
+        if (classify_key(key) != KeyKind::node || !is_called_item_key(key, node_key))
+            return ScanStep::go_on;
+        const std::string lower = lower_key(key);
+        if (std::find(seen.begin(), seen.end(), lower) != seen.end()) return ScanStep::go_on;
+        seen.push_back(lower);
+        HierarchyRecord record = HierarchyRecord::unpack(bytes);
+        if (record.has_hotspot()) {
+            record.clear_hotspot();
+            writes.push_back(RecordWrite{place, record.pack()});
+        }
+        return ScanStep::go_on;
+    });
+}
+
+FileStatus HierarchyFile::write_appended(const RecordWrite& write) {
+    const FileExtent length = stream_.length();
+    if (length.status != FileStatus::ok) return length.status;
+    const std::int64_t boundary = length.bytes / record_bytes * record_bytes;
+    if (offset_of(write.place) != boundary) return FileStatus::write_error;
+    // A trailing partial record, which every scan ignores, gives way, so
+    // that the new record starts on a record boundary.
+    if (boundary != length.bytes && stream_.truncate(boundary) != FileStatus::ok)
+        return FileStatus::write_error;
+    FileStatus status = stream_.seek(boundary, SeekFrom::start);
+    if (status == FileStatus::ok) status = stream_.write(write.bytes);
+    if (status == FileStatus::ok) status = stream_.flush();
+    if (status == FileStatus::ok) return FileStatus::ok;
+    stream_.truncate(boundary);
+    return status == FileStatus::access_error ? status : FileStatus::write_error;
+}
+
+FileStatus HierarchyFile::write_in_place(const RecordWrite& write) {
+    if (stream_.appends()) return FileStatus::write_error;
+    const FileExtent length = stream_.length();
+    if (length.status != FileStatus::ok) return length.status;
+    if (offset_of(write.place + 1) > length.bytes) return FileStatus::write_error;
+    std::array<std::uint8_t, HierarchyRecord::size> old{};
+    FileStatus status = stream_.seek(offset_of(write.place), SeekFrom::start);
+    if (status == FileStatus::ok) status = stream_.read(old);
+    if (status == FileStatus::end_of_file) status = FileStatus::read_error;
+    if (status != FileStatus::ok) return status;
+    status = stream_.seek(offset_of(write.place), SeekFrom::start);
+    if (status != FileStatus::ok) return status;
+    status = stream_.write(write.bytes);
+    if (status == FileStatus::ok) status = stream_.flush();
+    if (status == FileStatus::ok) return FileStatus::ok;
+    // Part of the new bytes may be in the record: the old ones go back.
+    if (stream_.seek(offset_of(write.place), SeekFrom::start) == FileStatus::ok &&
+        stream_.write(old) == FileStatus::ok)
+        stream_.flush();
+    return FileStatus::write_error;
+}
+
+void show_hierarchy_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileStatus status) {
+    file_fault_dialog(screen, buffer, FileKind::hierarchy, status);
+}
+
+}  // namespace vod

@@ -1,0 +1,255 @@
+// The hierarchy file's operations on the designer's stream, calling item
+// record and called item table: each runs the stream operation and shows
+// its fault in one place, and the writes of viewable item nodes carry their
+// reference counts into the item file in the same step.
+
+#include <algorithm>
+
+#include "context/hierarchy_file.hpp"
+#include "context/item_file.hpp"
+
+namespace vod {
+namespace {
+
+FileStatus shown(Designer& d, const BlockPtr& buffer, FileStatus status) {
+    show_hierarchy_file_fault(d.screen, caller(buffer), status);
+    return status;
+}
+
+HierarchyFile file_of(Designer& d) {
+    return HierarchyFile(d.hierarchy_stream);
+}
+
+bool slot_in_table(int slot) {
+    return slot >= 0 && slot < max_called_items;
+}
+
+// The deltas of one side: the raises (> 0) or the lowers (< 0).
+ReferenceDeltas side_of(const ReferenceDeltas& deltas, DeltaSide side) {
+    ReferenceDeltas part;
+    for (const ReferenceDelta& d : deltas.entries())
+        if ((side == DeltaSide::raises) == (d.delta > 0)) part.add(d.item_number, d.delta);
+    return part;
+}
+
+ReferenceDeltas negated(const ReferenceDeltas& deltas) {
+    ReferenceDeltas back;
+    for (const ReferenceDelta& d : deltas.entries()) back.add(d.item_number, -d.delta);
+    return back;
+}
+
+}  // namespace
+
+FileStatus reopen_hierarchy_file(Designer& designer, HierarchyFileMode mode) {
+    const char* how = mode == HierarchyFileMode::append ? "a+b" : "r+b";
+    const FileStatus status = designer.hierarchy_stream.open(designer.hierarchy_file_name, how);
+    if (status != FileStatus::ok) reopen_failure_dialog(designer.screen, ReopenKind::hierarchy);
+    return status;
+}
+
+FileStatus read_hierarchy_record(Designer& designer, HierarchyRecord& record,
+                                 const BlockPtr& buffer) {
+    if (!designer.hierarchy_stream.is_open()) return FileStatus::not_open;
+    return shown(designer, buffer, file_of(designer).read_next(record));
+}
+
+bool any_live_node(Designer& designer, const BlockPtr& buffer) {
+    if (!designer.hierarchy_stream.is_open()) return false;
+    bool any = false;
+    shown(designer, buffer, file_of(designer).any_live_node(designer.calling_item_record, any));
+    return any;
+}
+
+void clear_called_items(Designer& designer) {
+    clear_called_items(designer.called_item_table);
+}
+
+int load_called_items(Designer& designer, const BlockPtr& buffer) {
+    CalledItems called;
+    clear_called_items(called.table);
+    if (designer.hierarchy_stream.is_open())
+        shown(designer, buffer,
+              file_of(designer).load_called_items(designer.calling_item_record.key, called));
+    designer.called_item_table = called.table;
+    return called.count;
+}
+
+bool find_hierarchy_record(Designer& designer, std::string_view key, const BlockPtr& buffer) {
+    if (!designer.hierarchy_stream.is_open()) return false;
+    std::optional<FoundRecord> found;
+    shown(designer, buffer, file_of(designer).find_hierarchy_record(key, found));
+    if (!found) return false;
+    designer.calling_item_record = std::move(found->record);
+    return true;
+}
+
+LevelMove descend_to_called_item(Designer& designer, const BlockPtr& buffer) {
+    if (!slot_in_table(designer.selected_slot)) return LevelMove::nothing_to_descend;
+    const HierarchyRecord& slot =
+        designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)];
+    // A slot never stored has no called items to show.
+    if (!slot_used(slot) || classify_key(slot.key) != KeyKind::node)
+        return LevelMove::nothing_to_descend;
+    HierarchyRecord calling = slot;
+    calling.key = lower_key(slot.key);
+    designer.calling_item_record = std::move(calling);
+    designer.hierarchy.level = static_cast<int>(key_level(designer.calling_item_record.key));
+    designer.hierarchy.called_item_count = load_called_items(designer, buffer);
+    return LevelMove::descended;
+}
+
+LevelMove ascend_to_calling_item(Designer& designer, const BlockPtr& buffer) {
+    const std::string key = designer.calling_item_record.key;
+    if (is_main_screen(key)) return LevelMove::at_main_screen;
+    LevelMove move = LevelMove::ascended;
+    if (key.size() == 1) {
+        designer.calling_item_record = main_screen_record();
+    } else {
+        const std::string up = parent_key(key);
+        if (!find_hierarchy_record(designer, up, buffer)) {
+            // Its record is gone (changed by another tool): the level is
+            // still the key's, named by the key alone.
+            move = LevelMove::calling_item_missing;
+            designer.calling_item_record = main_screen_record();
+            designer.calling_item_record.key = up;
+        }
+    }
+    designer.hierarchy.level = static_cast<int>(key_level(designer.calling_item_record.key));
+    designer.hierarchy.called_item_count = load_called_items(designer, buffer);
+    return move;
+}
+
+void set_main_screen(Designer& designer, const BlockPtr& buffer) {
+    designer.calling_item_record = main_screen_record();
+    designer.hierarchy.level = 0;
+    designer.hierarchy.called_item_count = load_called_items(designer, buffer);
+}
+
+ChildKeyStatus make_called_item_key(Designer& designer) {
+    if (!slot_in_table(designer.selected_slot)) return ChildKeyStatus::no_such_position;
+    const ChildKey key = make_called_item_key(designer.calling_item_record, designer.selected_slot);
+    if (key.status == ChildKeyStatus::made)
+        designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)].key = key.key;
+    return key.status;
+}
+
+ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas& deltas,
+                                       DeltaSide side, const BlockPtr& buffer,
+                                       FileStatus* trouble) {
+    ReferenceDeltas applied;
+    auto note = [&](FileStatus status) {
+        if (trouble != nullptr && *trouble == FileStatus::ok) *trouble = status;
+    };
+    if (!designer.item_stream.is_open()) return applied;
+    ItemFile items(designer.item_stream);
+    for (const ReferenceDelta& d : side_of(deltas, side).entries()) {
+        ItemRecord item;
+        item.item_number = 0;
+        FileStatus status = items.read_item(d.item_number, item);
+        if (status != FileStatus::ok) {
+            show_item_file_fault(designer.screen, caller(buffer), status);
+            note(status);
+            continue;
+        }
+        // No record, or a deleted one: the node names an item that is gone
+        // and there is no count to keep.
+        if (d.item_number < 1 || item.item_number != d.item_number || !item.live()) continue;
+        const ReferenceCountChange change = adjusted_reference_count(item.reference_count, d.delta);
+        if (change.count == item.reference_count) continue;
+        const std::int32_t before = item.reference_count;
+        item.reference_count = change.count;
+        status = items.rewrite_item(item);
+        show_item_file_fault(designer.screen, caller(buffer), status);
+        if (status == FileStatus::ok)
+            applied.add(d.item_number, change.count - before);
+        else
+            note(status);
+    }
+    return applied;
+}
+
+namespace {
+
+// Raises the counts a node about to be written needs. When one of them
+// cannot be raised (the item file fails, its dialog shown), the raises
+// that went through are taken back and the node must not be written:
+// stored, it would leave its item's count too low, and the item could be
+// deleted while it is still called.
+ReferenceDeltas raise_counts_first(Designer& designer, const ReferenceDeltas& deltas,
+                                   const BlockPtr& buffer, NodeWrite& result) {
+    const ReferenceDeltas raised =
+        apply_reference_deltas(designer, deltas, DeltaSide::raises, buffer, &result.counts);
+    if (result.counts != FileStatus::ok)
+        apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
+    return raised;
+}
+
+}  // namespace
+
+NodeWrite append_called_item(Designer& designer, const BlockPtr& buffer) {
+    NodeWrite result;
+    if (!slot_in_table(designer.selected_slot) || !designer.hierarchy_stream.is_open()) {
+        result.append = AppendStatus::no_such_slot;
+        return result;
+    }
+    HierarchyFile file = file_of(designer);
+    AppendPlan plan;
+    result.status = shown(designer, buffer,
+                          file.plan_append(designer.calling_item_record, designer.called_item_table,
+                                           designer.selected_slot, plan));
+    result.append = plan.status;
+    if (result.status != FileStatus::ok || plan.status != AppendStatus::appended) return result;
+    const ReferenceDeltas raised = raise_counts_first(designer, plan.deltas, buffer, result);
+    if (result.counts != FileStatus::ok) return result;
+    result.status = shown(designer, buffer, file.write_appended(plan.write));
+    if (result.status != FileStatus::ok) {
+        // The record is not in the file: neither is the count it raised.
+        apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
+        return result;
+    }
+    designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)] = plan.slot;
+    result.deltas = raised;
+    return result;
+}
+
+NodeWrite rewrite_called_item(Designer& designer, const BlockPtr& buffer) {
+    NodeWrite result;
+    if (!slot_in_table(designer.selected_slot) || !designer.hierarchy_stream.is_open())
+        return result;
+    HierarchyFile file = file_of(designer);
+    const HierarchyRecord& slot =
+        designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)];
+    RewritePlan plan;
+    result.status = shown(designer, buffer, file.plan_rewrite(slot, plan));
+    result.rewrite = plan.status;
+    if (result.status != FileStatus::ok || plan.status != RewriteStatus::rewritten) return result;
+    const ReferenceDeltas raised = raise_counts_first(designer, plan.deltas, buffer, result);
+    if (result.counts != FileStatus::ok) return result;
+    result.status = shown(designer, buffer, file.write_in_place(plan.write));
+    if (result.status != FileStatus::ok) {
+        apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
+        return result;
+    }
+    const ReferenceDeltas lowered =
+        apply_reference_deltas(designer, plan.deltas, DeltaSide::lowers, buffer);
+    for (const ReferenceDelta& d : raised.entries()) result.deltas.add(d.item_number, d.delta);
+    for (const ReferenceDelta& d : lowered.entries()) result.deltas.add(d.item_number, d.delta);
+    return result;
+}
+
+std::size_t clear_subitem_hotspots(Designer& designer, const BlockPtr& buffer) {
+    if (!slot_in_table(designer.selected_slot) || !designer.hierarchy_stream.is_open()) return 0;
+    const HierarchyRecord& slot =
+        designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)];
+    HierarchyFile file = file_of(designer);
+    std::vector<RecordWrite> writes;
+    if (shown(designer, buffer, file.plan_clear_subitem_hotspots(slot.key, writes)) !=
+        FileStatus::ok)
+        return 0;
+    std::size_t cleared = 0;
+    for (const RecordWrite& write : writes)
+        if (shown(designer, buffer, file.write_in_place(write)) == FileStatus::ok) ++cleared;
+    return cleared;
+}
+
+}  // namespace vod

@@ -1,0 +1,124 @@
+#pragma once
+// The record operations on the viewable item file, at two levels:
+//
+// ItemFile works on a stream and the records it is given, and answers a
+// FileStatus (ok, or the first fault met); it shows nothing, so that it can
+// run on any stream, one in memory included. The functions below it work on
+// the designer's item file stream and its current item record, show the
+// fault through show_item_file_fault (with the caller's image buffer, null
+// when the caller has none), and the screen carries on.
+//
+// A record's place decides its number: the record read from place n (byte
+// (n - 1) * 228) is item n in memory, whatever its item_number field holds,
+// so that every in-place write lands on the record that was read. Scans step
+// by place over whole records only: they stop at the start or the end of the
+// file and then keep the current item record. No operation reads or writes
+// a trailing partial record or any byte outside the whole records, except
+// append_item, which adds one record after them.
+//
+// The file stays whole records, each in its old or its new version: a
+// failed append cuts the file back to its length before it, and a failed
+// in-place write puts the record's old bytes back.
+
+#include <cstdint>
+
+#include "context/designer.hpp"
+#include "os/streams.hpp"
+#include "screen/dialogs.hpp"
+
+namespace vod {
+
+struct LiveRange {
+    std::int32_t first = 0;
+    std::int32_t last = 0;
+};
+
+class ItemFile {
+public:
+    explicit ItemFile(Stream& stream) : stream_(stream) {}
+
+    // The number of whole records (a trailing partial record does not
+    // count).
+    FileExtent whole_records();
+    FileStatus rewind();
+    // Reads the record at the stream's position; `record` is unchanged
+    // unless a whole record came (ok). end_of_file at the end of the file.
+    FileStatus read_next(ItemRecord& record);
+    // Loads record n into `into`; unchanged when there is no whole record n.
+    FileStatus read_item(std::int32_t n, ItemRecord& into);
+    // {0, 0} when no record is live.
+    FileStatus find_live_range(LiveRange& range);
+    // The nearest live item before / after `current`, into `current`; when
+    // there is none `current` stays as it was.
+    FileStatus step_to_previous_live(ItemRecord& current);
+    FileStatus step_to_next_live(ItemRecord& current);
+    // 1 for a file without a whole record, else the last record's place
+    // plus 1; reads the last record into `current`.
+    FileStatus next_item_number(ItemRecord& current, std::int32_t& number);
+    // After the whole records, then flushed. A file that ends in a partial
+    // record is not written to (write_error): the new record could not land
+    // on a record boundary.
+    FileStatus append_item(const ItemRecord& record);
+    // Over the whole record of record.item_number (write_error, with
+    // nothing written, for any other number, and on a stream in an "a"
+    // mode, which would write it after the others).
+    FileStatus rewrite_item(const ItemRecord& record);
+    // Sets the deleted bit and rewrites; the bit is taken back when the
+    // record could not be written.
+    FileStatus mark_item_deleted(ItemRecord& current);
+    // Loads record n into `current`, adds delta to its reference_count and
+    // writes it back over itself; when the write fails the count is taken
+    // back in `current` too. Nothing is written when record n is missing.
+    FileStatus adjust_reference_count(std::int32_t n, int delta, ItemRecord& current);
+    // Reads records into `current` until a live one (any = true).
+    FileStatus any_live_item(ItemRecord& current, bool& any);
+
+private:
+    FileStatus read_at(std::int64_t place, ItemRecord& record);
+    FileStatus read_record(ItemRecord& record, std::int64_t place);
+    FileStatus write_in_place(const ItemRecord& record);
+
+    Stream& stream_;
+};
+
+// The dialog for a fault of the viewable item file: the read, write or
+// access dialog; nothing for ok or end_of_file.
+void show_item_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileStatus status);
+
+// --- on the designer's item file stream and current item record ---------------
+
+// The modes the item screens re-open the stream in.
+enum class ItemFileMode { append, update };  // "a+b", "r+b"
+
+// Re-opens the item file stream on its name in `mode`. On failure (a file
+// that is not a regular file included) shows the shell's dialog ("Unable
+// to access the viewable item" / "file."); the caller then returns without
+// drawing.
+FileStatus reopen_item_file(Designer& designer, ItemFileMode mode);
+
+// Pushes what was written to the file.
+FileStatus flush_item_file(Designer& designer);
+
+// Positions the stream on the first record for read_item_record.
+FileStatus rewind_item_file(Designer& designer, const BlockPtr& buffer = nullptr);
+
+// Reads the record at the stream's position into `record` (see
+// ItemFile::read_next); a read error shows the read dialog.
+FileStatus read_item_record(Designer& designer, ItemRecord& record,
+                            const BlockPtr& buffer = nullptr);
+
+// The operations of ItemFile on the current item record.
+FileStatus read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer = nullptr);
+LiveRange find_live_range(Designer& designer, const BlockPtr& buffer = nullptr);
+FileStatus step_to_previous_live(Designer& designer, const BlockPtr& buffer = nullptr);
+FileStatus step_to_next_live(Designer& designer, const BlockPtr& buffer = nullptr);
+std::int32_t next_item_number(Designer& designer, const BlockPtr& buffer = nullptr);
+FileStatus append_item(Designer& designer, const BlockPtr& buffer = nullptr);
+FileStatus rewrite_item(Designer& designer, const BlockPtr& buffer = nullptr);
+FileStatus mark_item_deleted(Designer& designer, const BlockPtr& buffer = nullptr);
+FileStatus adjust_reference_count(Designer& designer, std::int32_t n, int delta,
+                                  const BlockPtr& buffer = nullptr);
+// Whether any live item exists. Overwrites the current item record.
+bool any_live_item(Designer& designer, const BlockPtr& buffer = nullptr);
+
+}  // namespace vod

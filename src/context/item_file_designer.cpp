@@ -1,0 +1,100 @@
+// The item file operations on the designer's stream and current item record:
+// each runs the record operation and shows its fault, in one place.
+
+#include "context/item_file.hpp"
+
+namespace vod {
+namespace {
+
+FileStatus shown(Designer& d, const BlockPtr& buffer, FileStatus status) {
+    show_item_file_fault(d.screen, caller(buffer), status);
+    return status;
+}
+
+}  // namespace
+
+void show_item_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileStatus status) {
+    file_fault_dialog(screen, buffer, FileKind::item, status);
+}
+
+FileStatus reopen_item_file(Designer& designer, ItemFileMode mode) {
+    const char* how = mode == ItemFileMode::append ? "a+b" : "r+b";
+    const FileStatus status = designer.item_stream.open(designer.item_file_name, how);
+    if (status != FileStatus::ok) reopen_failure_dialog(designer.screen, ReopenKind::item);
+    return status;
+}
+
+FileStatus flush_item_file(Designer& designer) {
+    if (!designer.item_stream.is_open()) return FileStatus::not_open;
+    return designer.item_stream.flush();
+}
+
+FileStatus rewind_item_file(Designer& designer, const BlockPtr& buffer) {
+    return shown(designer, buffer, ItemFile(designer.item_stream).rewind());
+}
+
+FileStatus read_item_record(Designer& designer, ItemRecord& record, const BlockPtr& buffer) {
+    // Without a stream there is nothing to read, and nothing to report.
+    if (!designer.item_stream.is_open()) return FileStatus::not_open;
+    return shown(designer, buffer, ItemFile(designer.item_stream).read_next(record));
+}
+
+FileStatus read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer) {
+    ItemFile file(designer.item_stream);
+    return shown(designer, buffer, file.read_item(n, designer.current_item_record));
+}
+
+LiveRange find_live_range(Designer& designer, const BlockPtr& buffer) {
+    LiveRange range;
+    shown(designer, buffer, ItemFile(designer.item_stream).find_live_range(range));
+    return range;
+}
+
+FileStatus step_to_previous_live(Designer& designer, const BlockPtr& buffer) {
+    ItemFile file(designer.item_stream);
+    return shown(designer, buffer, file.step_to_previous_live(designer.current_item_record));
+}
+
+FileStatus step_to_next_live(Designer& designer, const BlockPtr& buffer) {
+    ItemFile file(designer.item_stream);
+    return shown(designer, buffer, file.step_to_next_live(designer.current_item_record));
+}
+
+std::int32_t next_item_number(Designer& designer, const BlockPtr& buffer) {
+    std::int32_t number = 1;
+    ItemFile file(designer.item_stream);
+    shown(designer, buffer, file.next_item_number(designer.current_item_record, number));
+    return number;
+}
+
+FileStatus append_item(Designer& designer, const BlockPtr& buffer) {
+    ItemFile file(designer.item_stream);
+    return shown(designer, buffer, file.append_item(designer.current_item_record));
+}
+
+FileStatus rewrite_item(Designer& designer, const BlockPtr& buffer) {
+    ItemFile file(designer.item_stream);
+    return shown(designer, buffer, file.rewrite_item(designer.current_item_record));
+}
+
+FileStatus mark_item_deleted(Designer& designer, const BlockPtr& buffer) {
+    ItemFile file(designer.item_stream);
+    return shown(designer, buffer, file.mark_item_deleted(designer.current_item_record));
+}
+
+FileStatus adjust_reference_count(Designer& designer, std::int32_t n, int delta,
+                                  const BlockPtr& buffer) {
+    ItemFile file(designer.item_stream);
+    return shown(designer, buffer,
+                 file.adjust_reference_count(n, delta, designer.current_item_record));
+}
+
+bool any_live_item(Designer& designer, const BlockPtr& buffer) {
+    if (!designer.item_stream.is_open()) return false;
+    bool any = false;
+    shown(designer, buffer,
+          ItemFile(designer.item_stream).any_live_item(designer.current_item_record, any));
+    return any;
+}
+
+}  // namespace vod

@@ -1,0 +1,193 @@
+// The deletion screen: the question, then the removal pass behind the
+// "Please wait." notice. The pass itself, and how it keeps the file whole
+// through a kill, is context/hierarchy_replacement.hpp; the reference
+// counts are lowered only once the new tree is in place.
+
+#include "hierarchy/deletion.hpp"
+
+#include <array>
+
+#include "context/hierarchy_file.hpp"
+#include "context/hierarchy_replacement.hpp"
+#include "context/item_file.hpp"
+#include "hierarchy/definition_step.hpp"
+#include "hierarchy/hierarchy_screen.hpp"
+#include "screen/dialogs.hpp"
+#include "screen/screen_wait.hpp"
+
+namespace vod {
+
+namespace {
+
+struct BoxButton {
+    int row = 0;
+    int col = 0;
+    std::uint8_t code = 0;
+};
+
+enum class DeletionAnswer { yes, no };
+
+DeletionAnswer ask_deletion(Designer& d) {
+    ScreenLayer& screen = d.screen;
+    const Geometry& g = screen.geometry;
+    const int w = screen.button_width;
+    const BoxButton escape{g.R - 2, g.C - w - 2, definition_code::escape};
+    const BoxButton yes{g.R / 2 + 1, g.C / 2 - (w + 2) / 2, definition_code::yes};
+    static constexpr std::array<std::uint8_t, 2> codes{definition_code::escape,
+                                                       definition_code::yes};
+    const BoxButton* focused = &escape;
+    for (;;) {
+        const std::uint8_t focused_code[] = {focused->code};
+        const ButtonPanel panel{ButtonBar{focused->row, focused->col, 1, 1, 2, w + 2},
+                                focused_code};
+        WaitSpec spec;
+        spec.register_areas = [&](ScreenLayer& s) {
+            d.driver.draw_button(escape.row, escape.col, " Escape ", w);
+            s.set_area_cells(escape.col, escape.row, g.C, g.R, escape.code, true);
+            d.driver.draw_button(yes.row, yes.col, "  Yes   ", w);
+            s.set_area_cells(yes.col, yes.row, yes.col + w + 2, yes.row + 2, yes.code, true);
+        };
+        spec.own_area_codes = codes;
+        spec.focus = WaitFocus::panel;
+        spec.panel = &panel;
+        const int code = wait_for_command(screen, spec).code;
+        if (code == definition_code::tab) {
+            focused = focused == &escape ? &yes : &escape;
+        } else if (code == definition_code::escape_key || code == definition_code::escape) {
+            return DeletionAnswer::no;
+        } else if (code == definition_code::yes) {
+            return DeletionAnswer::yes;
+        }
+    }
+}
+
+// One place shows what went wrong with the files during a removal.
+void show_replacement_fault(Designer& d, const BlockPtr& buffer, const TreeReplacement& r) {
+    switch (r.failed) {
+        case ReplacementStep::none:
+            return;
+        case ReplacementStep::read:
+            show_hierarchy_file_fault(d.screen, caller(buffer), r.status);
+            return;
+        case ReplacementStep::write:
+        case ReplacementStep::replace:
+            show_hierarchy_file_fault(d.screen, caller(buffer), FileStatus::write_error);
+            return;
+        case ReplacementStep::reopen:
+            reopen_failure_dialog(d.screen, ReopenKind::hierarchy);
+            d.driver.set_image_buffer(buffer);
+            return;
+    }
+}
+
+}  // namespace
+
+RemovalReport remove_called_item(Designer& d, std::string_view key, RemovalNotice notice,
+                                 RemovalScope scope) {
+    RemovalReport report;
+    if (classify_key(key) != KeyKind::node) return report;
+    if (!d.hierarchy_stream.is_open()) {
+        report.outcome = RemovalOutcome::file_trouble;
+        return report;
+    }
+    const Geometry& g = d.screen.geometry;
+    const CellBox box = message_box_geometry(g);
+    BlockPtr save;
+    if (notice == RemovalNotice::shown) {
+        save =
+            allocate_block(static_cast<std::size_t>(g.C - 26) * static_cast<std::size_t>(g.P) * 56);
+        if (!save) {
+            out_of_memory_dialog(d.screen, caller(nullptr));
+            report.outcome = RemovalOutcome::no_memory;
+            return report;
+        }
+        d.driver.set_image_buffer(save);
+        d.driver.open_notice_box(box);
+        d.driver.write_text(g.R / 2 - 1, 23, "Deleting selected item and all of its");
+        d.driver.write_text(g.R / 2, 23, "subordinates.");
+        d.driver.write_text(g.R / 2 + 1, 23, "Please wait.");
+    }
+
+    const TreeReplacement replacement =
+        remove_from_hierarchy_file(d.hierarchy_stream, d.hierarchy_file_name, key, scope);
+    show_replacement_fault(d, save, replacement);
+    if (replacement.tree_replaced()) {
+        report.outcome = RemovalOutcome::removed;
+        report.deltas = replacement.tally.deltas;
+        // Only now that the new tree is in place: a kill before this line
+        // leaves the counts too high, never too low.
+        apply_reference_deltas(d, report.deltas, DeltaSide::lowers, save);
+        // The " Viewable Items " list shows the new counts without reading
+        // the file again.
+        for (ItemWindowEntry& entry : d.hierarchy.item_window.entries) {
+            if (!entry.used()) continue;
+            const std::int32_t lowered = report.deltas.of(entry.item_number);
+            entry.reference_count = adjusted_reference_count(entry.reference_count, lowered).count;
+        }
+    } else if (replacement.failed != ReplacementStep::none) {
+        report.outcome = RemovalOutcome::file_trouble;
+    } else {
+        report.outcome = replacement.removal == RemovalStatus::removed
+                             ? RemovalOutcome::removed
+                             : RemovalOutcome::nothing_to_remove;
+    }
+
+    if (save) {
+        d.driver.set_image_buffer(save);
+        d.driver.close_box(box);
+        d.driver.set_image_buffer(nullptr);
+    }
+    return report;
+}
+
+DeletionReport delete_called_item(Designer& d, int highlighted_row_code) {
+    DeletionReport report;
+    if (highlighted_row_code == 0 || d.selected_slot < 0 || d.selected_slot >= max_called_items) {
+        message_box(d.screen, caller(nullptr),
+                    {"Select a called item.", " ", "(Press ESCAPE to continue.)"});
+        report.outcome = DeletionOutcome::no_selection;
+        return report;
+    }
+    // The pass must not run on a stream that failed to open again.
+    if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok ||
+        reopen_hierarchy_file(d, HierarchyFileMode::update) != FileStatus::ok) {
+        report.outcome = DeletionOutcome::not_started;
+        return report;
+    }
+
+    const Geometry& g = d.screen.geometry;
+    BlockPtr save =
+        allocate_block(static_cast<std::size_t>(g.C - 26) * static_cast<std::size_t>(g.P) * 56);
+    if (!save) {
+        out_of_memory_dialog(d.screen, caller(nullptr));
+        report.outcome = DeletionOutcome::not_started;
+        return report;
+    }
+    const CellBox box = message_box_geometry(g);
+    d.driver.set_image_buffer(save);
+    d.driver.open_message_box(box);
+    d.driver.write_text(g.R / 2 - 2, 23, "Do you wish to delete this item and all of");
+    d.driver.write_text(g.R / 2 - 1, 23, "its subordinates?");
+    d.driver.write_text(g.R / 2, 23, " ");
+    const DeletionAnswer answer = ask_deletion(d);
+    d.driver.set_image_buffer(save);
+    d.driver.close_box(box);
+    d.driver.set_image_buffer(nullptr);
+    save.reset();
+    if (answer == DeletionAnswer::no) {
+        report.outcome = DeletionOutcome::declined;
+        return report;
+    }
+    const std::string key = d.called_item_table[static_cast<std::size_t>(d.selected_slot)].key;
+    report.removal = remove_called_item(d, key, RemovalNotice::shown);
+    report.outcome = DeletionOutcome::deleted;
+    // The later called items have moved up by one position.
+    clear_called_items(d);
+    d.hierarchy.called_item_count = load_called_items(d);
+    draw_called_items(d, d.hierarchy.first_visible_slot);
+    set_up_called_bar(d);
+    draw_item_window(d);
+    return report;
+}
+
+}  // namespace vod

@@ -1,0 +1,68 @@
+#pragma once
+// The command codes of the hierarchy editor, add mode and change mode, in
+// the one code space of keys (scan codes) and areas (area codes).
+
+#include <cstdint>
+
+#include "driver/keys.hpp"
+#include "screen/button_codes.hpp"
+
+namespace vod::hierarchy_code {
+
+inline constexpr int escape_key = scan::escape;
+inline constexpr int tab = scan::tab;
+inline constexpr int enter = scan::enter;
+inline constexpr int alt = scan::alt;
+inline constexpr int home = scan::home;
+inline constexpr int up_key = scan::up;
+inline constexpr int page_up = scan::page_up;
+inline constexpr int end = scan::end;
+inline constexpr int down_key = scan::down;
+inline constexpr int page_down = scan::page_down;
+
+inline constexpr std::uint8_t continue_button = button_code::continue_button;  // 81h
+inline constexpr std::uint8_t escape = button_code::escape_button;             // 85h
+inline constexpr std::uint8_t undo = 0x89;
+inline constexpr std::uint8_t up = 0x8B;
+inline constexpr std::uint8_t down = 0x8C;
+inline constexpr std::uint8_t add = 0x8D;
+inline constexpr std::uint8_t change = 0x8E;
+inline constexpr std::uint8_t remove = 0x8F;  // " Delete "
+inline constexpr std::uint8_t save = 0x91;
+inline constexpr std::uint8_t yes = 0x92;
+inline constexpr std::uint8_t items_page_up = 0x93;  // the " Viewable Items " bar
+inline constexpr std::uint8_t items_page_down = 0x94;
+inline constexpr std::uint8_t menu = 0x97;
+inline constexpr std::uint8_t hotspot = 0x98;
+inline constexpr std::uint8_t ext_prog = 0x99;
+inline constexpr std::uint8_t called_page_up = 0x9B;  // the Called Items bar
+inline constexpr std::uint8_t called_page_down = 0x9C;
+
+// Rows of the " Viewable Items " list: C8h the first visible row, up to D7h.
+inline constexpr std::uint8_t first_item_row = 0xC8;
+inline constexpr std::uint8_t last_item_row = 0xD7;
+// Rows of the Called Items list: FFh the first visible row, down to F0h.
+inline constexpr std::uint8_t first_called_row = 0xFF;
+inline constexpr std::uint8_t last_called_row = 0xF0;
+
+constexpr bool is_item_row(int code) {
+    return code >= first_item_row && code <= last_item_row;
+}
+constexpr bool is_called_row(int code) {
+    return code >= last_called_row && code <= first_called_row;
+}
+// The row (from 0) of a row code, and the code of a row.
+constexpr int item_row_of(int code) {
+    return code - first_item_row;
+}
+constexpr int called_row_of(int code) {
+    return first_called_row - code;
+}
+constexpr std::uint8_t item_row_code(int row) {
+    return static_cast<std::uint8_t>(first_item_row + row);
+}
+constexpr std::uint8_t called_row_code(int row) {
+    return static_cast<std::uint8_t>(first_called_row - row);
+}
+
+}  // namespace vod::hierarchy_code

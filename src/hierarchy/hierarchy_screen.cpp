@@ -1,0 +1,205 @@
+#include "hierarchy/hierarchy_screen.hpp"
+
+#include <algorithm>
+
+#include "context/item_file.hpp"
+
+namespace vod {
+namespace {
+
+std::string cut(std::string text, int limit, int to) {
+    if (static_cast<int>(text.size()) > limit) text.resize(static_cast<std::size_t>(to));
+    return text;
+}
+
+void draw_label_frame(Designer& d, int row, int col, int cols) {
+    d.driver.draw_frame(PixelRect{d.screen.pixel(col) - 2, d.screen.pixel(row) - 2,
+                                  d.screen.pixel(col + cols) + 1, d.screen.pixel(row + 1) + 1});
+}
+
+// The text a Called Items row shows for a slot.
+std::string called_row_text(Designer& d, const HierarchyRecord& slot) {
+    if (slot.item_ref >= 1) {
+        std::string name = item_display_name(d, slot.item_ref);
+        if (!name.empty()) return name;
+    }
+    return slot.name;
+}
+
+}  // namespace
+
+EditorLayout editor_layout(const Designer& designer) {
+    return editor_layout(designer.screen.geometry);
+}
+
+std::string display_name(const ItemRecord& item) {
+    return item.button_text.empty() ? item.item_name : item.button_text;
+}
+
+std::string item_display_name(Designer& d, std::int32_t item_number) {
+    if (!d.item_stream.is_open() || item_number < 1) return {};
+    ItemRecord item;
+    item.item_number = 0;
+    const FileStatus status = ItemFile(d.item_stream).read_item(item_number, item);
+    show_item_file_fault(d.screen, caller(nullptr), status);
+    if (status != FileStatus::ok || item.item_number != item_number || !item.live()) return {};
+    return display_name(item);
+}
+
+void draw_hierarchy_screen(Designer& d) {
+    const EditorLayout l = editor_layout(d);
+    Driver& drv = d.driver;
+    drv.clear_rows(0);
+    drv.clear_area(0, 0, l.C, 1);
+    drv.write_text(0, 1, "Application ID:");
+    drv.write_text(0, 17, d.application_id);
+    drv.write_text(0, l.C / 2 - 10, "   Item Hierarchy   ");
+    drv.open_window(l.items_box());
+    drv.window_title(l.items_box(), " Viewable Items ");
+    d.hierarchy.highlighted_item_row = 0;
+    draw_item_window(d);
+    set_up_items_bar(d);
+    drv.open_window_second_style(l.items_box());
+    drv.window_title(l.items_box(), " Viewable Items ");
+    // From the row above the labels, which their frames reach into.
+    for (int row = l.half - 1; row <= l.half + 4; ++row) drv.clear_area(row, 0, l.C, 1);
+    drv.write_text(l.calling_caption_row(), 1, "Calling Item:");
+    drv.open_window(l.called_box());
+    drv.window_title(l.called_box(), " Called Items: ");
+    draw_calling_item_area(d, d.hierarchy.first_visible_slot);
+}
+
+void draw_calling_item_area(Designer& d, int first_slot) {
+    const EditorLayout l = editor_layout(d);
+    Driver& drv = d.driver;
+    const int level = d.hierarchy.level;
+    // The frames reach a little into the rows above and below the labels:
+    // the left one is cleared with its row, so that a shorter label leaves
+    // no piece of a longer one; the right one is always as wide as the
+    // widest level.
+    drv.clear_area(l.label_row() - 1, 0, l.C / 2, 3);
+    if (level == 0) {
+        drv.write_text(l.label_row(), 1, "Main Screen");
+        draw_label_frame(d, l.label_row(), 1, 11);
+    } else {
+        drv.write_text(l.label_row(), 1, "Level:");
+        drv.write_text(l.label_row(), 8, std::to_string(level - 1));
+        draw_label_frame(d, l.label_row(), 1,
+                         7 + static_cast<int>(std::to_string(level - 1).size()));
+    }
+    drv.clear_area(l.label_row(), l.C / 2, l.C - l.C / 2, 1);
+    drv.write_text(l.label_row(), l.C / 2 + 1, "Level:");
+    drv.write_text(l.label_row(), l.C / 2 + 8, std::to_string(level));
+    draw_label_frame(d, l.label_row(), l.C / 2 + 1, 10);
+
+    drv.clear_area(l.calling_name_row(), 0, l.C / 2, 1);
+    std::string name;
+    if (level == 0 || is_main_screen(d.calling_item_record.key))
+        name = "Main Screen";
+    else if (d.calling_item_record.item_ref >= 1)
+        name = item_display_name(d, d.calling_item_record.item_ref);
+    if (name.empty() && level != 0) name = d.calling_item_record.name;
+    if (static_cast<int>(name.size()) > l.calling_name_width())
+        name.resize(static_cast<std::size_t>(l.calling_name_width()));
+    drv.write_text(l.calling_name_row(), 3, name);
+
+    d.set_list_position(first_slot, d.hierarchy.cursor_row);
+    draw_called_items(d, first_slot);
+    set_up_called_bar(d);
+}
+
+void draw_called_items(Designer& d, int first_slot) {
+    const EditorLayout l = editor_layout(d);
+    Driver& drv = d.driver;
+    drv.clear_area(l.called_row(0), l.C / 2 + 1, l.C / 2 - 4, l.W);
+    d.hierarchy.highlighted_called_row = 0;
+    for (int s = first_slot; s < first_slot + l.W && s < max_called_items; ++s) {
+        const HierarchyRecord& slot = d.called_item_table[static_cast<std::size_t>(s)];
+        const int row = l.called_row(s - first_slot);
+        const std::string text =
+            cut(called_row_text(d, slot), l.called_name_limit(), l.called_name_cut());
+        if (slot.has_hotspot()) drv.write_text_second_style(row, l.C / 2 + 1, "\x0F");
+        drv.write_text(row, l.called_text_col(), text);
+    }
+}
+
+void draw_item_window(Designer& d) {
+    const EditorLayout l = editor_layout(d);
+    Driver& drv = d.driver;
+    drv.clear_area(3, 1, l.C - 4, l.W);
+    d.hierarchy.highlighted_item_row = 0;
+    const ItemWindow& window = d.hierarchy.item_window;
+    for (int i = 0; i < l.W; ++i) {
+        const ItemWindowEntry& e = window.entries[static_cast<std::size_t>(i)];
+        if (!e.used()) continue;
+        if (e.reference_count != 0) drv.write_text_second_style(l.item_row(i), 2, "\x10");
+        drv.write_text(l.item_row(i), 4, e.display_name);
+    }
+}
+
+void set_up_called_bar(Designer& d) {
+    const EditorLayout l = editor_layout(d);
+    // The bar shows the list as it stands: the used slots, and the rows
+    // the list has been scrolled past them (to a free slot after them).
+    const int range =
+        std::max({0, d.hierarchy.called_item_count - l.W, d.hierarchy.first_visible_slot});
+    d.driver.create_vertical_bar(l.half + 3, l.called_bar_col(), l.called_last_row(), range);
+    d.driver.vertical_bar_position(d.hierarchy.first_visible_slot);
+}
+
+void set_up_items_bar(Designer& d) {
+    const EditorLayout l = editor_layout(d);
+    const ItemWindow& window = d.hierarchy.item_window;
+    d.driver.create_vertical_bar(3, l.items_bar_col(), l.H, std::max(0, window.live_count - l.W));
+    d.driver.vertical_bar_position(window.scroll_position);
+}
+
+void toggle_called_row(Designer& d, int code) {
+    if (code < 0xF0 || code > 0xFF) return;
+    const EditorLayout l = editor_layout(d);
+    d.driver.highlight_area(l.called_row(0xFF - code), l.C / 2 + 1, l.called_cells(), 1);
+}
+
+void clear_called_row(Designer& d, int code) {
+    if (code < 0xF0 || code > 0xFF) return;
+    const EditorLayout l = editor_layout(d);
+    if (d.hierarchy.highlighted_called_row == code) d.hierarchy.highlighted_called_row = 0;
+    d.driver.clear_area(l.called_row(0xFF - code), l.C / 2 + 1, l.called_cells(), 1);
+}
+
+void highlight_called_row(Designer& d, int code) {
+    int& shown = d.hierarchy.highlighted_called_row;
+    if (shown == code) return;
+    toggle_called_row(d, shown);
+    toggle_called_row(d, code);
+    shown = code;
+}
+
+void highlight_item_row(Designer& d, int code) {
+    int& shown = d.hierarchy.highlighted_item_row;
+    if (shown == code) return;
+    const EditorLayout l = editor_layout(d);
+    auto toggle = [&](int c) {
+        if (c < 0xC8 || c > 0xD7) return;
+        d.driver.highlight_area(l.item_row(c - 0xC8), 1, l.C - 4, 1);
+    };
+    toggle(shown);
+    toggle(code);
+    shown = code;
+}
+
+void write_mode_header(Designer& d, ModeHeader mode) {
+    const EditorLayout l = editor_layout(d);
+    d.driver.write_text(0, l.C - 13, mode == ModeHeader::add ? "mode: add    " : "mode: change ");
+    d.driver.open_window_second_style(l.items_box());
+    d.driver.window_title(l.items_box(), " Viewable Items ");
+}
+
+void blank_mode_header(Designer& d) {
+    const EditorLayout l = editor_layout(d);
+    d.driver.clear_area(0, l.C - 13, 13, 1);
+    d.driver.open_window_second_style(l.items_box());
+    d.driver.window_title(l.items_box(), " Viewable Items ");
+}
+
+}  // namespace vod

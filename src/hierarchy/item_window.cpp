@@ -1,0 +1,169 @@
+#include "hierarchy/item_window.hpp"
+
+#include <algorithm>
+
+#include "context/item_file.hpp"
+#include "hierarchy/editor_layout.hpp"
+#include "hierarchy/hierarchy_codes.hpp"
+#include "hierarchy/hierarchy_screen.hpp"
+
+namespace vod {
+namespace {
+
+int rows_of(const Designer& d) {
+    return editor_layout(d.screen.geometry).W;
+}
+
+ItemWindowEntry entry_of(const ItemRecord& item) {
+    return ItemWindowEntry{display_name(item), item.item_number, item.reference_count};
+}
+
+// Loads live item n into the current item record; false when it is not
+// there.
+bool load_live(Designer& d, std::int32_t n) {
+    d.current_item_record.item_number = 0;
+    read_item(d, n);
+    return d.current_item_record.item_number == n && d.current_item_record.live();
+}
+
+// Fills the window from live item `start` on.
+void fill_from(Designer& d, std::int32_t start) {
+    ItemWindow& w = d.hierarchy.item_window;
+    const int rows = rows_of(d);
+    for (int i = 0; i < rows; ++i) w.entries[static_cast<std::size_t>(i)] = ItemWindowEntry{};
+    if (start < 1 || !load_live(d, start)) return;
+    for (int i = 0; i < rows; ++i) {
+        w.entries[static_cast<std::size_t>(i)] = entry_of(d.current_item_record);
+        if (d.current_item_record.item_number >= w.last_live) break;
+        const std::int32_t before = d.current_item_record.item_number;
+        step_to_next_live(d);
+        if (d.current_item_record.item_number == before) break;
+    }
+}
+
+// The live item `steps` live items before (negative) or after n, as far as
+// there are any; `moved` says how many steps were made.
+std::int32_t step_from(Designer& d, std::int32_t n, int steps, int& moved) {
+    moved = 0;
+    if (!load_live(d, n)) return n;
+    while (moved < std::abs(steps)) {
+        const std::int32_t before = d.current_item_record.item_number;
+        if (steps < 0)
+            step_to_previous_live(d);
+        else
+            step_to_next_live(d);
+        if (d.current_item_record.item_number == before) break;
+        ++moved;
+    }
+    return d.current_item_record.item_number;
+}
+
+bool window_full(const Designer& d) {
+    return d.hierarchy.item_window.entries[static_cast<std::size_t>(rows_of(d) - 1)].used();
+}
+
+}  // namespace
+
+std::int32_t count_live_items(Designer& d) {
+    std::int32_t live = 0;
+    if (rewind_item_file(d) != FileStatus::ok) return 0;
+    ItemRecord record;
+    while (read_item_record(d, record) == FileStatus::ok)
+        if (record.live()) ++live;
+    return live;
+}
+
+void start_item_window(Designer& d) {
+    ItemWindow& w = d.hierarchy.item_window;
+    const LiveRange range = find_live_range(d);
+    w.first_live = range.first;
+    w.last_live = range.last;
+    w.live_count = count_live_items(d);
+    w.scroll_position = 0;
+    w.selected_entry = 0;
+    for (ItemWindowEntry& e : w.entries) e = ItemWindowEntry{};
+    fill_from(d, range.first);
+}
+
+WindowMove move_item_window(Designer& d, int key) {
+    ItemWindow& w = d.hierarchy.item_window;
+    const int rows = rows_of(d);
+    auto entry = [&](int i) -> ItemWindowEntry& { return w.entries[static_cast<std::size_t>(i)]; };
+    const int before_selected = w.selected_entry;
+    const std::int32_t before_scroll = w.scroll_position;
+    int moved = 0;
+    switch (key) {
+        case hierarchy_code::home:
+            fill_from(d, w.first_live);
+            w.scroll_position = 0;
+            w.selected_entry = 0;
+            return WindowMove::moved;
+        case hierarchy_code::end: {
+            if (!window_full(d)) return WindowMove::unchanged;
+            const std::int32_t start = step_from(d, w.last_live, -(rows - 1), moved);
+            fill_from(d, start);
+            w.scroll_position = std::max(0, w.live_count - rows);
+            w.selected_entry = rows - 1;
+            return WindowMove::moved;
+        }
+        case hierarchy_code::up_key:
+            if (w.selected_entry > 0) {
+                --w.selected_entry;
+            } else if (entry(0).used() && entry(0).item_number != w.first_live) {
+                const std::int32_t start = step_from(d, entry(0).item_number, -1, moved);
+                if (moved == 1) {
+                    fill_from(d, start);
+                    --w.scroll_position;
+                }
+            }
+            break;
+        case hierarchy_code::down_key: {
+            const ItemWindowEntry& at = entry(w.selected_entry);
+            if (!at.used() || at.item_number == w.last_live) return WindowMove::unchanged;
+            if (w.selected_entry < rows - 1) {
+                if (entry(w.selected_entry + 1).used()) ++w.selected_entry;
+            } else {
+                const std::int32_t start = step_from(d, entry(0).item_number, 1, moved);
+                if (moved == 1) {
+                    fill_from(d, start);
+                    ++w.scroll_position;
+                }
+            }
+            break;
+        }
+        case hierarchy_code::page_up: {
+            if (entry(0).used()) {
+                const std::int32_t start = step_from(
+                    d, entry(0).item_number, -std::min<int>(rows, w.scroll_position), moved);
+                fill_from(d, start);
+                w.scroll_position -= moved;
+            }
+            w.selected_entry = 0;
+            return WindowMove::moved;
+        }
+        case hierarchy_code::page_down: {
+            if (window_full(d)) {
+                const int room = std::max(0, w.live_count - rows - w.scroll_position);
+                const std::int32_t start =
+                    step_from(d, entry(0).item_number, std::min(rows, room), moved);
+                fill_from(d, start);
+                w.scroll_position += moved;
+            }
+            w.selected_entry = 0;
+            return WindowMove::moved;
+        }
+        default:
+            return WindowMove::unchanged;
+    }
+    return w.selected_entry != before_selected || w.scroll_position != before_scroll
+               ? WindowMove::moved
+               : WindowMove::unchanged;
+}
+
+void adjust_window_count(Designer& d, std::int32_t item_number, std::int32_t delta) {
+    for (ItemWindowEntry& e : d.hierarchy.item_window.entries)
+        if (e.used() && e.item_number == item_number)
+            e.reference_count = std::max(0, e.reference_count + delta);
+}
+
+}  // namespace vod

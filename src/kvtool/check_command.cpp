@@ -1,0 +1,108 @@
+// kvtool check [--repair] [DIR/]ID
+#include <ostream>
+
+#include "kvtool/application_files.hpp"
+#include "kvtool/check.hpp"
+#include "kvtool/commands.hpp"
+#include "kvtool/repair.hpp"
+
+namespace vod::kvtool {
+namespace {
+
+bool usable(const ApplicationFile& file, std::ostream& err) {
+    if (file.status == ReadStatus::read || file.status == ReadStatus::missing) return true;
+    err << "kvtool: " << file.path << ": " << read_status_text(file.status) << "\n";
+    return false;
+}
+
+bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::ostream& err) {
+    const WriteStatus status = write_whole_file(path, bytes);
+    if (status == WriteStatus::written) return true;
+    err << "kvtool: " << path << ": " << write_status_text(status) << "\n";
+    return false;
+}
+
+// Both files are copied before either is changed; a copy that cannot be
+// made stops the repair with nothing changed.
+bool write_backups(const ApplicationFiles& files, std::ostream& err) {
+    for (const ApplicationFile* f : {&files.items, &files.hierarchy})
+        if (f->status == ReadStatus::read && !write_file(f->path + ".bak", f->bytes, err))
+            return false;
+    return true;
+}
+
+ExitStatus repair(const ApplicationFiles& files, std::ostream& out, std::ostream& err) {
+    const RepairResult repaired = repair_application(files.items.bytes, files.hierarchy.bytes);
+    if (!repaired.changes.empty()) {
+        if (!write_backups(files, err)) return ExitStatus::found;
+        if (repaired.hierarchy != files.hierarchy.bytes &&
+            !write_file(files.hierarchy.path, repaired.hierarchy, err))
+            return ExitStatus::found;
+        if (repaired.items != files.items.bytes &&
+            !write_file(files.items.path, repaired.items, err))
+            return ExitStatus::found;
+        for (const Change& c : repaired.changes)
+            out << "repaired: " << change_line(c, files.items.path, files.hierarchy.path) << "\n";
+    }
+    const CheckReport after = check_application(repaired.items, repaired.hierarchy);
+    out << files.name.id << ": " << repaired.changes.size()
+        << (repaired.changes.size() == 1 ? " change" : " changes");
+    if (!repaired.changes.empty())
+        out << " (the files as they were are in " << files.items.path << ".bak and "
+            << files.hierarchy.path << ".bak)";
+    if (after.findings.empty()) {
+        out << "; no damage left\n";
+        return ExitStatus::ok;
+    }
+    out << "; " << after.findings.size()
+        << (after.findings.size() == 1 ? " finding has" : " findings have")
+        << " no sound answer and " << (after.findings.size() == 1 ? "is" : "are") << " left:\n";
+    for (const Finding& f : after.findings)
+        out << "left: " << finding_line(f, files.items.path, files.hierarchy.path) << "\n";
+    return ExitStatus::found;
+}
+
+}  // namespace
+
+ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream& err) {
+    bool mend = false;
+    std::string application;
+    for (const std::string& a : args) {
+        if (a == "--repair") {
+            mend = true;
+        } else if (a.starts_with("-") || !application.empty()) {
+            err << "kvtool check: unexpected argument " << a << "\n" << kvtool_help("check");
+            return ExitStatus::usage;
+        } else {
+            application = a;
+        }
+    }
+    const auto name = parse_application_name(application);
+    if (!name) {
+        err << "kvtool check: name an application as [DIR/]ID\n" << kvtool_help("check");
+        return ExitStatus::usage;
+    }
+    const ApplicationFiles files = read_application_files(*name);
+    if (!usable(files.items, err) || !usable(files.hierarchy, err)) return ExitStatus::found;
+    if (files.items.status == ReadStatus::missing &&
+        files.hierarchy.status == ReadStatus::missing) {
+        err << "kvtool: " << files.items.path << ": no such file, nor " << files.hierarchy.path
+            << "\n";
+        return ExitStatus::found;
+    }
+    const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
+    for (const Finding& f : report.findings)
+        out << finding_line(f, files.items.path, files.hierarchy.path) << "\n";
+    if (mend) return repair(files, out, err);
+    if (report.findings.empty()) {
+        out << name->id << ": no damage found\n";
+        return ExitStatus::ok;
+    }
+    out << name->id << ": " << report.findings.size()
+        << (report.findings.size() == 1 ? " finding" : " findings") << ", " << report.repairable()
+        << " of them mended by kvtool check --repair\n";
+    return ExitStatus::found;
+}
+
+}  // namespace vod::kvtool

@@ -1,0 +1,183 @@
+// kvtool import [options] PICTURE OUT.PCX
+#include <charconv>
+#include <cstdio>
+#include <ostream>
+
+#include "kvtool/commands.hpp"
+#include "kvtool/dithering.hpp"
+#include "kvtool/ega_colours.hpp"
+#include "kvtool/picture_fit.hpp"
+#include "os/whole_file.hpp"
+#include "viewer/item_path.hpp"
+#include "viewer/pcx_writer.hpp"
+
+namespace vod::kvtool {
+namespace {
+
+struct ImportOptions {
+    std::string picture;
+    std::string output;
+    ScreenMode mode;
+    std::optional<PictureSize> box;
+    bool standard_palette = false;
+    Dither dither = Dither::floyd_steinberg;
+    std::string scaled_copy;  // PPM of the picture before its colours are cut down
+    std::string result_copy;  // PPM of the picture as converted
+};
+
+std::optional<PictureSize> parse_size(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+        return std::nullopt;
+    return PictureSize{w, h};
+}
+
+const char* dither_name(Dither d) {
+    switch (d) {
+        case Dither::none:
+            return "no dithering";
+        case Dither::ordered:
+            return "ordered dithering";
+        case Dither::floyd_steinberg:
+            return "Floyd-Steinberg dithering";
+    }
+    return "";
+}
+
+std::vector<std::uint8_t> ppm(const std::vector<std::uint8_t>& rgb, int width, int height) {
+    const std::string head =
+        "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    std::vector<std::uint8_t> bytes(head.begin(), head.end());
+    bytes.insert(bytes.end(), rgb.begin(), rgb.end());
+    return bytes;
+}
+
+// Returns the usage complaint, empty when the options read.
+std::string parse_options(const Arguments& args, ImportOptions& o) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool has_value = i + 1 < args.size();
+        if (a == "--size" && has_value) {
+            o.box = parse_size(args[++i]);
+            if (!o.box) return "--size takes WIDTHxHEIGHT, for example 320x240";
+        } else if (a == "--rows" && has_value) {
+            const std::string& word = args[++i];
+            int rows = 0;
+            const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), rows);
+            const auto mode = ec == std::errc() && end == word.data() + word.size()
+                                  ? screen_mode(rows)
+                                  : std::nullopt;
+            if (!mode) return "--rows takes 25, 43 or 60";
+            o.mode = *mode;
+        } else if (a == "--dither" && has_value) {
+            const auto d = parse_dither(args[++i]);
+            if (!d) return "--dither takes none, ordered or fs";
+            o.dither = *d;
+        } else if (a == "--standard-palette") {
+            o.standard_palette = true;
+        } else if (a == "--scaled-copy" && has_value) {
+            o.scaled_copy = args[++i];
+        } else if (a == "--result-copy" && has_value) {
+            o.result_copy = args[++i];
+        } else if (a.starts_with("-")) {
+            return "unexpected argument " + a;
+        } else {
+            names.push_back(a);
+        }
+    }
+    if (names.size() != 2) return "give the picture and the .PCX file to write";
+    o.picture = names[0];
+    o.output = names[1];
+    if (o.box && (o.box->width < 1 || o.box->width > o.mode.width_px || o.box->height < 1 ||
+                  o.box->height > o.mode.height_px))
+        return "--size must lie within the screen of " + std::to_string(o.mode.width_px) + " x " +
+               std::to_string(o.mode.height_px);
+    return {};
+}
+
+bool write_out(const std::string& path, const std::vector<std::uint8_t>& bytes, std::ostream& err) {
+    const WriteStatus status = write_whole_file(path, bytes);
+    if (status == WriteStatus::written) return true;
+    err << "kvtool: " << path << ": " << write_status_text(status) << "\n";
+    return false;
+}
+
+}  // namespace
+
+ExitStatus import_command(const Arguments& args, std::ostream& out, std::ostream& err) {
+    ImportOptions o;
+    if (const std::string complaint = parse_options(args, o); !complaint.empty()) {
+        err << "kvtool import: " << complaint << "\n" << kvtool_help("import");
+        return ExitStatus::usage;
+    }
+    const WholeFile file = read_whole_file(o.picture);
+    if (file.status != ReadStatus::read) {
+        err << "kvtool: " << o.picture << ": " << read_status_text(file.status) << "\n";
+        return ExitStatus::found;
+    }
+    const DecodedPicture decoded = decode_picture(file.bytes);
+    switch (decoded.status) {
+        case DecodeStatus::decoded:
+            break;
+        case DecodeStatus::unknown_format:
+            err << "kvtool: " << o.picture << ": not a PNG, JPEG, GIF or BMP picture\n";
+            return ExitStatus::found;
+        case DecodeStatus::too_large:
+            err << "kvtool: " << o.picture << ": more than " << max_picture_pixels
+                << " pixels: too large\n";
+            return ExitStatus::found;
+        case DecodeStatus::damaged:
+            err << "kvtool: " << o.picture << ": cannot be decoded (" << decoded.reason << ")\n";
+            return ExitStatus::found;
+    }
+    const RgbPicture& source = decoded.picture;
+    const PictureSize box = o.box.value_or(PictureSize{o.mode.width_px, o.mode.height_px});
+    const PictureSize size = fitted_size({source.width, source.height}, o.mode, box);
+    const RgbPicture scaled = resize_picture(source, size);
+    const EgaPalette palette =
+        o.standard_palette ? standard_ega_palette() : choose_ega_palette(scaled);
+    std::array<Rgb, 16> colours{};
+    for (std::size_t i = 0; i < 16; ++i) colours[i] = ega_to_rgb(palette[i]);
+    PcxImage image;
+    image.width = size.width;
+    image.height = size.height;
+    image.pixels = dither_picture(scaled, colours, o.dither);
+    image.palette = colour_map(palette);
+    std::vector<std::uint8_t> result;
+    result.reserve(image.pixels.size() * 3);
+    for (const std::uint8_t i : image.pixels)
+        result.insert(result.end(), {colours[i].red, colours[i].green, colours[i].blue});
+
+    if (!write_out(o.output, encode_pcx(image), err)) return ExitStatus::found;
+    if (!o.scaled_copy.empty() &&
+        !write_out(o.scaled_copy, ppm(scaled.rgb, size.width, size.height), err))
+        return ExitStatus::found;
+    if (!o.result_copy.empty() &&
+        !write_out(o.result_copy, ppm(result, size.width, size.height), err))
+        return ExitStatus::found;
+
+    char error[64];
+    std::snprintf(error, sizeof error, "%.2f a dot, %.2f as seen", rms_error(scaled.rgb, result),
+                  seen_rms_error(scaled.rgb, result, size.width, size.height));
+    out << o.output << ": " << size.width << " x " << size.height << " pixels for the "
+        << o.mode.width_px << " x " << o.mode.height_px << " screen, from " << source.width << " x "
+        << source.height << "\n";
+    out << "palette (" << (o.standard_palette ? "the standard 16" : "16 of the 64 EGA colours")
+        << "), EGA values:";
+    for (const std::uint8_t v : palette) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, " %02x", v);
+        out << hex;
+    }
+    out << "\n" << dither_name(o.dither) << "\n";
+    out << "colour error against the scaled picture (root mean square a primary, of 255): " << error
+        << " over 3 x 3 pixels\n";
+    if (!applies_pcx_palette(o.output))
+        out << "note: the viewer applies the palette only to an item path ending in \".pcx\" in "
+               "lower case\n";
+    return ExitStatus::ok;
+}
+
+}  // namespace vod::kvtool

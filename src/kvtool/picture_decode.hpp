@@ -1,0 +1,34 @@
+#pragma once
+// Reading the pictures an author brings: PNG, JPEG, GIF (its first frame)
+// and BMP, told apart by their first bytes and decoded by stb_image. A
+// picture with transparency is laid over black, the colour the viewer
+// clears the screen to.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vod::kvtool {
+
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row by row
+};
+
+enum class PictureFormat { png, jpeg, gif, bmp, unknown };
+PictureFormat picture_format(std::span<const std::uint8_t> bytes);
+
+// Pictures larger than this are refused before they are decoded.
+inline constexpr long long max_picture_pixels = 64LL * 1024 * 1024;
+
+enum class DecodeStatus { decoded, unknown_format, too_large, damaged };
+struct DecodedPicture {
+    DecodeStatus status = DecodeStatus::damaged;
+    RgbPicture picture;
+    std::string reason;  // the decoder's, when damaged
+};
+DecodedPicture decode_picture(std::span<const std::uint8_t> bytes);
+
+}  // namespace vod::kvtool

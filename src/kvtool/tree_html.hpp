@@ -1,0 +1,28 @@
+#pragma once
+// The hierarchy tree as one HTML page: the same lines as the text tree,
+// nested lists for the levels, and beside each viewable item the picture as
+// the viewer shows it (a report as a blank screen), with the hotspots of its
+// called items drawn on it and numbered by their positions.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "kvtool/shown_picture.hpp"
+#include "kvtool/tree_model.hpp"
+
+namespace vod::kvtool {
+
+// The picture an item path names, or none when it is no picture or cannot
+// be read.
+using PictureLookup = std::function<std::optional<ShownPicture>(const std::string& item_path)>;
+
+std::string tree_html(const HierarchyTree& tree, const std::string& id,
+                      const PictureLookup& pictures);
+
+// Base64 of the bytes, for data: addresses.
+std::string base64(std::span<const std::uint8_t> bytes);
+
+std::string html_escape(std::string_view text);
+
+}  // namespace vod::kvtool

@@ -1,0 +1,149 @@
+#pragma once
+// Faults a test plants in a run of the designer, so that every path that
+// handles a failing machine can be reached: the N-th memory block that is
+// refused, the N-th file operation that fails (or writes only part of its
+// bytes), the N-th file operation before which the designer is killed.
+//
+// The plans live in one FaultInjection object that the designer owns (its
+// screen layer holds it). The object is made the active one for as long as
+// an ActiveFaults guard lives; the block allocator and the streams of this
+// layer consult the active object, and with none active nothing fails.
+//
+// Settings (read once at start-up):
+//   VOD_FAIL_ALLOC  "N" the N-th block fails, "N+" that one and every later
+//                   one, "size:B" every block of B bytes, "size:B#K" the
+//                   K-th of them
+//   VOD_FAIL_FILE   "[KIND:][OP:]N" the N-th file operation that matches
+//                   fails; KIND is item, hierarchy, application, picture
+//                   or report (the stream's file), OP is open, read, write,
+//                   short-write (a write that completes only the first half
+//                   of its bytes), seek, flush or close; without them every
+//                   operation of every stream counts
+//   VOD_KILL_AT     "[KIND:][OP:]N" the designer kills itself with SIGKILL
+//                   just before the N-th matching file operation
+// Each fault of a setting that strikes says so on the standard error stream
+// ("vod: VOD_FAIL_FILE: item write 3 fails"), so that a test can tell a
+// run that met its fault from one that ended before it.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vod {
+
+// --- memory blocks -----------------------------------------------------------
+
+class AllocationPlan {
+public:
+    // Counts one allocation of `size` bytes and says whether it must fail.
+    bool fails(std::size_t size);
+
+    // Makes the n-th call from now (1 = the next one) fail; 0 switches it
+    // off. With `every_after` set, that call and all later ones fail.
+    void fail_at(unsigned long n, bool every_after = false);
+    // Makes allocations of exactly `size` bytes fail: the nth of them, or
+    // every one when nth is 0.
+    void fail_of_size(std::size_t size, unsigned long nth = 0);
+    void clear();
+    unsigned long calls() const { return calls_; }
+
+    // Reads a VOD_FAIL_ALLOC value; false (nothing armed) when it is not one.
+    bool configure(std::string_view setting);
+
+private:
+    unsigned long calls_ = 0;
+    unsigned long fail_at_ = 0;  // absolute call number, 0 = never
+    bool every_after_ = false;
+    bool size_armed_ = false;
+    std::size_t fail_size_ = 0;
+    unsigned long size_nth_ = 0;  // 0 = every one
+    unsigned long size_calls_ = 0;
+    bool announce_ = false;  // armed by a setting: it says when it strikes
+    bool told_ = false;
+};
+
+// --- file operations ---------------------------------------------------------
+
+// The file a stream is on, as the fault settings name it.
+enum class StreamKind : std::uint8_t { item, hierarchy, application, picture, report, other };
+
+enum class FileOp : std::uint8_t { open, read, write, seek, flush, close };
+
+// What happens to one file operation.
+enum class FileFault : std::uint8_t {
+    none,         // it goes ahead
+    fail,         // it fails and does nothing
+    short_write,  // a write that writes the first half of its bytes, then fails
+    kill,         // the designer is killed before it
+};
+
+// Which operations a planned fault counts.
+struct FileFilter {
+    std::optional<StreamKind> kind;  // none: every stream
+    std::optional<FileOp> op;        // none: every operation
+};
+
+class FilePlan {
+public:
+    // Counts one operation on a stream of `kind` and says what happens to
+    // it. Every armed fault counts the operations that match its filter.
+    FileFault next(StreamKind kind, FileOp op);
+
+    // Arms a fault for the n-th operation from now that matches `filter`
+    // (n >= 1). A short write matches writes only.
+    void arm(FileFilter filter, unsigned long n, FileFault what);
+    void clear() { armed_.clear(); }
+    unsigned long operations() const { return operations_; }
+
+    // Reads a VOD_FAIL_FILE value (`what` fail) or a VOD_KILL_AT value
+    // (`what` kill); false, with nothing armed, when it is not one.
+    bool configure(std::string_view setting, FileFault what);
+
+private:
+    struct Armed {
+        FileFilter filter;
+        unsigned long n = 0;
+        unsigned long seen = 0;
+        FileFault what = FileFault::none;
+        bool told = false;  // says so when it strikes (armed by a setting)
+    };
+    std::vector<Armed> armed_;
+    unsigned long operations_ = 0;
+};
+
+std::string_view stream_kind_name(StreamKind kind);
+std::string_view file_op_name(FileOp op);
+
+// --- the designer's faults ---------------------------------------------------
+
+struct FaultInjection {
+    AllocationPlan allocation;
+    FilePlan files;
+
+    // Arms the plans from VOD_FAIL_ALLOC, VOD_FAIL_FILE and VOD_KILL_AT, as
+    // `lookup` gives them. A value that cannot be read is named in `error`
+    // and false is returned.
+    bool configure(const std::function<std::optional<std::string>(const char*)>& lookup,
+                   std::string& error);
+};
+
+// The FaultInjection made active by the innermost live ActiveFaults, or
+// null.
+FaultInjection* active_faults();
+
+class ActiveFaults {
+public:
+    explicit ActiveFaults(FaultInjection& faults);
+    ~ActiveFaults();
+    ActiveFaults(const ActiveFaults&) = delete;
+    ActiveFaults& operator=(const ActiveFaults&) = delete;
+
+private:
+    FaultInjection* previous_ = nullptr;
+};
+
+}  // namespace vod

@@ -1,0 +1,147 @@
+// Whole-file writes go through mkstemp in the target's folder, so that the
+// rename stays on one file system and is atomic. The new file gets the
+// target's permission bits when the target exists, else those a plain
+// creation would give.
+#include "os/whole_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+namespace vod {
+namespace {
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+mode_t creation_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+WholeFile read_whole_file(const std::string& path) {
+    WholeFile file;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        file.status =
+            errno == ENOENT || errno == ENOTDIR ? ReadStatus::missing : ReadStatus::cannot_read;
+        return file;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        file.status = ReadStatus::not_regular;
+        return file;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        file.status = ReadStatus::cannot_read;
+        return file;
+    }
+    // The file may have been swapped between the two looks.
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        file.status = ReadStatus::not_regular;
+        return file;
+    }
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            file.bytes.clear();
+            file.status = ReadStatus::cannot_read;
+            return file;
+        }
+        if (n == 0) break;
+        file.bytes.insert(file.bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    file.status = ReadStatus::read;
+    return file;
+}
+
+WriteStatus write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+    mode_t mode = creation_mode();
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return WriteStatus::not_regular;
+        mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return WriteStatus::cannot_create;
+    }
+    const std::filesystem::path target(path);
+    std::string pattern =
+        (target.parent_path() / ("." + target.filename().string() + ".new-XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return WriteStatus::cannot_create;
+    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(pattern.c_str());
+        return WriteStatus::cannot_write;
+    }
+    // Looked at again just before the rename, so that a folder or a device
+    // that took the name meanwhile is not replaced either.
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        ::unlink(pattern.c_str());
+        return WriteStatus::not_regular;
+    }
+    if (::rename(pattern.c_str(), path.c_str()) != 0) {
+        ::unlink(pattern.c_str());
+        return WriteStatus::cannot_replace;
+    }
+    return WriteStatus::written;
+}
+
+bool replaceable_path(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
+    return errno == ENOENT;
+}
+
+const char* read_status_text(ReadStatus status) {
+    switch (status) {
+        case ReadStatus::read:
+            return "read";
+        case ReadStatus::missing:
+            return "no such file";
+        case ReadStatus::not_regular:
+            return "not a regular file";
+        case ReadStatus::cannot_read:
+            return "cannot be read";
+    }
+    return "cannot be read";
+}
+
+const char* write_status_text(WriteStatus status) {
+    switch (status) {
+        case WriteStatus::written:
+            return "written";
+        case WriteStatus::not_regular:
+            return "not a regular file: left alone";
+        case WriteStatus::cannot_create:
+            return "no new file can be made beside it";
+        case WriteStatus::cannot_write:
+            return "cannot be written";
+        case WriteStatus::cannot_replace:
+            return "the new file cannot take its name";
+    }
+    return "cannot be written";
+}
+
+}  // namespace vod

@@ -1,0 +1,40 @@
+#pragma once
+// Files read and written whole, for the command-line tools. A read takes
+// only a regular file (never a device, a pipe or a folder, which could block
+// or make no sense as records). A write never leaves a file half written: the
+// bytes go to a new file beside the target, which then takes the target's
+// name in one rename; a target that exists and is not a regular file (a
+// folder, a device, a pipe, a symbolic link) is refused and left alone.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vod {
+
+enum class ReadStatus { read, missing, not_regular, cannot_read };
+struct WholeFile {
+    ReadStatus status = ReadStatus::missing;
+    std::vector<std::uint8_t> bytes;
+};
+WholeFile read_whole_file(const std::string& path);
+
+enum class WriteStatus {
+    written,
+    not_regular,     // the target exists and is not a regular file
+    cannot_create,   // no file can be made beside it
+    cannot_write,    // writing or flushing the new file failed
+    cannot_replace,  // the new file could not take the target's name
+};
+WriteStatus write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Whether write_whole_file may replace `path`: it is missing or a regular
+// file (not a folder, a device, a pipe or a symbolic link).
+bool replaceable_path(const std::string& path);
+
+// What the status means, for a message after the file's name.
+const char* read_status_text(ReadStatus status);
+const char* write_status_text(WriteStatus status);
+
+}  // namespace vod

@@ -1,0 +1,32 @@
+#include "shell/window_backend.hpp"
+
+#include <array>
+#include <filesystem>
+
+#include "os/process.hpp"
+#include "os/shared_module.hpp"
+
+namespace vod {
+
+std::unique_ptr<Backend> open_window_backend(const std::string& argv0, int scale,
+                                             const std::string& script_path, std::string& error) {
+    using OpenBackend = Backend* (*)(int, const char*, std::string*);
+    const std::filesystem::path own_folder =
+        std::filesystem::path(own_executable_path(argv0)).parent_path();
+    const std::array<std::filesystem::path, 2> places{
+        own_folder / "vod-sdl.so", own_folder / ".." / "lib" / "vod" / "vod-sdl.so"};
+    for (const auto& place : places) {
+        std::error_code ignored;
+        if (!std::filesystem::exists(place, ignored)) continue;
+        void* entry = module_entry(place.string(), "vod_open_sdl_backend", error);
+        if (entry == nullptr) return nullptr;
+        auto open = reinterpret_cast<OpenBackend>(entry);
+        return std::unique_ptr<Backend>(open(scale, script_path.c_str(), &error));
+    }
+    error =
+        "the window display (vod-sdl.so) is not installed next to the designer; "
+        "use --display headless";
+    return nullptr;
+}
+
+}  // namespace vod

@@ -1,0 +1,18 @@
+#pragma once
+// The window backend, loaded from its module (vod-sdl.so) when a window is
+// asked for. The module is looked for next to the designer's own file and in
+// ../lib/vod from there (where an installation puts it).
+
+#include <memory>
+#include <string>
+
+#include "driver/backend.hpp"
+
+namespace vod {
+
+// Null, with the reason in `error`, when the module is missing or the window
+// cannot be opened (see make_sdl_backend).
+std::unique_ptr<Backend> open_window_backend(const std::string& argv0, int scale,
+                                             const std::string& script_path, std::string& error);
+
+}  // namespace vod

@@ -1,0 +1,109 @@
+#include "vevev/generation_run.hpp"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "context/hierarchy_view.hpp"
+#include "context/item_record.hpp"
+#include "kvtool/application_files.hpp"
+#include "kvtool/check.hpp"
+
+namespace vod {
+namespace {
+
+std::size_t count_nodes(std::span<const std::uint8_t> hierarchy) {
+    std::size_t nodes = 0;
+    HierarchyView(hierarchy).scan([&nodes](std::size_t, HierarchyRecordBytes record) {
+        if (is_node_record(record)) ++nodes;
+        return ScanStep::go_on;
+    });
+    return nodes;
+}
+
+std::size_t count_live_items(std::span<const std::uint8_t> items) {
+    std::size_t live = 0;
+    for (std::size_t at = 0; at + ItemRecord::size <= items.size(); at += ItemRecord::size) {
+        std::array<std::uint8_t, ItemRecord::size> bytes{};
+        std::copy_n(items.begin() + static_cast<std::ptrdiff_t>(at), bytes.size(), bytes.begin());
+        if (ItemRecord::unpack(bytes).live()) ++live;
+    }
+    return live;
+}
+
+std::string plural(std::size_t n, const char* one, const char* more) {
+    return std::to_string(n) + " " + (n == 1 ? one : more);
+}
+
+}  // namespace
+
+bool GenerationOutcome::complete() const {
+    if (!findings.empty() || files.empty()) return false;
+    for (const GeneratedFile& f : files)
+        if (f.status != WriteStatus::written) return false;
+    return true;
+}
+
+GenerationOutcome run_generation(const PlayCommand& play) {
+    GenerationOutcome outcome;
+    outcome.id = play.id;
+    const kvtool::ApplicationFiles files =
+        kvtool::read_application_files(kvtool::ApplicationName{"", play.id});
+    outcome.item_file = files.items.path;
+    outcome.hierarchy_file = files.hierarchy.path;
+    outcome.items_read = files.items.status;
+    outcome.hierarchy_read = files.hierarchy.status;
+    outcome.live_items = count_live_items(files.items.bytes);
+    outcome.nodes = count_nodes(files.hierarchy.bytes);
+    for (const kvtool::Finding& f :
+         kvtool::check_application(files.items.bytes, files.hierarchy.bytes).findings)
+        outcome.findings.push_back(kvtool::finding_line(f, files.items.path, files.hierarchy.path));
+    if (!outcome.playable()) return outcome;
+
+    const std::string entry = desktop_entry(play);
+    const std::string readme = readme_text(play);
+    for (const auto& [name, text] :
+         {std::pair{play.id + ".desktop", &entry}, std::pair{play.id + "-README.txt", &readme}}) {
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(text->data());
+        outcome.files.push_back(
+            GeneratedFile{name, write_whole_file(name, std::span(bytes, text->size()))});
+    }
+    return outcome;
+}
+
+std::vector<std::string> report_lines(const GenerationOutcome& o, std::size_t most_findings) {
+    std::vector<std::string> lines;
+    lines.push_back("Application " + o.id + ": " + plural(o.live_items, "item", "items") + " in " +
+                    o.item_file + ", " + plural(o.nodes, "node", "nodes") + " in " +
+                    o.hierarchy_file + ".");
+    for (const auto& [name, status] :
+         {std::pair{o.item_file, o.items_read}, std::pair{o.hierarchy_file, o.hierarchy_read}})
+        if (status != ReadStatus::read)
+            lines.push_back(name + ": " + read_status_text(status) + ".");
+    if (o.findings.empty()) {
+        lines.push_back("The check found no damage.");
+    } else {
+        lines.push_back("The check found " + plural(o.findings.size(), "problem", "problems") +
+                        " (kvtool check " + o.id + " lists them; --repair mends");
+        lines.push_back("what has a sound answer):");
+        for (std::size_t i = 0; i < o.findings.size() && i < most_findings; ++i)
+            lines.push_back("  " + o.findings[i]);
+        if (o.findings.size() > most_findings)
+            lines.push_back("  ... and " + std::to_string(o.findings.size() - most_findings) +
+                            " more.");
+    }
+    if (!o.playable()) {
+        lines.push_back("There is no hierarchy to play: nothing was written.");
+        return lines;
+    }
+    for (const GeneratedFile& f : o.files) {
+        if (f.status == WriteStatus::written)
+            lines.push_back("Written: " + f.name + ".");
+        else
+            lines.push_back("Not written: " + f.name + ": " + write_status_text(f.status) + ".");
+    }
+    lines.push_back("Play it with: vod --play " + o.id);
+    return lines;
+}
+
+}  // namespace vod

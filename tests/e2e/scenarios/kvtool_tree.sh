@@ -1,0 +1,44 @@
+# kvtool tree prints the demo's hierarchy from the Main Screen, indented a
+# level a step; --html writes it as one page with the pictures and their
+# hotspots drawn on them.
+kvtool=$VOD_KVTOOL
+"$VOD_TOOLS_DIR/make_demo" . > /dev/null
+"$kvtool" tree DEMO > tree.out || fail "tree"
+cat > want.out <<'END'
+DEMO: Main Screen
+    1   item     "Sunset"  PICS\sunset.pcx  actuation 'S'
+        1   item     "Colour chart"  PICS\CHART.PCX  actuation 'C'  hotspot (250, 190)-(390, 290)
+        2   item     "Sales report"  REPORT.TXT  actuation 'R'  hotspot (40, 320)-(600, 460)
+    2   item     "Sales report"  REPORT.TXT  actuation 'R'
+    3   menu     "Programs"  actuation 'P'
+        1   program  "Calendar"  command "cal"  actuation 'K'
+END
+diff want.out tree.out > /dev/null || fail "tree: $(diff want.out tree.out)"
+
+# From another folder, with the page written there.
+mkdir elsewhere && cd elsewhere
+"$kvtool" tree --html tree.html ../DEMO > html.out || fail "tree --html"
+cd ..
+page=elsewhere/tree.html
+[ "$(grep -c 'data:image/png;base64' "$page")" = 2 ] || fail "not two pictures on the page"
+grep -qF '<rect class="hotspot" x="250" y="190" width="141" height="101"><title>1 Colour chart</title></rect>' "$page" ||
+    fail "the chart's hotspot is not drawn on the sunset"
+grep -qF '<rect class="hotspot" x="40" y="320" width="561" height="141"><title>2 Sales report</title></rect>' "$page" ||
+    fail "the report's hotspot is not drawn on the sunset"
+# The picture on the page is the one the viewer shows: the sunset in its
+# own palette (the path says ".pcx"), the chart in the default colours.
+if command -v pngtopnm > /dev/null; then
+    picture() {  # the N-th picture of the page, as PNG
+        grep -o 'data:image/png;base64,[A-Za-z0-9+/=]*' "$page" | sed -n "${1}p" |
+            cut -d, -f2 | base64 -d > "$2"
+    }
+    picture 1 sunset.png
+    picture 2 chart.png
+    [ "$(pngtopnm sunset.png | head -c 20 | sed -n 2p)" = "640 480" ] || fail "sunset size"
+    corner=$(pngtopnm chart.png | pamcut -left 80 -top 0 -width 1 -height 1 | pnmtoplainpnm |
+        tail -n 1 | xargs)
+    [ "$corner" = "0 0 170" ] || fail "chart colour 1 shows as $corner"
+fi
+status=0
+"$kvtool" tree NOAPP > none.out 2>&1 || status=$?
+[ "$status" = 1 ] || fail "tree of no application exited $status"
