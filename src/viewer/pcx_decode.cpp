@@ -45,9 +45,10 @@ PcxHeader parse_pcx_header(std::span<const std::uint8_t, pcx_header_size> bytes)
     h.xmax = static_cast<std::uint16_t>(r.i16());
     h.ymax = static_cast<std::uint16_t>(r.i16());
     r.skip(4);  // resolutions
-    std::copy_n(bytes.begin() + 16, h.colour_map.size(), h.colour_map.begin());
-    h.planes = bytes[65];
-    h.bytes_per_line = static_cast<std::uint16_t>(bytes[66] | (bytes[67] << 8));
+    for (std::uint8_t& value : h.colour_map) value = r.u8();
+    r.skip(1);  // reserved
+    h.planes = r.u8();
+    h.bytes_per_line = static_cast<std::uint16_t>(r.i16());
     return h;
 }
 

@@ -414,8 +414,7 @@ TEST(PcxHeader, FieldsAreReadLittleEndianAtTheirOffsets) {
     EXPECT_EQ(h.ymin, 0x0706);
     EXPECT_EQ(h.xmax, 0x0908);
     EXPECT_EQ(h.ymax, 0x0B0A);
-    EXPECT_EQ(h.colour_map[0], 16);
-    EXPECT_EQ(h.colour_map[47], 63);
+    for (std::size_t i = 0; i < h.colour_map.size(); ++i) EXPECT_EQ(h.colour_map[i], 16 + i);
     EXPECT_EQ(h.planes, 65);
     EXPECT_EQ(h.bytes_per_line, 0x4342);
 }
