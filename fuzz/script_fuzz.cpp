@@ -45,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case vod::CommandKind::click_cell:
                 check(c.x_px >= 0 && c.y_px >= 0 && c.row >= 0 && c.col >= 0);
                 break;
+            case vod::CommandKind::expect_title:  // a title may be empty
             case vod::CommandKind::crash:
                 break;
         }
