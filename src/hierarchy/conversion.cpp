@@ -12,20 +12,9 @@
 #include "hierarchy/definition_panel.hpp"
 #include "hierarchy/deletion.hpp"
 #include "screen/dialogs.hpp"
-#include "screen/screen_wait.hpp"
+#include "screen/yes_question.hpp"
 
 namespace vod {
-
-namespace {
-
-// A button inside a box or on the bar, waited on alone when it has the focus.
-struct BoxButton {
-    int row = 0;
-    int col = 0;
-    std::uint8_t code = 0;
-};
-
-}  // namespace
 
 ConversionAnswer confirm_conversion(Designer& d) {
     ScreenLayer& screen = d.screen;
@@ -46,38 +35,13 @@ ConversionAnswer confirm_conversion(Designer& d) {
     d.driver.write_text(g.R / 2 + 1, 23, " ");
     d.driver.write_text(g.R / 2 + 2, 23, " ");
 
-    const BoxButton escape{g.R - 2, g.C - w - 2, definition_code::escape};
-    const BoxButton yes{g.R / 2 + 2, 13 + (g.C - 26) / 2 - (w + 2) / 2, definition_code::yes};
-    static constexpr std::array<std::uint8_t, 2> codes{definition_code::escape,
-                                                       definition_code::yes};
-    const BoxButton* focused = &escape;
-    ConversionAnswer answer = ConversionAnswer::no;
-    for (;;) {
-        const std::uint8_t focused_code[] = {focused->code};
-        const ButtonPanel panel{ButtonBar{focused->row, focused->col, 1, 1, 2, w + 2},
-                                focused_code};
-        WaitSpec spec;
-        spec.register_areas = [&](ScreenLayer& s) {
-            d.driver.draw_button(escape.row, escape.col, " Escape ", w);
-            s.set_area_cells(escape.col, escape.row, g.C, g.R, escape.code, true);
-            d.driver.draw_button(yes.row, yes.col, "  Yes   ", w);
-            // Left to the implementer: the area of "  Yes   " covers its own cells.
-            s.set_area_cells(yes.col, yes.row, yes.col + w, yes.row + 1, yes.code, true);
-        };
-        spec.own_area_codes = codes;
-        spec.focus = WaitFocus::panel;
-        spec.panel = &panel;
-        const int code = wait_for_command(screen, spec).code;
-        if (code == definition_code::tab) {
-            focused = focused == &escape ? &yes : &escape;
-            continue;
-        }
-        if (code == definition_code::escape_key || code == definition_code::escape) break;
-        if (code == definition_code::yes) {
-            answer = ConversionAnswer::yes;
-            break;
-        }
-    }
+    // Left to the implementer: the area of "  Yes   " covers its own cells.
+    const int yes_col = 13 + (g.C - 26) / 2 - (w + 2) / 2;
+    const YesButton yes{g.R / 2 + 2, yes_col, yes_col + w, g.R / 2 + 3, definition_code::yes};
+    const ConversionAnswer answer =
+        ask_yes_or_escape(screen, yes, definition_code::escape) == QuestionAnswer::yes
+            ? ConversionAnswer::yes
+            : ConversionAnswer::no;
     d.driver.close_box(box);
     d.driver.set_image_buffer(nullptr);
     return answer;

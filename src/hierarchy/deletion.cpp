@@ -14,51 +14,22 @@
 #include "hierarchy/hierarchy_screen.hpp"
 #include "screen/dialogs.hpp"
 #include "screen/screen_wait.hpp"
+#include "screen/yes_question.hpp"
 
 namespace vod {
 
 namespace {
 
-struct BoxButton {
-    int row = 0;
-    int col = 0;
-    std::uint8_t code = 0;
-};
-
 enum class DeletionAnswer { yes, no };
 
 DeletionAnswer ask_deletion(Designer& d) {
-    ScreenLayer& screen = d.screen;
-    const Geometry& g = screen.geometry;
-    const int w = screen.button_width;
-    const BoxButton escape{g.R - 2, g.C - w - 2, definition_code::escape};
-    const BoxButton yes{g.R / 2 + 1, g.C / 2 - (w + 2) / 2, definition_code::yes};
-    static constexpr std::array<std::uint8_t, 2> codes{definition_code::escape,
-                                                       definition_code::yes};
-    const BoxButton* focused = &escape;
-    for (;;) {
-        const std::uint8_t focused_code[] = {focused->code};
-        const ButtonPanel panel{ButtonBar{focused->row, focused->col, 1, 1, 2, w + 2},
-                                focused_code};
-        WaitSpec spec;
-        spec.register_areas = [&](ScreenLayer& s) {
-            d.driver.draw_button(escape.row, escape.col, " Escape ", w);
-            s.set_area_cells(escape.col, escape.row, g.C, g.R, escape.code, true);
-            d.driver.draw_button(yes.row, yes.col, "  Yes   ", w);
-            s.set_area_cells(yes.col, yes.row, yes.col + w + 2, yes.row + 2, yes.code, true);
-        };
-        spec.own_area_codes = codes;
-        spec.focus = WaitFocus::panel;
-        spec.panel = &panel;
-        const int code = wait_for_command(screen, spec).code;
-        if (code == definition_code::tab) {
-            focused = focused == &escape ? &yes : &escape;
-        } else if (code == definition_code::escape_key || code == definition_code::escape) {
-            return DeletionAnswer::no;
-        } else if (code == definition_code::yes) {
-            return DeletionAnswer::yes;
-        }
-    }
+    const Geometry& g = d.screen.geometry;
+    const int w = d.screen.button_width;
+    const int yes_col = g.C / 2 - (w + 2) / 2;
+    const YesButton yes{g.R / 2 + 1, yes_col, yes_col + w + 2, g.R / 2 + 3, definition_code::yes};
+    return ask_yes_or_escape(d.screen, yes, definition_code::escape) == QuestionAnswer::yes
+               ? DeletionAnswer::yes
+               : DeletionAnswer::no;
 }
 
 // One place shows what went wrong with the files during a removal.

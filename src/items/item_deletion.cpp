@@ -5,7 +5,7 @@
 #include "items/item_bar.hpp"
 #include "items/item_form.hpp"
 #include "screen/dialogs.hpp"
-#include "screen/screen_wait.hpp"
+#include "screen/yes_question.hpp"
 
 namespace vod {
 
@@ -27,42 +27,11 @@ void confirm_and_delete(Designer& d, const BlockPtr& caller_buffer) {
     driver.write_text(g.R / 2 - 1, 23, " ");
     driver.write_text(g.R / 2, 23, " ");
 
-    struct Choice {
-        int row;
-        int col;
-        std::uint8_t code;
-    };
-    const Choice escape{g.R - 2, g.C - w - 2, item_code::escape};
-    const Choice yes{g.R / 2 + 1, g.C / 2 - (w + 2) / 2, item_code::yes};
-    static constexpr std::uint8_t box_codes[] = {item_code::escape, item_code::yes};
-
-    const Choice* focused = &escape;
-    for (;;) {
-        const std::uint8_t focused_code[] = {focused->code};
-        const ButtonPanel panel{ButtonBar{focused->row, focused->col, 1, 1, 2, w + 2},
-                                focused_code};
-        WaitSpec spec;
-        spec.register_areas = [&](ScreenLayer& s) {
-            driver.draw_button(escape.row, escape.col, " Escape ", w);
-            s.set_area_cells(escape.col, escape.row, g.C, g.R, escape.code, true);
-            driver.draw_button(yes.row, yes.col, "  Yes   ", w);
-            // Left to the implementer: the area of "  Yes   " covers its own cells.
-            s.set_area_cells(yes.col, yes.row, yes.col + w, yes.row + 1, yes.code, true);
-        };
-        spec.own_area_codes = box_codes;
-        spec.focus = WaitFocus::panel;
-        spec.panel = &panel;
-        const int code = wait_for_command(screen, spec).code;
-        if (code == item_code::tab) {
-            focused = focused == &escape ? &yes : &escape;
-            continue;
-        }
-        if (code == item_code::escape_key || code == item_code::escape) break;
-        if (code == item_code::yes) {
-            mark_item_deleted(d, save);
-            break;
-        }
-    }
+    // Left to the implementer: the area of "  Yes   " covers its own cells.
+    const int yes_col = g.C / 2 - (w + 2) / 2;
+    const YesButton yes{g.R / 2 + 1, yes_col, yes_col + w, g.R / 2 + 2, item_code::yes};
+    if (ask_yes_or_escape(screen, yes, item_code::escape) == QuestionAnswer::yes)
+        mark_item_deleted(d, save);
 
     driver.close_box(box);
     driver.set_image_buffer(caller_buffer);
