@@ -4,15 +4,14 @@
 #include <iostream>
 #include <memory>
 
+#include "display/display_options.hpp"
+#include "display/window_backend.hpp"
 #include "driver/driver.hpp"
 #include "driver/font.hpp"
-#include "driver/script/script_backend.hpp"
 #include "os/environment.hpp"
 #include "os/memory.hpp"
 #include "player/player.hpp"
-#include "shell/display_options.hpp"
 #include "shell/startup.hpp"
-#include "shell/window_backend.hpp"
 
 int main(int argc, char** argv) {
     using namespace vod;
@@ -41,16 +40,7 @@ int main(int argc, char** argv) {
         std::cerr << "vod: " << error << "\n";
         return 1;
     }
-    std::unique_ptr<Backend> backend;
-    if (options->display == DisplayKind::headless) {
-        backend = make_script_backend(options->script, error);
-    } else {
-#ifdef VOD_HAVE_SDL
-        backend = open_window_backend(argv[0], options->scale, options->script, error);
-#else
-        error = "this designer was built without the window display; use --display headless";
-#endif
-    }
+    std::unique_ptr<Backend> backend = open_display_backend(*options, argv[0], error);
     if (!backend) {
         std::cerr << "vod: " << error << "\n";
         return 2;

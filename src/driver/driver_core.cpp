@@ -75,14 +75,14 @@ void Driver::start_display() {
     bios_set_mode(d.video_mode);
 }
 
-// Left to the implementer: 03h sets the adapter's graphics mode, the one
+// 03h sets the adapter's graphics mode, the one
 // the driver was started in (whatever AL), like a mode set through the BIOS.
 void Driver::start_call_03(int /*al*/) {
     for (const ModeInfo& m : modes)
         if (m.adapter_kind == state_->draw.adapter_kind) bios_set_mode(m.mode);
 }
 
-// Left to the implementer: 27h puts the text cursor (the cell after the
+// 27h puts the text cursor (the cell after the
 // last text written, which nothing on this screen shows) back at the top
 // left cell.
 void Driver::start_call_27(int /*al*/) {
@@ -90,13 +90,13 @@ void Driver::start_call_27(int /*al*/) {
     state_->draw.text_cursor_col = 0;
 }
 
-// Left to the implementer: 2Dh sets the overscan (border) colour to BL. The
+// 2Dh sets the overscan (border) colour to BL. The
 // screen has no border around the framebuffer, so it is only kept.
 void Driver::start_call_2d(int /*bh*/, int bl) {
     state_->draw.border_colour = static_cast<std::uint8_t>(bl & 0x0F);
 }
 
-// Left to the implementer: C7h resets the pointer: hidden until the next
+// C7h resets the pointer: hidden until the next
 // pointer on.
 void Driver::start_call_c7(int /*al*/) {
     state_->input.pointer_shown = false;

@@ -103,7 +103,7 @@ void Driver::erase_frame(const PixelRect& rect) {
     if (right != left) draw::xor_vertical_line(fb, right, top + 1, bottom - 1, style::xor_mask);
 }
 
-// Left to the implementer: 9Bh clears a pixel rectangle to the screen
+// 9Bh clears a pixel rectangle to the screen
 // background colour (the eighth colour setting).
 void Driver::clear_pixels(const PixelArea& area) {
     state_->framebuffer.fill(area.x_px, area.y_px, area.width_px, area.height_px,

@@ -159,7 +159,7 @@ void Driver::horizontal_bar_position(std::int32_t position) {
     move_bar(state_->framebuffer, state_->font, state_->draw.horizontal_bar, position, true);
 }
 
-// Left to the implementer: B7h copies the current bar of the kind the block
+// B7h copies the current bar of the kind the block
 // asks for (`vertical`, set in a fresh block) into it; B8h makes the block
 // the current bar of its kind. Neither draws: the next change of the bar
 // draws it where the loaded state says.

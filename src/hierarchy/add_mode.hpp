@@ -23,7 +23,7 @@ struct AddModeState {
 enum class AddAction {
     none,
     place_row,   // an item row was pointed at: place that entry
-    enter,       // Enter (see the Part's table)
+    enter,       // Enter
     called_row,  // a Called Items row was pointed at
     store,       // "Continue"
     undo,

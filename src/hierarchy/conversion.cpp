@@ -35,7 +35,7 @@ ConversionAnswer confirm_conversion(Designer& d) {
     d.driver.write_text(g.R / 2 + 1, 23, " ");
     d.driver.write_text(g.R / 2 + 2, 23, " ");
 
-    // Left to the implementer: the area of "  Yes   " covers its own cells.
+    // The area of "  Yes   " covers its own cells.
     const int yes_col = 13 + (g.C - 26) / 2 - (w + 2) / 2;
     const YesButton yes{g.R / 2 + 2, yes_col, yes_col + w, g.R / 2 + 3, definition_code::yes};
     const ConversionAnswer answer =

@@ -27,7 +27,7 @@ void confirm_and_delete(Designer& d, const BlockPtr& caller_buffer) {
     driver.write_text(g.R / 2 - 1, 23, " ");
     driver.write_text(g.R / 2, 23, " ");
 
-    // Left to the implementer: the area of "  Yes   " covers its own cells.
+    // The area of "  Yes   " covers its own cells.
     const int yes_col = g.C / 2 - (w + 2) / 2;
     const YesButton yes{g.R / 2 + 1, yes_col, yes_col + w, g.R / 2 + 2, item_code::yes};
     if (ask_yes_or_escape(screen, yes, item_code::escape) == QuestionAnswer::yes)

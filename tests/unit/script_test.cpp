@@ -339,19 +339,19 @@ TEST(ScriptPosition, TheSettingNamesACommandOfOneFile) {
         std::size_t start;
     };
     const Case cases[] = {
-        {std::nullopt, 0},       {"7 /tmp/run.txt", 7},
-        {"0 /tmp/run.txt", 0},   {"7 /tmp/other.txt", 0},  // another script
-        {"7 /tmp/run.txt2", 0},  {"7", 0},                 // no file
-        {" /tmp/run.txt", 0},                              // no number
-        {"x7 /tmp/run.txt", 0},  {"-1 /tmp/run.txt", 0},
-        {"12 /tmp/run.txt", 12},
+        {std::nullopt, 0},       {"7 walk/run.txt", 7},
+        {"0 walk/run.txt", 0},   {"7 walk/other.txt", 0},  // another script
+        {"7 walk/run.txt2", 0},  {"7", 0},                 // no file
+        {" walk/run.txt", 0},                              // no number
+        {"x7 walk/run.txt", 0},  {"-1 walk/run.txt", 0},
+        {"12 walk/run.txt", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value.value_or("(absent)"));
-        EXPECT_EQ(script_start_from(c.value, "/tmp/run.txt"), c.start);
+        EXPECT_EQ(script_start_from(c.value, "walk/run.txt"), c.start);
     }
-    EXPECT_EQ(script_position_value(7, "/tmp/a b.txt"), "7 /tmp/a b.txt");
-    EXPECT_EQ(script_start_from(script_position_value(7, "/tmp/a b.txt"), "/tmp/a b.txt"), 7U);
+    EXPECT_EQ(script_position_value(7, "walk/a b.txt"), "7 walk/a b.txt");
+    EXPECT_EQ(script_start_from(script_position_value(7, "walk/a b.txt"), "walk/a b.txt"), 7U);
 }
 
 // One script drives a chain of programs: the one that takes over goes on

@@ -14,13 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "display/window_backend.hpp"
 #include "driver/font.hpp"
-#include "driver/script/script_backend.hpp"
 #include "kvtool/application_files.hpp"
 #include "os/memory.hpp"
 #include "os/process.hpp"
-#include "shell/display_options.hpp"
-#include "shell/window_backend.hpp"
 #include "vevev/generation_run.hpp"
 #include "vevev/report_screen.hpp"
 
@@ -41,12 +39,7 @@ void show_in_display(const vod::DisplayOptions& options, const std::string& argv
     std::string error;
     auto font = Font::load("", error);
     std::unique_ptr<Backend> backend;
-    if (font) {
-        if (options.display == DisplayKind::headless)
-            backend = make_script_backend(options.script, error);
-        else
-            backend = open_window_backend(argv0, options.scale, options.script, error);
-    }
+    if (font) backend = open_display_backend(options, argv0, error);
     if (!font || !backend) {
         std::cerr << "vevev: the report is not shown in a window: " << error << "\n";
         return;

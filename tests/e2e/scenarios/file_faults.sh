@@ -56,7 +56,7 @@ END
     cmp -s DEMO.kvv stored.kvv || fail "$1: the item file changed"
 }
 
-# The main menu opening the three files, and closing them (Part 2.3).
+# The main menu opening the three files, and closing them.
 reaches item:open:1 "$to_menu" "Unable to access the viewable item" "file." "$back_to_selection"
 reaches hierarchy:open:1 "$to_menu" "Unable to access the hierarchy file." " " \
     "$back_to_selection"
@@ -77,7 +77,7 @@ reaches hierarchy:seek:1 "$to_menu" "Unable to access hierarchy file" "informati
     "$menu_then_quit"
 reaches hierarchy:read:1 "$to_menu" "Unable to read hierarchy file" "information." \
     "$menu_then_quit"
-# The browse screen re-opening the item file in "r+b" (Part 3.1): back to
+# The browse screen re-opening the item file in "r+b": back to
 # the main menu with nothing drawn; the stream that could not be re-opened
 # is missing when the menu closes the three.
 reaches item:open:2 "$to_menu
@@ -89,7 +89,7 @@ key Esc
 expect Application ID:
 key Right
 key Enter"
-# The picture viewer (Part 4.1).
+# The picture viewer.
 reaches picture:open:1 "$view_picture" "Unable to access the specified item." " " \
     "$browse_then_quit"
 reaches picture:read:1 "$view_picture" "Unable to read .PCX file." " " "$browse_then_quit"
@@ -98,7 +98,7 @@ reaches picture:close:1 "$view_picture" "Unable to close .PCX file." " " \
 expect-not Item number:
 key Esc
 $browse_then_quit"
-# The report viewer (Part 4.2): the fault shows once, the report stays.
+# The report viewer: the fault shows once, the report stays.
 reaches report:open:1 "$view_report" "Unable to access the specified item." " " \
     "expect-at 5 6 Notes
 $leave"
@@ -113,7 +113,7 @@ key Esc
 expect-at 5 6 Notes
 $leave"
 
-# The add editor re-opening the item file in "a+b" (Part 3.1): no items, so
+# The add editor re-opening the item file in "a+b": no items, so
 # " Viewable Item File " opens the add editor.
 : > EMPTY.kvv
 script add_reopen.vod <<END
@@ -138,7 +138,7 @@ END
 VOD_FAIL_FILE=item:open:2 run_vod 0 add_reopen.vod
 assert_file_size EMPTY.kvv 0
 
-# Writes (Part 3.1): a deletion whose write fails keeps the item, and an
+# Writes: a deletion whose write fails keeps the item, and an
 # add whose write fails keeps its entries on the form; the file keeps its
 # records.
 script delete.vod <<END

@@ -1,8 +1,9 @@
-#include "shell/window_backend.hpp"
+#include "display/window_backend.hpp"
 
 #include <array>
 #include <filesystem>
 
+#include "driver/script/script_backend.hpp"
 #include "os/process.hpp"
 #include "os/shared_module.hpp"
 
@@ -27,6 +28,18 @@ std::unique_ptr<Backend> open_window_backend(const std::string& argv0, int scale
         "the window display (vod-sdl.so) is not installed next to the designer; "
         "use --display headless";
     return nullptr;
+}
+
+std::unique_ptr<Backend> open_display_backend(const DisplayOptions& options,
+                                              const std::string& argv0, std::string& error) {
+    if (options.display == DisplayKind::headless) return make_script_backend(options.script, error);
+#ifdef VOD_HAVE_SDL
+    return open_window_backend(argv0, options.scale, options.script, error);
+#else
+    (void)argv0;
+    error = "this program was built without the window display; use --display headless";
+    return nullptr;
+#endif
 }
 
 }  // namespace vod

@@ -1,4 +1,4 @@
-#include "shell/display_options.hpp"
+#include "display/display_options.hpp"
 
 #include <charconv>
 
