@@ -10,26 +10,29 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/keys.hpp"
+#include "screen/button_codes.hpp"
+
 namespace vod {
 
 namespace definition_code {
-inline constexpr std::uint8_t escape_key = 0x01;
-inline constexpr std::uint8_t tab = 0x0F;
-inline constexpr std::uint8_t enter = 0x1C;
-inline constexpr std::uint8_t home = 0x47;
-inline constexpr std::uint8_t up_key = 0x48;
-inline constexpr std::uint8_t end = 0x4F;
-inline constexpr std::uint8_t down_key = 0x50;
-inline constexpr std::uint8_t continue_button = 0x81;
-inline constexpr std::uint8_t escape = 0x85;
-inline constexpr std::uint8_t undo = 0x89;
-inline constexpr std::uint8_t up = 0x8B;
-inline constexpr std::uint8_t down = 0x8C;
-inline constexpr std::uint8_t save = 0x91;
-inline constexpr std::uint8_t yes = 0x92;
-inline constexpr std::uint8_t menu = 0x97;
-inline constexpr std::uint8_t hotspot = 0x98;
-inline constexpr std::uint8_t ext_prog = 0x99;
+inline constexpr std::uint8_t escape_key = scan::escape;
+inline constexpr std::uint8_t tab = scan::tab;
+inline constexpr std::uint8_t enter = scan::enter;
+inline constexpr std::uint8_t home = scan::home;
+inline constexpr std::uint8_t up_key = scan::up;
+inline constexpr std::uint8_t end = scan::end;
+inline constexpr std::uint8_t down_key = scan::down;
+inline constexpr std::uint8_t continue_button = button_code::continue_button;
+inline constexpr std::uint8_t escape = button_code::escape_button;
+inline constexpr std::uint8_t undo = button_code::undo;
+inline constexpr std::uint8_t up = button_code::up;
+inline constexpr std::uint8_t down = button_code::down;
+inline constexpr std::uint8_t save = button_code::save;
+inline constexpr std::uint8_t yes = button_code::yes;
+inline constexpr std::uint8_t menu = button_code::menu;
+inline constexpr std::uint8_t hotspot = button_code::hotspot;
+inline constexpr std::uint8_t ext_prog = button_code::ext_prog;
 // The entries' areas: 0xFF the first field, 0xFE the second, ...
 inline constexpr std::uint8_t first_field = 0xFF;
 }  // namespace definition_code

@@ -24,18 +24,18 @@ inline constexpr int up_key = scan::up;
 inline constexpr int end = scan::end;
 inline constexpr int down_key = scan::down;
 inline constexpr std::uint8_t continue_button = button_code::continue_button;
-inline constexpr std::uint8_t search = 0x83;
+inline constexpr std::uint8_t search = button_code::search;
 inline constexpr std::uint8_t escape = button_code::escape_button;
-inline constexpr std::uint8_t undo = 0x89;
-inline constexpr std::uint8_t view = 0x8A;
-inline constexpr std::uint8_t up = 0x8B;
-inline constexpr std::uint8_t down = 0x8C;
-inline constexpr std::uint8_t add = 0x8D;
-inline constexpr std::uint8_t change = 0x8E;
-inline constexpr std::uint8_t remove = 0x8F;  // " Delete "
-inline constexpr std::uint8_t erase = 0x90;
-inline constexpr std::uint8_t save = 0x91;
-inline constexpr std::uint8_t yes = 0x92;
+inline constexpr std::uint8_t undo = button_code::undo;
+inline constexpr std::uint8_t view = button_code::view;
+inline constexpr std::uint8_t up = button_code::up;
+inline constexpr std::uint8_t down = button_code::down;
+inline constexpr std::uint8_t add = button_code::add;
+inline constexpr std::uint8_t change = button_code::change;
+inline constexpr std::uint8_t remove = button_code::remove;  // " Delete "
+inline constexpr std::uint8_t erase = button_code::erase;
+inline constexpr std::uint8_t save = button_code::save;
+inline constexpr std::uint8_t yes = button_code::yes;
 }  // namespace item_code
 
 // One wait of an item screen: its bar, with the focus kept by `focus` and a
