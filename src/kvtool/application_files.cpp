@@ -1,6 +1,9 @@
 #include "kvtool/application_files.hpp"
 
+#include "context/application_change.hpp"
 #include "os/directory.hpp"
+
+#include <ostream>
 
 namespace vod::kvtool {
 
@@ -47,9 +50,59 @@ ApplicationFile read_one(const ApplicationName& name, const std::string& extensi
 ApplicationFiles read_application_files(const ApplicationName& name) {
     ApplicationFiles files;
     files.name = name;
+    files.settled = settle_application(name.folder, name.id);
     files.items = read_one(name, ".kvv");
     files.hierarchy = read_one(name, ".kvh");
     return files;
+}
+
+std::string settle_note(const ApplicationName& name, const SettleResult& settled) {
+    const std::string record = name.folder + application_change_record(name.id);
+    switch (settled.outcome) {
+        case SettleOutcome::nothing:
+            return "";
+        case SettleOutcome::completed:
+            return "kvtool: " + record + ": a change an interrupted run left was completed";
+        case SettleOutcome::busy:
+            return "kvtool: " + record + ": a change is being made by another program";
+        case SettleOutcome::damaged:
+            return "kvtool: " + record + ": not a record of a change: no step taken";
+        case SettleOutcome::failed:
+            return "kvtool: " + record +
+                   ": a change an interrupted run left cannot be completed yet";
+    }
+    return "";
+}
+
+bool change_application_files(const ApplicationName& name, std::span<const FileSetEntry> entries,
+                              std::ostream& err) {
+    const FileSetResult result =
+        change_files_together(name.folder, application_change_record(name.id), entries);
+    const std::string path = name.folder + result.file;
+    switch (result.status) {
+        case FileSetStatus::changed:
+            return true;
+        case FileSetStatus::not_regular:
+            err << "kvtool: " << path << ": not a regular file: left alone, nothing written\n";
+            break;
+        case FileSetStatus::cannot_create:
+            err << "kvtool: " << path << ": no new file can be made beside it, nothing written\n";
+            break;
+        case FileSetStatus::cannot_write:
+        case FileSetStatus::cannot_record:
+            err << "kvtool: " << path << ": cannot be written, nothing written\n";
+            break;
+        case FileSetStatus::left_to_settle:
+            err << "kvtool: " << path
+                << ": the change stopped part-way and is completed when the application is next "
+                   "opened\n";
+            break;
+    }
+    return false;
+}
+
+std::string bare_name(const ApplicationName& name, const std::string& path) {
+    return path.substr(name.folder.size());
 }
 
 }  // namespace vod::kvtool

@@ -5,10 +5,13 @@
 // the designer finds them.
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "os/file_set_change.hpp"
 #include "os/whole_file.hpp"
 
 namespace vod::kvtool {
@@ -32,6 +35,7 @@ struct ApplicationFile {
 
 struct ApplicationFiles {
     ApplicationName name;
+    SettleResult settled;       // what settling found before the files were read
     ApplicationFile items;      // ID.kvv
     ApplicationFile hierarchy;  // ID.kvh
 };
@@ -40,6 +44,22 @@ struct ApplicationFiles {
 // written.
 std::string application_file_path(const ApplicationName& name, const std::string& extension);
 
+// Settles the application (context/application_change.hpp), then reads
+// both files.
 ApplicationFiles read_application_files(const ApplicationName& name);
+
+// A line for the error stream about what settling did, or "" when there is
+// nothing to say.
+std::string settle_note(const ApplicationName& name, const SettleResult& settled);
+
+// Changes the entries (bare names in the application's folder) together
+// (os/file_set_change.hpp); false, with the reason on `err`, when they are
+// not all changed.
+bool change_application_files(const ApplicationName& name, std::span<const FileSetEntry> entries,
+                              std::ostream& err);
+
+// The bare name of one of the application's files (its path without the
+// folder).
+std::string bare_name(const ApplicationName& name, const std::string& path);
 
 }  // namespace vod::kvtool

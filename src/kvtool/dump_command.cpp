@@ -27,6 +27,8 @@ ExitStatus dump_command(const Arguments& args, std::ostream& out, std::ostream& 
         return ExitStatus::usage;
     }
     const ApplicationFiles files = read_application_files(*name);
+    if (const std::string note = settle_note(files.name, files.settled); !note.empty())
+        err << note << "\n";
     TextFormFiles form;
     form.id = name->id;
     form.items_name = files.items.path;

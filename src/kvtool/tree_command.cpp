@@ -55,6 +55,8 @@ ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& 
         return ExitStatus::usage;
     }
     const ApplicationFiles files = read_application_files(*name);
+    if (const std::string note = settle_note(files.name, files.settled); !note.empty())
+        err << note << "\n";
     for (const ApplicationFile* f : {&files.items, &files.hierarchy})
         if (f->status != ReadStatus::read && f->status != ReadStatus::missing) {
             err << "kvtool: " << f->path << ": " << read_status_text(f->status) << "\n";

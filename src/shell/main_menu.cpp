@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "context/application_change.hpp"
 #include "context/hierarchy_file.hpp"
 #include "context/item_file.hpp"
 #include "driver/keys.hpp"
@@ -100,6 +101,9 @@ void main_menu(Designer& d) {
     d.item_file_name = d.application_id + ".kvv";
     d.hierarchy_file_name = d.application_id + ".kvh";
     d.application_file_name = d.application_id + ".kvs";
+    // A change a killed run left half made (kvtool's) is settled before the
+    // files are opened, so that the designer works on a pair.
+    (void)settle_application("", d.application_id);
     if (!open_application_files(d)) return;
 
     d.items_present = any_live_item(d);
