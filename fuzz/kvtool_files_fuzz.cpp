@@ -100,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(repaired.hierarchy.size() == hierarchy.size() - hierarchy.size() % 340);
     check(only_mended_bytes_changed(items, repaired.items, 228, {{222, 226}}));
     check(only_mended_bytes_changed(hierarchy, repaired.hierarchy, 340, {{0, 102}, {210, 218}}));
-    check(kv::repair_application(repaired.items, repaired.hierarchy).changes.empty());
+    // One run leaves nothing that a second would change, not a byte.
+    const kv::RepairResult again = kv::repair_application(repaired.items, repaired.hierarchy);
+    check(again.changes.empty());
+    check(again.items == repaired.items && again.hierarchy == repaired.hierarchy);
+    // The repair's counts are the check's: a live record with a damaged key
+    // still names its item.
+    for (const kv::Finding& f : after.findings) check(f.kind != kv::FindingKind::reference_count);
     return 0;
 }
