@@ -268,8 +268,8 @@ TEST(KvtoolRepair, OneRunLeavesNothingForASecond) {
     f.hierarchy = hierarchy_file({{"1", menu}, {"3", 1}, {unterminated, 1, true}});
     const RepairResult first = repair_application(f.items, f.hierarchy);
     EXPECT_EQ(stored_keys(first.hierarchy)[1], "2");
-    EXPECT_TRUE(std::equal(f.hierarchy.begin() + 680, f.hierarchy.end(),
-                           first.hierarchy.begin() + 680))
+    EXPECT_TRUE(
+        std::equal(f.hierarchy.begin() + 680, f.hierarchy.end(), first.hierarchy.begin() + 680))
         << "the record with no terminator was changed";
     const RepairResult second = repair_application(first.items, first.hierarchy);
     EXPECT_TRUE(second.changes.empty()) << change_line(second.changes[0], "I", "H");
