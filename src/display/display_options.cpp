@@ -1,5 +1,7 @@
 #include "display/display_options.hpp"
 
+#include "os/application_id.hpp"
+
 #include <charconv>
 
 namespace vod {
@@ -24,17 +26,6 @@ bool parse_display(const std::string& text, DisplayKind& kind) {
         kind = DisplayKind::headless;
     else
         return false;
-    return true;
-}
-
-// An application ID: 1 to 8 characters, none of them a blank or a folder
-// separator (it names files of the current directory).
-bool valid_application_id(const std::string& id) {
-    if (id.empty() || id.size() > 8) return false;
-    for (char c : id)
-        if (c == ' ' || c == '\t' || c == '/' || c == '\\' || c == ':' ||
-            static_cast<unsigned char>(c) < 0x20)
-            return false;
     return true;
 }
 
@@ -95,8 +86,9 @@ std::optional<DisplayOptions> parse_display_options(const std::vector<std::strin
         } else if (a == "--play") {
             std::optional<std::string> id;
             if (!value(id)) return std::nullopt;
-            if (!valid_application_id(*id)) {
-                error = "vod: --play takes an application ID of 1 to 8 characters, not " + *id;
+            if (const IdRefusal refusal = application_id_refusal(*id); refusal != IdRefusal::none) {
+                error = "vod: --play takes an application ID: " + *id + " " +
+                        id_refusal_reason(refusal);
                 return std::nullopt;
             }
             o.play = true;

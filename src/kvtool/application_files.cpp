@@ -1,19 +1,20 @@
 #include "kvtool/application_files.hpp"
 
 #include "context/application_change.hpp"
+#include "os/application_id.hpp"
 #include "os/directory.hpp"
 
 #include <ostream>
 
 namespace vod::kvtool {
 
-bool valid_application_id(const std::string& id) {
-    if (id.empty() || id == "." || id == "..") return false;
-    for (const char c : id) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || u <= 0x20 || u == 0x7F) return false;
-    }
-    return true;
+std::string application_name_problem(const std::string& argument) {
+    const std::size_t slash = argument.rfind('/');
+    const std::string id = slash == std::string::npos ? argument : argument.substr(slash + 1);
+    if (id == "." || id == "..") return id + " names a folder, not an application";
+    const IdRefusal refusal = application_id_refusal(id);
+    if (refusal == IdRefusal::none) return "";
+    return "the application ID " + id + " " + id_refusal_reason(refusal);
 }
 
 std::optional<ApplicationName> parse_application_name(const std::string& argument) {
@@ -25,8 +26,7 @@ std::optional<ApplicationName> parse_application_name(const std::string& argumen
     } else {
         name.id = argument;
     }
-    if (argument.find('\0') != std::string::npos || !valid_application_id(name.id))
-        return std::nullopt;
+    if (!application_name_problem(argument).empty()) return std::nullopt;
     return name;
 }
 

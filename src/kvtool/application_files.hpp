@@ -21,11 +21,11 @@ struct ApplicationName {
     std::string id;
 };
 
-// Splits [DIR/]ID; none when the ID is empty, ".", ".." or holds a NUL.
+// Splits [DIR/]ID; none when the ID breaks the rule of os/application_id.hpp
+// or is "." or "..".
 std::optional<ApplicationName> parse_application_name(const std::string& argument);
-// Whether the text is an ID the files can be named after (no "/", no blank
-// or control character, not "." or "..").
-bool valid_application_id(const std::string& id);
+// What is wrong with the ID of [DIR/]ID, for a message; "" when nothing is.
+std::string application_name_problem(const std::string& argument);
 
 struct ApplicationFile {
     std::string path;  // as found, or the name it would have

@@ -82,7 +82,9 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
     }
     const auto name = parse_application_name(application);
     if (!name) {
-        err << "kvtool check: name an application as [DIR/]ID\n" << kvtool_help("check");
+        err << "kvtool check: name an application as [DIR/]ID"
+            << (application.empty() ? "" : ": " + application_name_problem(application)) << "\n"
+            << kvtool_help("check");
         return ExitStatus::usage;
     }
     const ApplicationFiles files = read_application_files(*name);

@@ -23,7 +23,9 @@ ExitStatus dump_command(const Arguments& args, std::ostream& out, std::ostream& 
     }
     const auto name = parse_application_name(application);
     if (!name) {
-        err << "kvtool dump: name an application as [DIR/]ID\n" << kvtool_help("dump");
+        err << "kvtool dump: name an application as [DIR/]ID"
+            << (application.empty() ? "" : ": " + application_name_problem(application)) << "\n"
+            << kvtool_help("dump");
         return ExitStatus::usage;
     }
     const ApplicationFiles files = read_application_files(*name);

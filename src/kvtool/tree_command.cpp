@@ -51,7 +51,9 @@ ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& 
     }
     const auto name = parse_application_name(application);
     if (!name) {
-        err << "kvtool tree: name an application as [DIR/]ID\n" << kvtool_help("tree");
+        err << "kvtool tree: name an application as [DIR/]ID"
+            << (application.empty() ? "" : ": " + application_name_problem(application)) << "\n"
+            << kvtool_help("tree");
         return ExitStatus::usage;
     }
     const ApplicationFiles files = read_application_files(*name);

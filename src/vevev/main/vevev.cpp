@@ -17,6 +17,7 @@
 #include "display/window_backend.hpp"
 #include "driver/font.hpp"
 #include "kvtool/application_files.hpp"
+#include "os/application_id.hpp"
 #include "os/memory.hpp"
 #include "os/process.hpp"
 #include "vevev/generation_run.hpp"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
             ids.push_back(a);
     }
     const std::string id = ids.size() == 1 ? ids.front() : std::string();
-    if (options->help || id.empty() || id.size() > 8 || !kvtool::valid_application_id(id)) {
+    if (options->help || !vod::valid_application_id(id)) {
         std::cerr << usage;
         return options->help ? 0 : 2;
     }
