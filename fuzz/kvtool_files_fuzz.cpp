@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kv::CheckReport before = kv::check_application(items, hierarchy);
     const kv::HierarchyTree tree = kv::build_tree(items, hierarchy);
     kv::tree_text(tree, "FUZZ");
-    kv::tree_html(tree, "FUZZ", [](const std::string&) { return std::nullopt; });
+    kv::tree_html(tree, "FUZZ", [](const std::string&) { return kv::FoundPicture{}; });
 
     const kv::RepairResult repaired = kv::repair_application(items, hierarchy);
     const kv::CheckReport after = kv::check_application(repaired.items, repaired.hierarchy);

@@ -3,8 +3,8 @@
 // current folder (ID.kvv, ID.kvh, ID.kvs): 1 to 8 characters, none of them a
 // space, a path separator ("/" or "\", which would take the files out of
 // the folder), or a control character. Any other character is kept as it
-// is, ":" and "*" included: the files are named by the ID as typed. The designer's selection, its command line, the player, the
-// generator and kvtool all keep it.
+// is, ":" and "*" included: the files are named by the ID as typed. The designer's selection, its
+// command line, the player, the generator and kvtool all keep it.
 
 #include <string_view>
 
