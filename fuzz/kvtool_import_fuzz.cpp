@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "formats/ega_colours.hpp"
+#include "formats/pcx_writer.hpp"
 #include "kvtool/dithering.hpp"
-#include "kvtool/ega_colours.hpp"
 #include "kvtool/picture_fit.hpp"
 #include "kvtool/shown_picture.hpp"
-#include "viewer/pcx_writer.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace kv = vod::kvtool;
