@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
+#include "formats/item_path.hpp"
 #include "kvtool/tree_text.hpp"
-#include "viewer/item_path.hpp"
 
 namespace vod::kvtool {
 namespace {
