@@ -1,7 +1,7 @@
 // kvtool on damaged application files, in memory. The first two bytes say
 // where the item file ends and the hierarchy file begins; a few bits of the
 // third make the hierarchy's records look like records (node keys of a few
-// digits, deleted marks) so that trees, gaps and duplicates come up often.
+// digits, deleted marks, keys that fill their field) so that trees, gaps and duplicates come up often.
 //
 // Checked: the text form gives back both files byte for byte; the check and
 // the tree run; the repair leaves no repairable finding, never more
@@ -40,6 +40,11 @@ void shape_keys(Bytes& h, std::uint8_t how) {
         if (how & 4)
             std::fill(h.begin() + static_cast<long>(at + 106),
                       h.begin() + static_cast<long>(at + 218), 0);
+        // Now and then a key of digits that fills its 102 bytes, with no
+        // terminator: damaged to the check, a long node key to the designer.
+        if ((how & 8) && h[at + 3] % 4 == 0)
+            for (std::size_t i = 1; i < 102; ++i)
+                h[at + i] = static_cast<std::uint8_t>("123"[h[at + 105] % 3]);
     }
 }
 
