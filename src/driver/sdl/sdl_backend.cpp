@@ -94,6 +94,16 @@ bool SdlBackend::open(std::string& error) {
         return false;
     }
     video_started_ = true;
+    // With no display to reach, SDL falls back on a driver that draws into
+    // memory, where nobody sees the window and no key ever comes. Unless
+    // one was asked for by name, that is no window at all.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driver_name = driver != nullptr ? driver : "";
+    if ((driver_name == "offscreen" || driver_name == "dummy") &&
+        SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        error = "cannot open a window: no display was found";
+        return false;
+    }
     window_ = SDL_CreateWindow("vod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {

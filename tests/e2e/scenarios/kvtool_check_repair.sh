@@ -202,7 +202,7 @@ for args in "check" "check a b" "check --fix A" "frobnicate A" "check ../.."; do
     "$kvtool" $args > /dev/null 2>&1 || status=$?
     [ "$status" = 2 ] || fail "kvtool $args exited $status"
 done
-"$kvtool" --help | grep -qF "kvtool check [--repair] [DIR/]ID" || fail "no help"
+"$kvtool" --help | grep -qF "kvtool check [-r|--repair] [DIR/]ID" || fail "no help"
 "$kvtool" check --help | grep -qF -- "--repair" || fail "no help for check"
 status=0
 "$kvtool" check NONE > none.out 2>&1 || status=$?
