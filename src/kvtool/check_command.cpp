@@ -4,6 +4,7 @@
 #include "kvtool/application_files.hpp"
 #include "kvtool/check.hpp"
 #include "kvtool/commands.hpp"
+#include "kvtool/palette_notes.hpp"
 #include "kvtool/repair.hpp"
 
 namespace vod::kvtool {
@@ -85,6 +86,8 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
     const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
     for (const Finding& f : report.findings)
         out << finding_line(f, files.items.path, files.hierarchy.path) << "\n";
+    for (const PaletteNote& note : palette_notes(files.items.bytes))
+        out << palette_note_line(note, files.items.path) << "\n";
     if (mend) return repair(files, out, err);
     if (report.findings.empty()) {
         out << name->id << ": no damage found\n";

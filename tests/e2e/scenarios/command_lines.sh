@@ -81,3 +81,6 @@ cmp -s page.html page2.html || fail "kvtool tree --html=FILE differs from --html
 cp DEMO.kvv ./-x.kvv
 cp DEMO.kvh ./-x.kvh
 "$bin/kvtool" check -- -x > out.txt || fail "kvtool check -- -x: $(cat out.txt)"
+# The demo names its pictures so that their palettes apply: no note.
+"$bin/kvtool" check DEMO > out.txt || fail "kvtool check DEMO: $(cat out.txt)"
+! grep -q "^note:" out.txt || fail "the demo's pictures lose their palettes: $(cat out.txt)"
