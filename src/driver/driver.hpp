@@ -171,6 +171,10 @@ public:
 
     // --- controls --------------------------------------------------------
     void draw_button(int row, int col, std::string_view caption, int width_cols);  // C2h
+    // The same, with the caption's character at `marked` (0-based) in the
+    // marking colour: the key that works the button. It keeps its own
+    // colour pair when the button takes or loses the focus.
+    void draw_marked_button(int row, int col, std::string_view caption, int width_cols, int marked);
     // BDh: edits `text` in place, at most last_col - first_col characters.
     EntryResult line_entry(int row, int first_col, int last_col, std::string& text,
                            int style_dh = 0, int style_dl = 3);
