@@ -234,6 +234,9 @@ public:
     // call to the second, which shows the screen again as it was.
     void lend_display();
     void take_display_back();
+    // While the display is lent: waits at most timeout_ms for the user to
+    // ask that the other program be ended (the window closed, or Ctrl+C).
+    bool interrupt_requested(int timeout_ms);
 
     // --- for backends and tests --------------------------------------------
     const Framebuffer& framebuffer() const;
