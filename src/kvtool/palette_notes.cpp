@@ -4,8 +4,8 @@
 #include <array>
 
 #include "context/item_record.hpp"
+#include "formats/item_path.hpp"
 #include "kvtool/text_escape.hpp"
-#include "viewer/item_path.hpp"
 
 namespace vod::kvtool {
 
