@@ -10,7 +10,10 @@ source "$VOD_E2E_DIR/player_lib.sh"
 cat > stuck.sh <<'END'
 #!/bin/sh
 echo $$ > stuck.pid
-while :; do sleep 1; done
+# Never ending as far as the player can tell; a test that goes wrong does
+# not leave it behind for ever.
+i=0
+while [ $i -lt 90 ]; do sleep 1; i=$((i + 1)); done
 END
 chmod +x stuck.sh
 app_files DEMO <<'END'
