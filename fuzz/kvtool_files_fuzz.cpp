@@ -1,7 +1,8 @@
 // kvtool on damaged application files, in memory. The first two bytes say
 // where the item file ends and the hierarchy file begins; a few bits of the
 // third make the hierarchy's records look like records (node keys of a few
-// digits, deleted marks, keys that fill their field) so that trees, gaps and duplicates come up often.
+// digits, deleted marks, keys that fill their field) so that trees, gaps and duplicates come up
+// often.
 //
 // Checked: the text form gives back both files byte for byte; the check and
 // the tree run; the repair leaves no repairable finding, never more
