@@ -5,6 +5,7 @@
 #include "kvtool/check.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/repair.hpp"
+#include "kvtool/writer_lock.hpp"
 
 namespace vod::kvtool {
 namespace {
@@ -83,6 +84,9 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
         err << "kvtool check: name an application as [DIR/]ID\n" << kvtool_help("check");
         return ExitStatus::usage;
     }
+    // A repair holds the writer lock from before its reading to its end.
+    ApplicationLock lock;
+    if (mend && !lock_for_writing(*name, lock, err)) return ExitStatus::found;
     const ApplicationFiles files = read_application_files(*name);
     if (!usable(files.items, err) || !usable(files.hierarchy, err)) return ExitStatus::found;
     if (files.items.status == ReadStatus::missing &&

@@ -97,10 +97,27 @@ void main_menu(Designer& d) {
                     {"Enter an ID for your application.", " ", "(Press ESCAPE to continue.)"});
         return;
     }
+    // One writer per application: the lock is taken before any file is
+    // opened and held until the designer leaves the application.
+    switch (d.application_lock.take("", d.application_id)) {
+        case LockStatus::held:
+            break;
+        case LockStatus::in_use:
+            message_box(screen, no_caller_buffer,
+                        {"This application is open in another", "designer.",
+                         "Press ESCAPE to reenter the application ID."});
+            return;
+        case LockStatus::cannot_lock:
+            reopen_failure_dialog(screen, ReopenKind::application);
+            return;
+    }
     d.item_file_name = d.application_id + ".kvv";
     d.hierarchy_file_name = d.application_id + ".kvh";
     d.application_file_name = d.application_id + ".kvs";
-    if (!open_application_files(d)) return;
+    if (!open_application_files(d)) {
+        d.application_lock.release();
+        return;
+    }
 
     d.items_present = any_live_item(d);
     d.hierarchy_present = any_live_node(d);
@@ -140,6 +157,7 @@ void main_menu(Designer& d) {
     }
     driver.close_window(main_menu_corners(g));
     if (d.close_application_streams() != 3) reopen_failure_dialog(screen, ReopenKind::close);
+    d.application_lock.release();
 }
 
 }  // namespace vod
