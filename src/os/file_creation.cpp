@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 
 #include "os/faults.hpp"
 
@@ -46,6 +49,46 @@ std::string replacement_target(const std::string& name) {
     char resolved[PATH_MAX];
     if (::realpath(name.c_str(), resolved) == nullptr) return name;
     return resolved;
+}
+
+namespace {
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
+
+// ".NAME.new-XXXXXX" for one of `names`.
+bool stale_replacement(std::string_view entry, const std::vector<std::string>& names) {
+    constexpr std::string_view middle = ".new-";
+    constexpr std::size_t random_part = 6;
+    if (entry.size() < 1 + middle.size() + random_part || entry[0] != '.') return false;
+    const std::string_view stem = entry.substr(1, entry.size() - 1 - middle.size() - random_part);
+    if (entry.substr(1 + stem.size(), middle.size()) != middle) return false;
+    for (const std::string& name : names)
+        if (same_ignoring_case(stem, name)) return true;
+    return false;
+}
+
+}  // namespace
+
+int remove_stale_replacements(const std::string& folder, const std::vector<std::string>& names) {
+    std::error_code ec;
+    const std::filesystem::path where = folder.empty() ? "." : folder;
+    int removed = 0;
+    for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        if (!stale_replacement(entry, names)) continue;
+        std::error_code kind_ec;
+        if (!it->is_regular_file(kind_ec) && !it->is_symlink(kind_ec)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
 }
 
 std::string folder_of(const std::string& path) {

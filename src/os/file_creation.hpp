@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vod {
 
@@ -40,6 +41,13 @@ std::string replacement_target(const std::string& name);
 // for reading and writing, with the permissions a new file gets. -1 with
 // errno on failure.
 int create_replacement_file(const std::string& target, std::string& name);
+
+// Removes the new versions of the files `names` (compared without regard
+// to case) that a writer killed before its rename left in `folder` ("" for
+// the current one): ".NAME.new-" and six characters. Only for a writer that
+// holds the application's lock, when no other writer can be using them.
+// Answers how many were removed.
+int remove_stale_replacements(const std::string& folder, const std::vector<std::string>& names);
 
 // The folder part of a path ("." for a bare name).
 std::string folder_of(const std::string& path);

@@ -11,6 +11,7 @@
 #include "hierarchy/hierarchy_editor.hpp"
 #include "items/add_editor.hpp"
 #include "items/browse_screen.hpp"
+#include "os/file_creation.hpp"
 #include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
 #include "screen/screen_wait.hpp"
@@ -114,6 +115,9 @@ void main_menu(Designer& d) {
     d.item_file_name = d.application_id + ".kvv";
     d.hierarchy_file_name = d.application_id + ".kvh";
     d.application_file_name = d.application_id + ".kvs";
+    // New versions a killed writer left behind go, now that no other
+    // writer can be making one.
+    remove_stale_replacements("", {d.item_file_name, d.hierarchy_file_name});
     if (!open_application_files(d)) {
         d.application_lock.release();
         return;

@@ -34,6 +34,7 @@ designer_ended() {
 kill_held_designer() {
     kill -KILL "$held_pid"
     local status=0
-    wait "$held_pid" || status=$?
+    # The shell's "Killed" goes nowhere.
+    { wait "$held_pid" || status=$?; } 2> /dev/null
     [ "$status" = 137 ] || fail "the held designer exited $status, expected to be killed"
 }

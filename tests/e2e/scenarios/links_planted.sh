@@ -20,6 +20,9 @@ mkdir outside
 printf 'precious\n' > outside/victim
 cp outside/victim victim.before
 ln -s outside/victim DEMO.kvh.new
+# What a designer killed during a replacement leaves; the next one to open
+# DEMO removes it.
+printf 'stale' > .DEMO.kvh.new-Ab12Cd
 
 script delete.vod <<END
 $open_hierarchy
@@ -38,7 +41,7 @@ cmp -s outside/victim victim.before || fail "the file the planted link names was
 [ -f DEMO.kvh ] && [ ! -L DEMO.kvh ] || fail "DEMO.kvh is no longer a file of its own"
 [ -L DEMO.kvh.new ] || fail "the planted link was replaced"
 python3 "$VOD_E2E_DIR/hierarchy_files.py" check DEMO.kvv DEMO.kvh || fail "counts after the deletion"
-[ -z "$(ls -A | grep '^\.DEMO\.kvh\.new-')" ] || fail "a new version was left beside DEMO.kvh"
+[ -z "$(ls -A | grep '^\.DEMO\.kvh\.new-')" ] || fail "new versions left beside DEMO.kvh: $(ls -A)"
 rm DEMO.kvh.new victim.before
 
 # A dangling DEMO.kvs: the access dialog, nothing made outside.
