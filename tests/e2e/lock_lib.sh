@@ -11,7 +11,7 @@
 
 hold_designer() {
     rm -f held.txt go
-    # No timeout needed: `hold` gives up by itself after a minute.
+    # No timeout needed: `hold` gives up by itself after 180 s.
     VOD_DISPLAY=headless "$VOD_BIN" --script "$1" > held.out 2> held.err &
     held_pid=$!
     local tries=0

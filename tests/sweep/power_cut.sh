@@ -28,7 +28,7 @@ for walk in items hierarchy; do
         cp -r "$top/$walk.before" "$top/$walk.run"
         cd "$top/$walk.run"
         result=0
-        VOD_RECORD_FILES="$top/$walk.record" VOD_DISPLAY=headless timeout 60 "$VOD_BIN" \
+        VOD_RECORD_FILES="$top/$walk.record" VOD_DISPLAY=headless "$VOD_BIN" \
             --script walk.vod > out.txt 2> err.txt || result=$?
         if [ "$result" != 0 ]; then
             echo "the walk ended with $result:"

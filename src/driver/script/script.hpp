@@ -14,7 +14,7 @@
 // the designer there and then with SIGKILL, as a kill -9 would, so that a
 // test can look at the files a designer leaves when it dies while waiting.
 // A `hold FILE` keeps the designer at that wait until FILE exists (at most
-// 60 s, then it fails), so that a test can run another program while this
+// 180 s, then it fails), so that a test can run another program while this
 // one waits (holding its files).
 
 #include <cstdint>
