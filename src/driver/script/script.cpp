@@ -526,7 +526,8 @@ void ScriptRunner::check(const ScriptCommand& c, const ScreenView& shown) {
             constexpr int polls = 180 * 50;
             std::error_code ec;
             for (int i = 0; !std::filesystem::exists(c.text, ec); ++i) {
-                if (i == polls) fail(c, c.text + " did not appear within 180 s", screen_rows(shown));
+                if (i == polls)
+                    fail(c, c.text + " did not appear within 180 s", screen_rows(shown));
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             break;
