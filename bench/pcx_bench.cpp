@@ -79,7 +79,7 @@ bool load_ours(const Picture& p, const vod::PcxScreen* screen) {
     const vod::PcxPicture picture = screen == nullptr ? vod::load_pcx_picture(source, 4)
                                                       : vod::load_pcx_picture(source, *screen);
     keep(picture.work);
-    return picture.code == vod::pcx_result::shown && stream.close() == vod::FileStatus::ok;
+    return picture.code == vod::PcxResult::shown && stream.close() == vod::FileStatus::ok;
 }
 
 bool load_sdl(const Picture& p) {

@@ -75,7 +75,7 @@ void screen_load_agrees(const std::uint8_t* data, std::size_t size) {
                                 static_cast<std::int8_t>(data[12])};
     vod::PcxMemorySource source({data, size});
     const vod::PcxPicture picture = vod::load_pcx_picture(source, screen);
-    check(picture.code == vod::pcx_result::shown);
+    check(picture.code == vod::PcxResult::shown);
     const vod::PcxLayout& l = picture.layout;
     const vod::PcxKept& k = l.kept;
     const std::vector<std::uint8_t> whole = vod::testing_support::reference_decode({data, size});

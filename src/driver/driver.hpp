@@ -78,12 +78,12 @@ struct Event {
     KeyPair key{};         // the hot key that ended it, as the keyboard sent it
 };
 
-struct EntryResult {
+struct [[nodiscard]] EntryResult {
     int length = 0;  // characters in the text
     int code = 0;    // scan code of the key, or the area code, that ended it
 };
 
-struct ListResult {
+struct [[nodiscard]] ListResult {
     int entry = 0;  // highlighted entry, from 1 (0 when the list is empty)
     int code = 0;   // scan code of the key, or the area code, that ended it
 };
@@ -93,7 +93,7 @@ struct ListResult {
 // was pressed outside every area), after which callers that want a key or
 // an area call again.
 enum class KeyResultKind : int { key = 0, area = 1, other = 2 };
-struct KeyResult {
+struct [[nodiscard]] KeyResult {
     KeyResultKind kind = KeyResultKind::key;
     std::uint8_t character = 0;
     std::uint8_t code = 0;

@@ -330,8 +330,9 @@ DefinitionResult DefinitionScreen::run() {
             case DefinitionAction::none:
                 break;
             case DefinitionAction::leave:
-                ends = buffers_ == start_ ||
-                       abandon_changes_confirmation(d_.screen, caller(block_)) == 1;
+                ends =
+                    buffers_ == start_ || abandon_changes_confirmation(d_.screen, caller(block_)) ==
+                                              AbandonAnswer::abandon;
                 if (ends) end_ = DefinitionEnd::left;
                 break;
             case DefinitionAction::save:

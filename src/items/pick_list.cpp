@@ -5,6 +5,7 @@
 #include <span>
 
 #include "context/item_file.hpp"
+#include "context/shown_fault.hpp"
 #include "items/item_bar.hpp"
 #include "screen/dialogs.hpp"
 #include "screen/list_window.hpp"
@@ -103,7 +104,7 @@ void pick_item(Designer& d, const BlockPtr& caller_buffer) {
     // Nothing is highlighted in an empty list.
     if (choice.picked) {
         const std::int32_t highlighted = entries.number_at(choice.entry);
-        if (highlighted != 0) read_item(d, highlighted, save);
+        if (highlighted != 0) fault_already_shown(read_item(d, highlighted, save));
     }
     driver.set_image_buffer(caller_buffer);
     save.reset();

@@ -330,7 +330,8 @@ const char* cookie_mode(const OpenMode& m) {
 Stream::Stream(StreamKind kind) : kind_(kind) {}
 
 Stream::~Stream() {
-    close();
+    // Nobody is left to tell; a caller that must know closes first.
+    (void)close();
 }
 
 FileStatus Stream::attach(std::unique_ptr<StreamChannel> channel, const char* mode) {
@@ -347,7 +348,9 @@ FileStatus Stream::attach(std::unique_ptr<StreamChannel> channel, const char* mo
 }
 
 FileStatus Stream::open(const std::string& name, const char* mode) {
-    close();
+    // The file open before is given up; a caller that must know how its
+    // close went closes it first.
+    (void)close();
     const OpenMode m = open_mode(mode);
     if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
         return FileStatus::access_error;
@@ -375,7 +378,8 @@ FileStatus Stream::open(const std::string& name, const char* mode) {
 }
 
 FileStatus Stream::open_memory(std::vector<std::uint8_t>& bytes, const char* mode) {
-    close();
+    // As in open.
+    (void)close();
     const OpenMode m = open_mode(mode);
     if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
         return FileStatus::access_error;

@@ -177,7 +177,7 @@ void reopen_failure_dialog(ScreenLayer& screen, ReopenKind kind) {
     screen.driver.close_box(message_box_geometry(g));
 }
 
-int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer) {
+AbandonAnswer abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer) {
     screen.clear_button_bar();
     BlockPtr block = open_standard_box(
         screen, buffer,
@@ -185,7 +185,7 @@ int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer
          "Press ESCAPE to return to previous screen."});
     // Without a box the changes are kept: staying is the answer that loses
     // nothing.
-    if (!block) return 0;
+    if (!block) return AbandonAnswer::stay;
     static constexpr BarButton buttons[] = {{"Continue", continue_code}, {" Escape ", escape_code}};
     // Enter must mean "stay" although "Continue" has the focus: listed as a
     // hot key it arrives as its own code instead of choosing the button.
@@ -193,11 +193,11 @@ int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer
     WaitSpec spec;
     spec.bar = buttons;
     spec.focus_first = true;
-    int answer = 0;
+    AbandonAnswer answer = AbandonAnswer::stay;
     for (;;) {
         const Command command = wait_for_command(screen, spec);
         if (command.code == continue_code) {
-            answer = 1;
+            answer = AbandonAnswer::abandon;
             break;
         }
         if (command.code == scan::escape || command.code == scan::enter ||

@@ -128,7 +128,7 @@ bool copies_verified(Designer& designer, const BlockPtr& buffer, const std::stri
 
 }  // namespace
 
-int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
+Derivation derive_application(Designer& designer, const BlockPtr& caller_buffer) {
     ScreenLayer& screen = designer.screen;
     Driver& d = designer.driver;
     const Geometry& g = screen.geometry;
@@ -136,17 +136,17 @@ int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
 
     if (target.empty()) {
         show(designer, caller_buffer, "Enter an ID for your derived application.");
-        return 0;
+        return Derivation::not_made;
     }
     if (id_taken(target)) {
         show(designer, caller_buffer, "This ID already exists.");
-        return 0;
+        return Derivation::not_made;
     }
 
     BlockPtr block = allocate_block(static_cast<std::size_t>(g.C - 10) * g.P * 40);
     if (!block) {
         out_of_memory_dialog(screen, caller(caller_buffer));
-        return 0;
+        return Derivation::not_made;
     }
     const int entry_row = g.R / 2 + 6;
     const CellBox box{g.R / 2 + 4, 5, g.C - 10, 5};
@@ -162,7 +162,7 @@ int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
     std::string source;
     bool field_mode = false;
     int pending = code_search;  // the applications list opens at once
-    int result = 0;
+    Derivation result = Derivation::not_made;
     for (bool done = false; !done;) {
         int code = pending;
         pending = 0;
@@ -197,7 +197,7 @@ int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
                 if (source_exists(designer, block, source) &&
                     copy_file_specifications(designer, block, source, target) &&
                     copies_verified(designer, block, source, target)) {
-                    result = 1;
+                    result = Derivation::made;
                     done = true;
                 }
                 break;

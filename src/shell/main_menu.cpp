@@ -51,7 +51,9 @@ bool open_application_files(Designer& d) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (files[i].stream.open(files[i].name, "a+b") != FileStatus::ok) {
             reopen_failure_dialog(d.screen, static_cast<ReopenKind>(i));
-            for (std::size_t j = 0; j < i; ++j) files[j].stream.close();
+            // Nothing was written to the ones opened before: their closes
+            // have nothing to lose.
+            for (std::size_t j = 0; j < i; ++j) (void)files[j].stream.close();
             return false;
         }
     }
@@ -102,8 +104,10 @@ void main_menu(Designer& d) {
     d.application_file_name = d.application_id + ".kvs";
     if (!open_application_files(d)) return;
 
-    d.items_present = any_live_item(d);
-    d.hierarchy_present = any_live_node(d);
+    // A file that cannot be read (its dialog shown) counts as one without
+    // live records, as it always has.
+    d.items_present = any_live_item(d).value_or(false);
+    d.hierarchy_present = any_live_node(d).value_or(false);
 
     open_menu_window(d);
     static constexpr BarButton escape_button[] = {{" Escape ", code_escape}};

@@ -176,7 +176,8 @@ void select_application(Designer& d) {
                 field_mode = true;
                 break;
             case code_derive:
-                if (!id_refused(d, d.application_id, id_box) && derive_application(d, id_box) == 1)
+                if (!id_refused(d, d.application_id, id_box) &&
+                    derive_application(d, id_box) == Derivation::made)
                     continue_pending = true;
                 break;
             case code_search:

@@ -144,7 +144,7 @@ struct BarUpdate {
     friend bool operator==(const BarUpdate&, const BarUpdate&) = default;
 };
 
-struct ScrollResult {
+struct [[nodiscard]] ScrollResult {
     ScreenUpdate screen = ScreenUpdate::none;
     BarUpdate vertical{};
     BarUpdate horizontal{};
