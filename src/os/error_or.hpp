@@ -22,6 +22,8 @@ template <typename E>
 struct Failure {
     E error;
 };
+template <typename E>
+Failure(E) -> Failure<E>;
 
 template <typename T, typename E>
 class [[nodiscard]] ErrorOr {
