@@ -14,9 +14,9 @@
 #include <cstring>
 #include <vector>
 
-#include "../tests/unit/pcx_reference.hpp"
 #include "formats/pcx_loader.hpp"
 #include "formats/pcx_run_length.hpp"
+#include "pcx_reference.hpp"
 
 namespace {
 

@@ -24,13 +24,14 @@ void confirm_and_delete(Designer& d, const BlockPtr& caller_buffer) {
     driver.set_image_buffer(save);
     const CellBox box = message_box_geometry(g);
     driver.open_message_box(box);
-    driver.write_text(g.R / 2 - 2, 23, "Do you wish to delete this item?");
-    driver.write_text(g.R / 2 - 1, 23, " ");
-    driver.write_text(g.R / 2, 23, " ");
+    driver.write_text(g.middle_row() - 2, 23, "Do you wish to delete this item?");
+    driver.write_text(g.middle_row() - 1, 23, " ");
+    driver.write_text(g.middle_row(), 23, " ");
 
     // The area of "  Yes   " covers its own cells.
-    const int yes_col = g.C / 2 - (w + 2) / 2;
-    const YesButton yes{g.R / 2 + 1, yes_col, yes_col + w, g.R / 2 + 2, item_code::yes};
+    const int yes_col = g.middle_col() - (w + 2) / 2;
+    const YesButton yes{g.middle_row() + 1, yes_col, yes_col + w, g.middle_row() + 2,
+                        item_code::yes};
     if (ask_yes_or_escape(screen, yes, item_code::escape) == QuestionAnswer::yes)
         // A record that could not be written keeps its deleted bit clear,
         // and the caller sees the item still live.

@@ -65,16 +65,16 @@ FileTexts file_texts(FileKind kind) {
 }  // namespace
 
 CellBox message_box_geometry(const Geometry& g) {
-    return CellBox{g.R / 2 - 3, 13, g.C - 26, 7};
+    return CellBox{g.middle_row() - 3, 13, g.C - 26, 7};
 }
 
 void open_box_with_lines(ScreenLayer& screen, const BlockPtr& block, const MessageLines& lines) {
     const Geometry& g = screen.geometry;
     screen.driver.set_image_buffer(block);
     screen.driver.open_message_box(message_box_geometry(g));
-    screen.driver.write_text(g.R / 2 - 1, 23, lines.first);
-    screen.driver.write_text(g.R / 2, 23, lines.second);
-    screen.driver.write_text(g.R / 2 + 1, 23, lines.third);
+    screen.driver.write_text(g.middle_row() - 1, 23, lines.first);
+    screen.driver.write_text(g.middle_row(), 23, lines.second);
+    screen.driver.write_text(g.middle_row() + 1, 23, lines.third);
 }
 
 void run_escape_button(ScreenLayer& screen, EscapeCloses closes) {

@@ -24,6 +24,10 @@ struct Geometry {
     int W = 0;  // width in pixels
     int H = 0;  // height in pixels
     int P = 0;  // bit planes
+
+    // Message boxes and dialogs are placed from the screen's middle.
+    int middle_row() const { return R / 2; }
+    int middle_col() const { return C / 2; }
 };
 
 // One button of a bottom bar: its caption (exactly `button width`

@@ -89,9 +89,9 @@ bool copy_file_specifications(Designer& designer, const BlockPtr& buffer, const 
     const CellBox box = message_box_geometry(g);
     d.set_image_buffer(block);
     d.open_notice_box(box);
-    d.write_text(g.R / 2 - 1, 23, "Copying file specifications.");
-    d.write_text(g.R / 2, 23, " ");
-    d.write_text(g.R / 2 + 1, 23, "Please wait.");
+    d.write_text(g.middle_row() - 1, 23, "Copying file specifications.");
+    d.write_text(g.middle_row(), 23, " ");
+    d.write_text(g.middle_row() + 1, 23, "Please wait.");
 
     if (!valid_file_name_id(source) || !valid_file_name_id(target)) {
         d.close_box(box);
@@ -107,9 +107,9 @@ bool copy_file_specifications(Designer& designer, const BlockPtr& buffer, const 
         // With no interpreter to start, the only failure left is the copy
         // itself; it is reported in the same box.
         d.open_message_box(box);
-        d.write_text(g.R / 2 - 1, 23, unable_to_copy);
-        d.write_text(g.R / 2, 23, " ");
-        d.write_text(g.R / 2 + 1, 23, press_escape);
+        d.write_text(g.middle_row() - 1, 23, unable_to_copy);
+        d.write_text(g.middle_row(), 23, " ");
+        d.write_text(g.middle_row() + 1, 23, press_escape);
         run_escape_button(screen);
         d.close_box(box);
     }
@@ -148,8 +148,8 @@ Derivation derive_application(Designer& designer, const BlockPtr& caller_buffer)
         out_of_memory_dialog(screen, caller(caller_buffer));
         return Derivation::not_made;
     }
-    const int entry_row = g.R / 2 + 6;
-    const CellBox box{g.R / 2 + 4, 5, g.C - 10, 5};
+    const int entry_row = g.middle_row() + 6;
+    const CellBox box{g.middle_row() + 4, 5, g.C - 10, 5};
     const PixelRect entry_frame{screen.pixel(26) - 1, screen.pixel(entry_row) - 2,
                                 screen.pixel(35) + 1, screen.pixel(entry_row + 1) + 1};
     d.set_image_buffer(block);

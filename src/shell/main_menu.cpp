@@ -86,7 +86,7 @@ void run_work_area(Designer& d, std::uint8_t code) {
 }  // namespace
 
 CellCorners main_menu_corners(const Geometry& g) {
-    return CellCorners{1, 4, std::max(g.R / 2, 17), g.C / 3 + 3};
+    return CellCorners{1, 4, std::max(g.middle_row(), 17), g.C / 3 + 3};
 }
 
 void main_menu(Designer& d) {
