@@ -37,6 +37,9 @@ struct BarButton {
     std::uint8_t code = 0;
 };
 
+// What set palette did, with the codes it has always answered.
+enum class [[nodiscard]] PaletteResult : int{set = 0, unsupported_adapter = -7};
+
 class ScreenLayer {
 public:
     explicit ScreenLayer(Driver& driver);
@@ -91,8 +94,9 @@ public:
     int bar_column(int n, int k) const;  // start column of button k (1..n)
 
     // --- palette ----------------------------------------------------------
-    // 16 RGB triples. Returns 0, or -7 for an unsupported adapter.
-    int set_palette(std::span<const std::uint8_t, 48> rgb);
+    // 16 RGB triples; an adapter without a programmable palette keeps the
+    // one in force.
+    PaletteResult set_palette(std::span<const std::uint8_t, 48> rgb);
     void reset_palette();
 
     // --- scroll bars ------------------------------------------------------

@@ -108,7 +108,7 @@ TEST_F(ScreenLayerTest, BarButtonsAreRightAligned) {
 TEST_F(ScreenLayerTest, PaletteIsLoadedAndResetByTheModeSet) {
     std::array<std::uint8_t, 48> rgb{};
     rgb[3] = 255;  // entry 1: red
-    EXPECT_EQ(screen.set_palette(rgb), 0);
+    EXPECT_EQ(screen.set_palette(rgb), PaletteResult::set);
     EXPECT_EQ(driver.palette()[1], 0x24);
     EXPECT_EQ(driver.palette()[0], 0x00);
     screen.reset_palette();
