@@ -18,8 +18,9 @@
 
 namespace vod {
 
-// The designer's own colour settings and mode byte.
-inline constexpr ColourSettings designer_colours{1, 0, 1, 0, 2, 1, 0, 9};
+// The designer's own colour settings (its screen on blue) and mode byte.
+inline constexpr ColourSettings designer_colours =
+    with_screen_attribute(start_colours, blue_screen_bright_text);
 inline constexpr std::uint8_t designer_mode_byte = 0;
 
 struct Designer {

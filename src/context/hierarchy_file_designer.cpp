@@ -7,6 +7,7 @@
 
 #include "context/hierarchy_file.hpp"
 #include "context/item_file.hpp"
+#include "context/shown_fault.hpp"
 
 namespace vod {
 namespace {
@@ -23,7 +24,7 @@ HierarchyFile file_of(Designer& d) {
 // The node is in the file whatever the sync answers; a failure shows its
 // write error.
 void sync_hierarchy_file(Designer& d, const BlockPtr& buffer) {
-    shown(d, buffer, d.hierarchy_stream.sync_data());
+    fault_already_shown(shown(d, buffer, d.hierarchy_stream.sync_data()));
 }
 
 bool slot_in_table(int slot) {
@@ -59,10 +60,10 @@ FileStatus read_hierarchy_record(Designer& designer, HierarchyRecord& record,
     return shown(designer, buffer, file_of(designer).read_next(record));
 }
 
-bool any_live_node(Designer& designer, const BlockPtr& buffer) {
-    if (!designer.hierarchy_stream.is_open()) return false;
-    bool any = false;
-    shown(designer, buffer, file_of(designer).any_live_node(designer.calling_item_record, any));
+ErrorOr<bool, FileStatus> any_live_node(Designer& designer, const BlockPtr& buffer) {
+    if (!designer.hierarchy_stream.is_open()) return Failure{FileStatus::not_open};
+    ErrorOr<bool, FileStatus> any = file_of(designer).any_live_node(designer.calling_item_record);
+    if (!any) show_hierarchy_file_fault(designer.screen, caller(buffer), any.error());
     return any;
 }
 
@@ -73,9 +74,13 @@ void clear_called_items(Designer& designer) {
 int load_called_items(Designer& designer, const BlockPtr& buffer) {
     CalledItems called;
     clear_called_items(called.table);
+    // After a fault (its dialog shown) the table holds the slots read before
+    // it; a slot that looks free is checked against the file again when it
+    // is stored.
     if (designer.hierarchy_stream.is_open())
-        shown(designer, buffer,
-              file_of(designer).load_called_items(designer.calling_item_record.key, called));
+        fault_already_shown(
+            shown(designer, buffer,
+                  file_of(designer).load_called_items(designer.calling_item_record.key, called)));
     designer.called_item_table = called.table;
     return called.count;
 }
@@ -83,7 +88,9 @@ int load_called_items(Designer& designer, const BlockPtr& buffer) {
 bool find_hierarchy_record(Designer& designer, std::string_view key, const BlockPtr& buffer) {
     if (!designer.hierarchy_stream.is_open()) return false;
     std::optional<FoundRecord> found;
-    shown(designer, buffer, file_of(designer).find_hierarchy_record(key, found));
+    // A fault (its dialog shown) finds nothing, as a missing record does.
+    fault_already_shown(
+        shown(designer, buffer, file_of(designer).find_hierarchy_record(key, found)));
     if (!found) return false;
     designer.calling_item_record = std::move(found->record);
     return true;

@@ -19,8 +19,8 @@ PictureFormat picture_format(std::span<const std::uint8_t> bytes);
 // Pictures larger than this are refused before they are decoded.
 inline constexpr long long max_picture_pixels = 64LL * 1024 * 1024;
 
-enum class DecodeStatus { decoded, unknown_format, too_large, damaged };
-struct DecodedPicture {
+enum class [[nodiscard]] DecodeStatus{decoded, unknown_format, too_large, damaged};
+struct [[nodiscard]] DecodedPicture {
     DecodeStatus status = DecodeStatus::damaged;
     RgbPicture picture;
     std::string reason;  // the decoder's, when damaged

@@ -10,7 +10,7 @@
 
 namespace vod {
 
-enum class ReplaceStatus {
+enum class [[nodiscard]] ReplaceStatus{
     replaced,
     rename_failed,  // the old file is unchanged; `from` is still there
     not_synced,     // renamed, but the folder could not be pushed to the disk

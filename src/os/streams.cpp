@@ -360,7 +360,8 @@ const char* cookie_mode(const OpenMode& m) {
 Stream::Stream(StreamKind kind) : kind_(kind) {}
 
 Stream::~Stream() {
-    close();
+    // Nobody is left to tell; a caller that must know closes first.
+    (void)close();
 }
 
 FileStatus Stream::attach(std::unique_ptr<StreamChannel> channel, const char* mode) {
@@ -377,7 +378,9 @@ FileStatus Stream::attach(std::unique_ptr<StreamChannel> channel, const char* mo
 }
 
 FileStatus Stream::open(const std::string& name, const char* mode) {
-    close();
+    // The file open before is given up; a caller that must know how its
+    // close went closes it first.
+    (void)close();
     const OpenMode m = open_mode(mode);
     if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
         return FileStatus::access_error;
@@ -425,7 +428,8 @@ FileStatus Stream::open(const std::string& name, const char* mode) {
 }
 
 FileStatus Stream::open_memory(std::vector<std::uint8_t>& bytes, const char* mode) {
-    close();
+    // As in open.
+    (void)close();
     const OpenMode m = open_mode(mode);
     if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
         return FileStatus::access_error;
@@ -542,7 +546,8 @@ FileStatus Stream::truncate(std::int64_t length) {
 }
 
 FileStatus Stream::create_replacement(const std::string& target, std::string& name) {
-    close();
+    // As in open: a caller that must know how its close went closes first.
+    (void)close();
     if (planned_fault(kind_, FileOp::open) != FileFault::none) return FileStatus::access_error;
     const int fd = create_replacement_file(target, name);
     if (fd < 0) return FileStatus::access_error;

@@ -32,7 +32,7 @@
 
 namespace vod {
 
-enum class FileStatus : std::uint8_t {
+enum class [[nodiscard]] FileStatus : std::uint8_t{
     ok,
     end_of_file,   // a read found fewer bytes than asked, without an error
     read_error,    // a read failed (the stream's error indicator was set)
@@ -45,7 +45,7 @@ enum class FileStatus : std::uint8_t {
 enum class SeekFrom : std::uint8_t { start, current, end };
 
 // A byte count or position with the status of the operation that found it.
-struct FileExtent {
+struct [[nodiscard]] FileExtent {
     FileStatus status = FileStatus::ok;
     std::int64_t bytes = 0;
 };

@@ -16,14 +16,14 @@
 
 namespace vod {
 
-enum class ReadStatus { read, missing, not_regular, cannot_read };
-struct WholeFile {
+enum class [[nodiscard]] ReadStatus{read, missing, not_regular, cannot_read};
+struct [[nodiscard]] WholeFile {
     ReadStatus status = ReadStatus::missing;
     std::vector<std::uint8_t> bytes;
 };
 WholeFile read_whole_file(const std::string& path);
 
-enum class WriteStatus {
+enum class [[nodiscard]] WriteStatus{
     written,
     not_regular,     // the target exists and is not a regular file
     cannot_create,   // no file can be made beside it

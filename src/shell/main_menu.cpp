@@ -52,7 +52,9 @@ bool open_application_files(Designer& d) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (files[i].stream.open(files[i].name, "a+b") != FileStatus::ok) {
             reopen_failure_dialog(d.screen, static_cast<ReopenKind>(i));
-            for (std::size_t j = 0; j < i; ++j) files[j].stream.close();
+            // Nothing was written to the ones opened before: their closes
+            // have nothing to lose.
+            for (std::size_t j = 0; j < i; ++j) (void)files[j].stream.close();
             return false;
         }
     }
@@ -85,7 +87,7 @@ void run_work_area(Designer& d, std::uint8_t code) {
 }  // namespace
 
 CellCorners main_menu_corners(const Geometry& g) {
-    return CellCorners{1, 4, std::max(g.R / 2, 17), g.C / 3 + 3};
+    return CellCorners{1, 4, std::max(g.middle_row(), 17), g.C / 3 + 3};
 }
 
 void main_menu(Designer& d) {
@@ -123,8 +125,10 @@ void main_menu(Designer& d) {
         return;
     }
 
-    d.items_present = any_live_item(d);
-    d.hierarchy_present = any_live_node(d);
+    // A file that cannot be read (its dialog shown) counts as one without
+    // live records, as it always has.
+    d.items_present = any_live_item(d).value_or(false);
+    d.hierarchy_present = any_live_node(d).value_or(false);
     // The window tells which application is open, as long as it is.
     driver.set_display_title("vod \u2013 " + d.application_id);
 
