@@ -89,7 +89,7 @@ bool load_ours(const Picture& p, const vod::PcxScreen* screen) {
     const vod::PcxPicture picture = screen == nullptr ? vod::load_pcx_picture(source, 4)
                                                       : vod::load_pcx_picture(source, *screen);
     keep(picture.work);
-    return picture.code == vod::pcx_result::shown && stream.close() == vod::FileStatus::ok;
+    return picture.code == vod::PcxResult::shown && stream.close() == vod::FileStatus::ok;
 }
 
 // The picture's file operations while `load` runs.
@@ -140,7 +140,7 @@ bool same_path_as_the_program(const Picture& p, const vod::PcxScreen& screen) {
         return false;
     }
     const PictureOperations shown = picture_operations(
-        [&] { return vod::show_pcx_file(viewer.layer, p.path, 0, 0) == vod::pcx_result::shown; });
+        [&] { return vod::show_pcx_file(viewer.layer, p.path, 0, 0) == vod::PcxResult::shown; });
     const PictureOperations screen_load = picture_operations([&] { return load_ours(p, &screen); });
     const PictureOperations icon =
         picture_operations([&] { return vod::load_icon(p.path, 4, 4096, 4096).has_value(); });

@@ -96,10 +96,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 status = items.read_item(n, current);
                 break;
             case 1: {
-                vod::LiveRange range;
-                status = items.find_live_range(range);
-                check(range.first <= range.last);
-                check(range.first >= 0);
+                const auto range = items.find_live_range();
+                if (range) {
+                    check(range->first <= range->last);
+                    check(range->first >= 0);
+                } else {
+                    status = range.error();
+                }
                 break;
             }
             case 2:
@@ -111,9 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 check(current.live() || current.pack() == held.pack());
                 break;
             case 4: {
-                std::int32_t number = 0;
-                status = items.next_item_number(current, number);
-                check(number >= 1);
+                const auto number = items.next_item_number(current);
+                if (number)
+                    check(*number >= 1);
+                else
+                    status = number.error();
                 break;
             }
             case 5:
@@ -141,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 status = items.adjust_reference_count(n, ops.ConsumeBool() ? 1 : -1, current);
                 break;
             case 9: {
-                bool any = false;
-                status = items.any_live_item(current, any);
+                const auto any = items.any_live_item(current);
+                if (!any) status = any.error();
                 break;
             }
             default: {

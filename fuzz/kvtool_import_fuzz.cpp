@@ -1,6 +1,6 @@
 // kvtool import on damaged pictures: the decoder refuses them or gives a
 // picture, which (when small) is fitted, given its 16 colours, dithered and
-// written as a .PCX that the viewer's loader reads back at its size.
+// written as a .PCX that the picture loader reads back at its size.
 
 #include <cstdint>
 #include <cstdlib>

@@ -15,9 +15,9 @@
 #include <cstring>
 #include <vector>
 
-#include "../tests/unit/pcx_reference.hpp"
 #include "formats/pcx_loader.hpp"
 #include "formats/pcx_run_length.hpp"
+#include "pcx_reference.hpp"
 
 namespace {
 
@@ -77,7 +77,7 @@ void screen_load_agrees(const std::uint8_t* data, std::size_t size) {
                                 static_cast<std::int8_t>(data[12])};
     vod::PcxMemorySource source({data, size});
     const vod::PcxPicture picture = vod::load_pcx_picture(source, screen);
-    check(picture.code == vod::pcx_result::shown);
+    check(picture.code == vod::PcxResult::shown);
     const vod::PcxLayout& l = picture.layout;
     const vod::PcxKept& k = l.kept;
     const std::vector<std::uint8_t> whole = vod::testing_support::reference_decode({data, size});

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         vod::PcxMemorySource source({data, size});
         const vod::PcxPicture picture = vod::load_pcx_picture(source, 4);
-        if (picture.code == vod::pcx_result::shown) {
+        if (picture.code == vod::PcxResult::shown) {
             // Reordered lines hold the plain decoding's lines in plane order.
             const vod::PcxLayout& l = picture.layout;
             const std::vector<std::uint8_t> plain = plain_decode(data, size, l);
@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     vod::PcxMemorySource source({data, size});
-    const int code = vod::show_pcx_picture(screen, source, 0, 0, (size & 4) != 0);
-    check(code == vod::pcx_result::shown || code == vod::pcx_result::cannot_read ||
-          code == vod::pcx_result::no_memory);
+    const vod::PcxResult code = vod::show_pcx_picture(screen, source, 0, 0, (size & 4) != 0);
+    check(code == vod::PcxResult::shown || code == vod::PcxResult::cannot_read ||
+          code == vod::PcxResult::no_memory);
     return 0;
 }

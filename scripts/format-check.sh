@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a C++ file differs from what clang-format makes of it
-# (.clang-format at the top). `scripts/format-check.sh --fix` rewrites them.
+# (.clang-format at the top), or includes a header by a path that climbs
+# out of its folder (`#include "../`): a header is named from its layer's
+# include root. `scripts/format-check.sh --fix` rewrites the formatting.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -10,4 +12,8 @@ if [ "${1:-}" = "--fix" ]; then
     exit 0
 fi
 clang-format --dry-run --Werror "${files[@]}"
+if grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"\.\./' "${files[@]}"; then
+    echo "format: an include climbs out of its folder (name the header from its include root)" >&2
+    exit 1
+fi
 echo "format: ${#files[@]} files as clang-format has them"

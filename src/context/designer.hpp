@@ -11,14 +11,16 @@
 #include "context/hierarchy_record.hpp"
 #include "context/item_record.hpp"
 #include "driver/driver.hpp"
+#include "os/application_lock.hpp"
 #include "os/process.hpp"
 #include "os/streams.hpp"
 #include "screen/screen_layer.hpp"
 
 namespace vod {
 
-// The designer's own colour settings and mode byte.
-inline constexpr ColourSettings designer_colours{1, 0, 1, 0, 2, 1, 0, 9};
+// The designer's own colour settings (its screen on blue) and mode byte.
+inline constexpr ColourSettings designer_colours =
+    with_screen_attribute(start_colours, blue_screen_bright_text);
 inline constexpr std::uint8_t designer_mode_byte = 0;
 
 struct Designer {
@@ -42,6 +44,8 @@ struct Designer {
     Stream application_stream{StreamKind::application};
     bool items_present = false;
     bool hierarchy_present = false;
+    // Held from "Continue" until the designer leaves the application.
+    ApplicationLock application_lock;
 
     ItemRecord current_item_record{};
     HierarchyRecord calling_item_record{};

@@ -18,20 +18,20 @@ void start_designer_display(Designer& d) {
     Driver& driver = d.driver;
     if (!d.spawned) {
         driver.start_display();
-        driver.start_call_03(0);
+        driver.select_graphics_mode(0);
     }
     d.screen.query_geometry();
     d.saved_colours = driver.read_colours();
     d.saved_mode_byte = driver.read_mode_byte();
     if (!d.spawned) {
-        driver.start_call_27(0);
-        driver.start_call_2d(0, 0);
+        driver.reset_text_cursor(0);
+        driver.set_border_colour(0, 0);
     }
     d.screen.hand_hot_key_table();
     d.screen.register_pointing_areas();
     driver.input_start();
     d.screen.button_width = 8;
-    if (!d.spawned) driver.start_call_c7(0);
+    if (!d.spawned) driver.reset_pointer(0);
     driver.set_colours(designer_colours);
     driver.set_mode_byte(designer_mode_byte);
     driver.clear_rows(0);

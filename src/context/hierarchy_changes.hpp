@@ -26,7 +26,7 @@ struct RecordWrite {
     std::array<std::uint8_t, HierarchyRecord::size> bytes{};
 };
 
-enum class AppendStatus {
+enum class [[nodiscard]] AppendStatus{
     appended,
     nothing_pending,          // the slot holds no node (empty name, or no kind of node)
     no_such_slot,             // the slot is outside the 35
@@ -46,7 +46,7 @@ struct AppendPlan {
 AppendPlan plan_append_called_item(const HierarchyView& file, const HierarchyRecord& calling,
                                    const CalledItemTable& table, int slot);
 
-enum class RewriteStatus {
+enum class [[nodiscard]] RewriteStatus{
     rewritten,
     not_a_node,     // the slot's key is no node key, or it holds no kind of node
     record_missing  // no live record has the slot's key: nothing is written
@@ -68,7 +68,7 @@ RewritePlan plan_rewrite_called_item(const HierarchyView& file, const HierarchyR
 std::vector<RecordWrite> plan_clear_subitem_hotspots(const HierarchyView& file,
                                                      std::string_view node_key);
 
-enum class WriteOutcome { written, beyond_file };
+enum class [[nodiscard]] WriteOutcome{written, beyond_file};
 // Writes one planned record into a file held in memory: over a whole
 // record, or as a new one after the whole records (dropping a partial
 // record). A place beyond that is refused.

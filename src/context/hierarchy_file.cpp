@@ -25,17 +25,14 @@ FileStatus HierarchyFile::read_next(HierarchyRecord& record) {
     return status;
 }
 
-FileStatus HierarchyFile::any_live_node(HierarchyRecord& record, bool& any) {
-    any = false;
+ErrorOr<bool, FileStatus> HierarchyFile::any_live_node(HierarchyRecord& record) {
     FileStatus status = stream_.seek(0, SeekFrom::start);
     while (status == FileStatus::ok) {
         status = read_next(record);
-        if (status == FileStatus::ok && record.live()) {
-            any = true;
-            return FileStatus::ok;
-        }
+        if (status == FileStatus::ok && record.live()) return true;
     }
-    return status == FileStatus::end_of_file ? FileStatus::ok : status;
+    if (status == FileStatus::end_of_file) return false;
+    return Failure{status};
 }
 
 FileStatus HierarchyFile::scan(const RecordVisitor& visit, std::size_t* whole_records) {
@@ -165,7 +162,9 @@ FileStatus HierarchyFile::write_appended(const RecordWrite& write) {
     if (status == FileStatus::ok) status = stream_.write(write.bytes);
     if (status == FileStatus::ok) status = stream_.flush();
     if (status == FileStatus::ok) return FileStatus::ok;
-    stream_.truncate(boundary);
+    // The write's failure is what the caller hears; should the cut fail
+    // too, the partial record is one every scan passes over.
+    (void)stream_.truncate(boundary);
     return status == FileStatus::access_error ? status : FileStatus::write_error;
 }
 
@@ -184,10 +183,12 @@ FileStatus HierarchyFile::write_in_place(const RecordWrite& write) {
     status = stream_.write(write.bytes);
     if (status == FileStatus::ok) status = stream_.flush();
     if (status == FileStatus::ok) return FileStatus::ok;
-    // Part of the new bytes may be in the record: the old ones go back.
+    // Part of the new bytes may be in the record: the old ones go back, as
+    // far as the stream lets them; the write's failure is what the caller
+    // hears.
     if (stream_.seek(offset_of(write.place), SeekFrom::start) == FileStatus::ok &&
         stream_.write(old) == FileStatus::ok)
-        stream_.flush();
+        (void)stream_.flush();
     return FileStatus::write_error;
 }
 

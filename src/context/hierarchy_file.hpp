@@ -32,6 +32,7 @@
 #include "context/designer.hpp"
 #include "context/hierarchy_changes.hpp"
 #include "context/reference_counts.hpp"
+#include "os/error_or.hpp"
 #include "os/streams.hpp"
 #include "screen/dialogs.hpp"
 
@@ -47,9 +48,9 @@ public:
     // unless a whole record came (ok). end_of_file at the end of the file,
     // where a trailing part of a record is ignored.
     FileStatus read_next(HierarchyRecord& record);
-    // Reads records into `record` from the start until a live one
-    // (any = true).
-    FileStatus any_live_node(HierarchyRecord& record, bool& any);
+    // Reads records into `record` from the start until a live one: whether
+    // there is one.
+    ErrorOr<bool, FileStatus> any_live_node(HierarchyRecord& record);
 
     // Hands every whole record, from offset 0, to `visit` until it stops;
     // reads in blocks of hierarchy_block_size. `whole_records` (when given)
@@ -101,8 +102,9 @@ FileStatus reopen_hierarchy_file(Designer& designer, HierarchyFileMode mode);
 FileStatus read_hierarchy_record(Designer& designer, HierarchyRecord& record,
                                  const BlockPtr& buffer);
 
-// Whether the file holds a live node. Reads into the calling item record.
-bool any_live_node(Designer& designer, const BlockPtr& buffer = nullptr);
+// Whether the file holds a live node (not_open without a stream). Reads
+// into the calling item record.
+ErrorOr<bool, FileStatus> any_live_node(Designer& designer, const BlockPtr& buffer = nullptr);
 
 // Resets the 35 slots of the called item table.
 void clear_called_items(Designer& designer);
@@ -142,6 +144,12 @@ struct NodeWrite {
     }
 };
 
+// The node writes below push both files to the disk before they answer, in
+// the order that keeps a count from ever being too low after a power cut:
+// the raised counts (item file), then the node (hierarchy file), then the
+// lowered counts (item file). A failed sync shows its write error; what was
+// written stays written.
+//
 // Writes the selected slot as a new record after the others, with its key
 // made first, and raises its item's count for a viewable item node. The
 // slot keeps the new key when it was written.
@@ -165,7 +173,8 @@ inline void restore_called_items(Designer& designer) {
 // Applies the raising (`DeltaSide::raises`) or the lowering deltas to the
 // reference counts in the item file; each count is held between 0 and the
 // 32-bit limit and only live items change. Answers the deltas applied;
-// the first fault of the item file met on the way goes to `trouble`.
+// the first fault of the item file met on the way goes to `trouble`. What
+// was changed is pushed to the disk (sync_item_file) before it answers.
 enum class DeltaSide { raises, lowers };
 ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas& deltas,
                                        DeltaSide side, const BlockPtr& buffer = nullptr,

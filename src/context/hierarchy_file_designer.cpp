@@ -7,6 +7,7 @@
 
 #include "context/hierarchy_file.hpp"
 #include "context/item_file.hpp"
+#include "context/shown_fault.hpp"
 
 namespace vod {
 namespace {
@@ -18,6 +19,12 @@ FileStatus shown(Designer& d, const BlockPtr& buffer, FileStatus status) {
 
 HierarchyFile file_of(Designer& d) {
     return HierarchyFile(d.hierarchy_stream);
+}
+
+// The node is in the file whatever the sync answers; a failure shows its
+// write error.
+void sync_hierarchy_file(Designer& d, const BlockPtr& buffer) {
+    fault_already_shown(shown(d, buffer, d.hierarchy_stream.sync_data()));
 }
 
 bool slot_in_table(int slot) {
@@ -53,10 +60,10 @@ FileStatus read_hierarchy_record(Designer& designer, HierarchyRecord& record,
     return shown(designer, buffer, file_of(designer).read_next(record));
 }
 
-bool any_live_node(Designer& designer, const BlockPtr& buffer) {
-    if (!designer.hierarchy_stream.is_open()) return false;
-    bool any = false;
-    shown(designer, buffer, file_of(designer).any_live_node(designer.calling_item_record, any));
+ErrorOr<bool, FileStatus> any_live_node(Designer& designer, const BlockPtr& buffer) {
+    if (!designer.hierarchy_stream.is_open()) return Failure{FileStatus::not_open};
+    ErrorOr<bool, FileStatus> any = file_of(designer).any_live_node(designer.calling_item_record);
+    if (!any) show_hierarchy_file_fault(designer.screen, caller(buffer), any.error());
     return any;
 }
 
@@ -67,9 +74,13 @@ void clear_called_items(Designer& designer) {
 int load_called_items(Designer& designer, const BlockPtr& buffer) {
     CalledItems called;
     clear_called_items(called.table);
+    // After a fault (its dialog shown) the table holds the slots read before
+    // it; a slot that looks free is checked against the file again when it
+    // is stored.
     if (designer.hierarchy_stream.is_open())
-        shown(designer, buffer,
-              file_of(designer).load_called_items(designer.calling_item_record.key, called));
+        fault_already_shown(
+            shown(designer, buffer,
+                  file_of(designer).load_called_items(designer.calling_item_record.key, called)));
     designer.called_item_table = called.table;
     return called.count;
 }
@@ -77,7 +88,9 @@ int load_called_items(Designer& designer, const BlockPtr& buffer) {
 bool find_hierarchy_record(Designer& designer, std::string_view key, const BlockPtr& buffer) {
     if (!designer.hierarchy_stream.is_open()) return false;
     std::optional<FoundRecord> found;
-    shown(designer, buffer, file_of(designer).find_hierarchy_record(key, found));
+    // A fault (its dialog shown) finds nothing, as a missing record does.
+    fault_already_shown(
+        shown(designer, buffer, file_of(designer).find_hierarchy_record(key, found)));
     if (!found) return false;
     designer.calling_item_record = std::move(found->record);
     return true;
@@ -165,6 +178,7 @@ ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas
         else
             note(status);
     }
+    sync_item_file(designer, buffer);
     return applied;
 }
 
@@ -207,6 +221,7 @@ NodeWrite append_called_item(Designer& designer, const BlockPtr& buffer) {
         apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
         return result;
     }
+    sync_hierarchy_file(designer, buffer);
     designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)] = plan.slot;
     result.deltas = raised;
     return result;
@@ -230,6 +245,7 @@ NodeWrite rewrite_called_item(Designer& designer, const BlockPtr& buffer) {
         apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
         return result;
     }
+    sync_hierarchy_file(designer, buffer);
     const ReferenceDeltas lowered =
         apply_reference_deltas(designer, plan.deltas, DeltaSide::lowers, buffer);
     for (const ReferenceDelta& d : raised.entries()) result.deltas.add(d.item_number, d.delta);
@@ -249,6 +265,7 @@ std::size_t clear_subitem_hotspots(Designer& designer, const BlockPtr& buffer) {
     std::size_t cleared = 0;
     for (const RecordWrite& write : writes)
         if (shown(designer, buffer, file.write_in_place(write)) == FileStatus::ok) ++cleared;
+    sync_hierarchy_file(designer, buffer);
     return cleared;
 }
 

@@ -59,7 +59,7 @@ std::string parent_key(std::string_view key);
 // calling key that is neither the Main Screen nor a node key has none.
 bool is_called_item_key(std::string_view key, std::string_view calling_key);
 
-enum class ChildKeyStatus {
+enum class [[nodiscard]] ChildKeyStatus{
     made,
     calling_item_too_deep,   // the calling key already has 101 digits
     no_such_position,        // the position is outside 1 to 35

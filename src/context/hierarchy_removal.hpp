@@ -57,12 +57,12 @@ private:
     RemovalTally tally_;
 };
 
-enum class RemovalStatus {
+enum class [[nodiscard]] RemovalStatus{
     removed,
     not_a_node,   // K is no node key (an empty or never stored slot): nothing changes
     node_missing  // no live record has K: nothing changes, nothing is renumbered
 };
-struct RemovalResult {
+struct [[nodiscard]] RemovalResult {
     RemovalStatus status = RemovalStatus::not_a_node;
     RemovalTally tally;
     std::vector<std::size_t> changed;  // places of the records changed, in file order

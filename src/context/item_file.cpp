@@ -65,32 +65,33 @@ FileStatus ItemFile::read_item(std::int32_t n, ItemRecord& into) {
     return read_at(n, into);
 }
 
-FileStatus ItemFile::find_live_range(LiveRange& range) {
-    range = LiveRange{};
+ErrorOr<LiveRange, FileStatus> ItemFile::find_live_range() {
+    LiveRange range;
     const FileExtent count = whole_records();
-    if (count.status != FileStatus::ok || count.bytes == 0) return count.status;
+    if (count.status != FileStatus::ok) return Failure{count.status};
+    if (count.bytes == 0) return range;
     FileStatus status = rewind();
-    if (status != FileStatus::ok) return status;
+    if (status != FileStatus::ok) return Failure{status};
     ItemRecord record;
     for (std::int64_t place = 1; place <= count.bytes; ++place) {
         status = read_record(record, place);
-        if (status != FileStatus::ok) return status;
+        if (status != FileStatus::ok) return Failure{status};
         if (record.live()) {
             range.first = record.item_number;
             break;
         }
     }
-    if (range.first == 0) return FileStatus::ok;
+    if (range.first == 0) return range;
     range.last = range.first;
     for (std::int64_t place = count.bytes; place > range.first; --place) {
         status = read_at(place, record);
-        if (status != FileStatus::ok) return status;
+        if (status != FileStatus::ok) return Failure{status};
         if (record.live()) {
             range.last = record.item_number;
             break;
         }
     }
-    return FileStatus::ok;
+    return range;
 }
 
 // The scans step by place over the whole records, not by the numbers the
@@ -134,12 +135,13 @@ FileStatus ItemFile::step_to_next_live(ItemRecord& current) {
     return FileStatus::ok;
 }
 
-FileStatus ItemFile::next_item_number(ItemRecord& current, std::int32_t& number) {
-    number = 1;
+ErrorOr<std::int32_t, FileStatus> ItemFile::next_item_number(ItemRecord& current) {
     const FileExtent count = whole_records();
-    if (count.status != FileStatus::ok || count.bytes == 0) return count.status;
-    number = static_cast<std::int32_t>(count.bytes + 1);
-    return read_at(count.bytes, current);
+    if (count.status != FileStatus::ok) return Failure{count.status};
+    if (count.bytes == 0) return 1;
+    const FileStatus status = read_at(count.bytes, current);
+    if (status != FileStatus::ok) return Failure{status};
+    return static_cast<std::int32_t>(count.bytes + 1);
 }
 
 FileStatus ItemFile::append_item(const ItemRecord& record) {
@@ -150,8 +152,10 @@ FileStatus ItemFile::append_item(const ItemRecord& record) {
     if (status == FileStatus::ok) status = stream_.flush();
     if (status == FileStatus::ok) return FileStatus::ok;
     // Whatever part of the record reached the file goes again, so that the
-    // file stays whole records and the next append lands on a boundary.
-    stream_.truncate(length.bytes);
+    // file stays whole records and the next append lands on a boundary. The
+    // append's failure is what the caller hears; should the cut fail too,
+    // the partial record is one every scan passes over.
+    (void)stream_.truncate(length.bytes);
     return FileStatus::write_error;
 }
 
@@ -177,10 +181,12 @@ FileStatus ItemFile::write_in_place(const ItemRecord& record) {
     status = stream_.write(record.pack());
     if (status == FileStatus::ok) status = stream_.flush();
     if (status == FileStatus::ok) return FileStatus::ok;
-    // Part of the new bytes may be in the record: the old ones go back.
+    // Part of the new bytes may be in the record: the old ones go back, as
+    // far as the stream lets them; the write's failure is what the caller
+    // hears.
     if (stream_.seek(offset_of(n), SeekFrom::start) == FileStatus::ok &&
         stream_.write(old) == FileStatus::ok)
-        stream_.flush();
+        (void)stream_.flush();
     return FileStatus::write_error;
 }
 
@@ -214,18 +220,14 @@ FileStatus ItemFile::adjust_reference_count(std::int32_t n, int delta, ItemRecor
     return status;
 }
 
-FileStatus ItemFile::any_live_item(ItemRecord& current, bool& any) {
-    any = false;
+ErrorOr<bool, FileStatus> ItemFile::any_live_item(ItemRecord& current) {
     FileStatus status = rewind();
-    if (status != FileStatus::ok) return status;
+    if (status != FileStatus::ok) return Failure{status};
     for (std::int64_t place = 1;; ++place) {
         status = read_record(current, place);
-        if (status == FileStatus::end_of_file) return FileStatus::ok;
-        if (status != FileStatus::ok) return status;
-        if (current.live()) {
-            any = true;
-            return FileStatus::ok;
-        }
+        if (status == FileStatus::end_of_file) return false;
+        if (status != FileStatus::ok) return Failure{status};
+        if (current.live()) return true;
     }
 }
 

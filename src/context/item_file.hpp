@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "context/designer.hpp"
+#include "os/error_or.hpp"
 #include "os/streams.hpp"
 #include "screen/dialogs.hpp"
 
@@ -47,14 +48,14 @@ public:
     // Loads record n into `into`; unchanged when there is no whole record n.
     FileStatus read_item(std::int32_t n, ItemRecord& into);
     // {0, 0} when no record is live.
-    FileStatus find_live_range(LiveRange& range);
+    ErrorOr<LiveRange, FileStatus> find_live_range();
     // The nearest live item before / after `current`, into `current`; when
     // there is none `current` stays as it was.
     FileStatus step_to_previous_live(ItemRecord& current);
     FileStatus step_to_next_live(ItemRecord& current);
     // 1 for a file without a whole record, else the last record's place
     // plus 1; reads the last record into `current`.
-    FileStatus next_item_number(ItemRecord& current, std::int32_t& number);
+    ErrorOr<std::int32_t, FileStatus> next_item_number(ItemRecord& current);
     // After the whole records, then flushed. A file that ends in a partial
     // record is not written to (write_error): the new record could not land
     // on a record boundary.
@@ -70,8 +71,8 @@ public:
     // writes it back over itself; when the write fails the count is taken
     // back in `current` too. Nothing is written when record n is missing.
     FileStatus adjust_reference_count(std::int32_t n, int delta, ItemRecord& current);
-    // Reads records into `current` until a live one (any = true).
-    FileStatus any_live_item(ItemRecord& current, bool& any);
+    // Reads records into `current` until a live one: whether there is one.
+    ErrorOr<bool, FileStatus> any_live_item(ItemRecord& current);
 
 private:
     FileStatus read_at(std::int64_t place, ItemRecord& record);
@@ -99,6 +100,12 @@ FileStatus reopen_item_file(Designer& designer, ItemFileMode mode);
 // Pushes what was written to the file.
 FileStatus flush_item_file(Designer& designer);
 
+// Pushes what the stream wrote since its last push to the disk
+// (fdatasync), once; a failure shows the write error dialog. Every save
+// below (append, rewrite, deletion, count) ends with it, so that what the
+// screen confirms next is on stable storage.
+void sync_item_file(Designer& designer, const BlockPtr& buffer = nullptr);
+
 // Positions the stream on the first record for read_item_record.
 FileStatus rewind_item_file(Designer& designer, const BlockPtr& buffer = nullptr);
 
@@ -109,16 +116,19 @@ FileStatus read_item_record(Designer& designer, ItemRecord& record,
 
 // The operations of ItemFile on the current item record.
 FileStatus read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer = nullptr);
-LiveRange find_live_range(Designer& designer, const BlockPtr& buffer = nullptr);
+ErrorOr<LiveRange, FileStatus> find_live_range(Designer& designer,
+                                               const BlockPtr& buffer = nullptr);
 FileStatus step_to_previous_live(Designer& designer, const BlockPtr& buffer = nullptr);
 FileStatus step_to_next_live(Designer& designer, const BlockPtr& buffer = nullptr);
-std::int32_t next_item_number(Designer& designer, const BlockPtr& buffer = nullptr);
+ErrorOr<std::int32_t, FileStatus> next_item_number(Designer& designer,
+                                                   const BlockPtr& buffer = nullptr);
 FileStatus append_item(Designer& designer, const BlockPtr& buffer = nullptr);
 FileStatus rewrite_item(Designer& designer, const BlockPtr& buffer = nullptr);
 FileStatus mark_item_deleted(Designer& designer, const BlockPtr& buffer = nullptr);
 FileStatus adjust_reference_count(Designer& designer, std::int32_t n, int delta,
                                   const BlockPtr& buffer = nullptr);
-// Whether any live item exists. Overwrites the current item record.
-bool any_live_item(Designer& designer, const BlockPtr& buffer = nullptr);
+// Whether any live item exists (not_open without a stream). Overwrites the
+// current item record.
+ErrorOr<bool, FileStatus> any_live_item(Designer& designer, const BlockPtr& buffer = nullptr);
 
 }  // namespace vod

@@ -2,6 +2,7 @@
 // each runs the record operation and shows its fault, in one place.
 
 #include "context/item_file.hpp"
+#include "context/shown_fault.hpp"
 
 namespace vod {
 namespace {
@@ -9,6 +10,20 @@ namespace {
 FileStatus shown(Designer& d, const BlockPtr& buffer, FileStatus status) {
     show_item_file_fault(d.screen, caller(buffer), status);
     return status;
+}
+
+// A save that went through is pushed to the disk before the screen
+// confirms it. The record is in the file whatever the sync answers, so the
+// save's own status stands; a failed sync shows its write error.
+FileStatus synced(Designer& d, const BlockPtr& buffer, FileStatus status) {
+    if (status == FileStatus::ok) sync_item_file(d, buffer);
+    return status;
+}
+
+template <typename T>
+ErrorOr<T, FileStatus> shown(Designer& d, const BlockPtr& buffer, ErrorOr<T, FileStatus> result) {
+    if (!result) show_item_file_fault(d.screen, caller(buffer), result.error());
+    return result;
 }
 
 }  // namespace
@@ -29,6 +44,11 @@ FileStatus flush_item_file(Designer& designer) {
     return designer.item_stream.flush();
 }
 
+void sync_item_file(Designer& designer, const BlockPtr& buffer) {
+    if (designer.item_stream.is_open())
+        fault_already_shown(shown(designer, buffer, designer.item_stream.sync_data()));
+}
+
 FileStatus rewind_item_file(Designer& designer, const BlockPtr& buffer) {
     return shown(designer, buffer, ItemFile(designer.item_stream).rewind());
 }
@@ -44,10 +64,8 @@ FileStatus read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer)
     return shown(designer, buffer, file.read_item(n, designer.current_item_record));
 }
 
-LiveRange find_live_range(Designer& designer, const BlockPtr& buffer) {
-    LiveRange range;
-    shown(designer, buffer, ItemFile(designer.item_stream).find_live_range(range));
-    return range;
+ErrorOr<LiveRange, FileStatus> find_live_range(Designer& designer, const BlockPtr& buffer) {
+    return shown(designer, buffer, ItemFile(designer.item_stream).find_live_range());
 }
 
 FileStatus step_to_previous_live(Designer& designer, const BlockPtr& buffer) {
@@ -60,41 +78,41 @@ FileStatus step_to_next_live(Designer& designer, const BlockPtr& buffer) {
     return shown(designer, buffer, file.step_to_next_live(designer.current_item_record));
 }
 
-std::int32_t next_item_number(Designer& designer, const BlockPtr& buffer) {
-    std::int32_t number = 1;
+ErrorOr<std::int32_t, FileStatus> next_item_number(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
-    shown(designer, buffer, file.next_item_number(designer.current_item_record, number));
-    return number;
+    return shown(designer, buffer, file.next_item_number(designer.current_item_record));
 }
 
 FileStatus append_item(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
-    return shown(designer, buffer, file.append_item(designer.current_item_record));
+    return synced(designer, buffer,
+                  shown(designer, buffer, file.append_item(designer.current_item_record)));
 }
 
 FileStatus rewrite_item(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
-    return shown(designer, buffer, file.rewrite_item(designer.current_item_record));
+    return synced(designer, buffer,
+                  shown(designer, buffer, file.rewrite_item(designer.current_item_record)));
 }
 
 FileStatus mark_item_deleted(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
-    return shown(designer, buffer, file.mark_item_deleted(designer.current_item_record));
+    return synced(designer, buffer,
+                  shown(designer, buffer, file.mark_item_deleted(designer.current_item_record)));
 }
 
 FileStatus adjust_reference_count(Designer& designer, std::int32_t n, int delta,
                                   const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
-    return shown(designer, buffer,
-                 file.adjust_reference_count(n, delta, designer.current_item_record));
+    return synced(designer, buffer,
+                  shown(designer, buffer,
+                        file.adjust_reference_count(n, delta, designer.current_item_record)));
 }
 
-bool any_live_item(Designer& designer, const BlockPtr& buffer) {
-    if (!designer.item_stream.is_open()) return false;
-    bool any = false;
-    shown(designer, buffer,
-          ItemFile(designer.item_stream).any_live_item(designer.current_item_record, any));
-    return any;
+ErrorOr<bool, FileStatus> any_live_item(Designer& designer, const BlockPtr& buffer) {
+    if (!designer.item_stream.is_open()) return Failure{FileStatus::not_open};
+    return shown(designer, buffer,
+                 ItemFile(designer.item_stream).any_live_item(designer.current_item_record));
 }
 
 }  // namespace vod

@@ -1,7 +1,7 @@
 #pragma once
 // The viewable item record: 228 bytes in the item file, little-endian, no
-// header; item n starts at byte (n - 1) * 228. The layout table below is the
-// one the packer follows.
+// header; item n starts at byte (n - 1) * 228. The layout table below the
+// record type is the one pack and unpack follow.
 
 #include <array>
 #include <cstdint>
@@ -11,41 +11,8 @@
 
 namespace vod {
 
-namespace item_field {
-inline constexpr RecordField item_number{"item_number", 0, 4};
-inline constexpr RecordField item_path{"item_path", 4, 61};
-inline constexpr RecordField button_text{"button_text", 65, 41};
-inline constexpr RecordField icon_path{"icon_path", 106, 61};
-inline constexpr RecordField item_name{"item_name", 167, 41};
-inline constexpr RecordField actuation_char{"actuation_char", 208, 1};
-inline constexpr RecordField pad_1{"pad", 209, 1};
-inline constexpr RecordField report_start_line{"report_start_line", 210, 4};
-inline constexpr RecordField reserved_1{"reserved_1", 214, 4};
-inline constexpr RecordField reserved_2{"reserved_2", 218, 4};
-inline constexpr RecordField reference_count{"reference_count", 222, 4};
-inline constexpr RecordField flags{"flags", 226, 1};
-inline constexpr RecordField pad_2{"pad", 227, 1};
-}  // namespace item_field
-
-inline constexpr std::array<RecordField, 13> item_record_fields{
-    item_field::item_number, item_field::item_path,         item_field::button_text,
-    item_field::icon_path,   item_field::item_name,         item_field::actuation_char,
-    item_field::pad_1,       item_field::report_start_line, item_field::reserved_1,
-    item_field::reserved_2,  item_field::reference_count,   item_field::flags,
-    item_field::pad_2,
-};
-
-// The same table as the hierarchy record's: the fields in file order and
-// the record's size, checked to tile it.
-namespace item_layout {
-using namespace item_field;
-inline constexpr const auto& fields = item_record_fields;
-inline constexpr std::size_t record_size = 228;
-static_assert(fields_tile(fields, record_size), "item record fields must tile 228 bytes");
-}  // namespace item_layout
-
 struct ItemRecord {
-    static constexpr std::size_t size = item_layout::record_size;
+    static constexpr std::size_t size = 228;
     static constexpr std::uint8_t deleted_flag = 0x40;
 
     std::int32_t item_number = 0;
@@ -73,7 +40,36 @@ struct ItemRecord {
     static ItemRecord unpack(const std::array<std::uint8_t, size>& bytes);
 };
 
-static_assert(fields_tile(item_record_fields, ItemRecord::size),
+namespace item_field {
+using R = ItemRecord;
+inline constexpr auto item_number = int32_field("item_number", 0, &R::item_number);
+inline constexpr auto item_path = text_field("item_path", 4, 61, &R::item_path);
+inline constexpr auto button_text = text_field("button_text", 65, 41, &R::button_text);
+inline constexpr auto icon_path = text_field("icon_path", 106, 61, &R::icon_path);
+inline constexpr auto item_name = text_field("item_name", 167, 41, &R::item_name);
+inline constexpr auto actuation_char =
+    byte_field("actuation_char", 208, FieldType::character, &R::actuation_char);
+inline constexpr auto pad_1 = pad_field("pad_1", 209);
+inline constexpr auto report_start_line =
+    int32_field("report_start_line", 210, &R::report_start_line);
+inline constexpr auto reserved_1 = int32_field("reserved_1", 214, &R::reserved_1);
+inline constexpr auto reserved_2 = int32_field("reserved_2", 218, &R::reserved_2);
+inline constexpr auto reference_count = int32_field("reference_count", 222, &R::reference_count);
+inline constexpr auto flags = byte_field("flags", 226, FieldType::bit_set, &R::flags);
+inline constexpr auto pad_2 = pad_field("pad_2", 227);
+}  // namespace item_field
+
+namespace item_layout {
+using namespace item_field;
+// In file order.
+inline constexpr std::tuple fields_in_order{
+    item_number,       item_path,  button_text, icon_path,       item_name, actuation_char, pad_1,
+    report_start_line, reserved_1, reserved_2,  reference_count, flags,     pad_2};
+static_assert(fields_tile(fields_in_order, ItemRecord::size),
               "the item record's fields must tile its 228 bytes");
+inline constexpr auto fields = raw_fields(fields_in_order);
+}  // namespace item_layout
+
+inline constexpr const auto& item_record_fields = item_layout::fields;
 
 }  // namespace vod

@@ -38,7 +38,7 @@ private:
     std::map<std::int32_t, std::int64_t> by_item_;
 };
 
-enum class ReferenceCountStatus { adjusted, unchanged, held_at_zero, held_at_limit };
+enum class [[nodiscard]] ReferenceCountStatus{adjusted, unchanged, held_at_zero, held_at_limit};
 struct ReferenceCountChange {
     std::int32_t count = 0;
     ReferenceCountStatus status = ReferenceCountStatus::unchanged;

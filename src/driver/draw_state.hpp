@@ -46,8 +46,7 @@ struct SavedArea {
 };
 
 struct DrawState {
-    // The designer's own settings but for a black screen background.
-    ColourSettings colours{1, 0, 1, 0, 2, 1, 0, 0};
+    ColourSettings colours = start_colours;
     std::uint8_t mode_byte = 0;
     int video_mode = 0x12;
     int adapter_kind = 5;
@@ -65,10 +64,8 @@ struct DrawState {
                                   .range = 0,
                                   .position = 0};
 
-    // The eighth setting is read like the attribute of a text cell: its low
-    // three bits give the background, the intensity bit is for the text. So
-    // the designer's 9 shows its screen on blue, and 0 clears it black.
-    std::uint8_t screen_background() const { return colours[7] & 0x07; }
+    // The designer's 9 shows its screen on blue, and 0 clears it black.
+    std::uint8_t screen_background() const { return colours[screen_attribute_setting] & 0x07; }
 };
 
 // The most saves kept at once; older ones (opened and never closed) are

@@ -47,6 +47,23 @@ struct ScreenInfo {
 // CL, DL, DH, BH, CH, AL, the high byte of SI, BL.
 using ColourSettings = std::array<std::uint8_t, 8>;
 
+// The last setting (BL) is read like the attribute of a text cell: its low
+// three bits give the screen's background, the intensity bit is for the
+// text.
+inline constexpr std::size_t screen_attribute_setting = 7;
+inline constexpr std::uint8_t black_screen = 0x00;
+inline constexpr std::uint8_t blue_screen_bright_text = 0x09;
+
+// The settings with the screen attribute replaced.
+constexpr ColourSettings with_screen_attribute(ColourSettings colours, std::uint8_t attribute) {
+    colours[screen_attribute_setting] = attribute;
+    return colours;
+}
+
+// The designer's own settings, on the screen attribute the driver starts
+// with: a black screen.
+inline constexpr ColourSettings start_colours{1, 0, 1, 0, 2, 1, 0, black_screen};
+
 // Where a button bar's buttons stand: the first button's cell, buttons per
 // row, their count, the rows left free between button rows and the column
 // pitch. Button i (from 0) stands at row + (i / per_row) * (1 + row_gap),
@@ -78,12 +95,12 @@ struct Event {
     KeyPair key{};         // the hot key that ended it, as the keyboard sent it
 };
 
-struct EntryResult {
+struct [[nodiscard]] EntryResult {
     int length = 0;  // characters in the text
     int code = 0;    // scan code of the key, or the area code, that ended it
 };
 
-struct ListResult {
+struct [[nodiscard]] ListResult {
     int entry = 0;  // highlighted entry, from 1 (0 when the list is empty)
     int code = 0;   // scan code of the key, or the area code, that ended it
 };
@@ -93,7 +110,7 @@ struct ListResult {
 // was pressed outside every area), after which callers that want a key or
 // an area call again.
 enum class KeyResultKind : int { key = 0, area = 1, other = 2 };
-struct KeyResult {
+struct [[nodiscard]] KeyResult {
     KeyResultKind kind = KeyResultKind::key;
     std::uint8_t character = 0;
     std::uint8_t code = 0;
@@ -117,10 +134,10 @@ public:
 
     // --- start and end -------------------------------------------------
     void start_display();                              // 07h
-    void start_call_03(int al);                        // 03h: selects the graphics mode
-    void start_call_27(int al);                        // 27h: resets the text cursor
-    void start_call_2d(int bh, int bl);                // 2Dh: sets the border colour
-    void start_call_c7(int al);                        // C7h: resets the pointer
+    void select_graphics_mode(int al);                 // 03h
+    void reset_text_cursor(int al);                    // 27h
+    void set_border_colour(int bh, int bl);            // 2Dh
+    void reset_pointer(int al);                        // C7h
     ScreenInfo query_screen() const;                   // 23h
     int query_adapter() const;                         // A6h: 1 (25 rows), 2 (43), 5 (60)
     ColourSettings read_colours() const;               // A4h

@@ -97,8 +97,8 @@ enum class BoxLook { panel, message, notice };
 void draw_box(Framebuffer& fb, const CellBlock& b, BoxLook look) {
     draw::fill_cells(fb, b, style::panel_background);
     if (b.cols <= 0 || b.rows <= 0) return;
-    const int x0 = b.col * 8, y0 = b.row * 8;
-    const int x1 = (b.col + b.cols) * 8 - 1, y1 = (b.row + b.rows) * 8 - 1;
+    const int x0 = b.col * cell_size_px, y0 = b.row * cell_size_px;
+    const int x1 = (b.col + b.cols) * cell_size_px - 1, y1 = (b.row + b.rows) * cell_size_px - 1;
     draw::horizontal_line(fb, x0 + 1, x1 - 1, y0 + 1, style::bevel_light);
     draw::vertical_line(fb, x0 + 1, y0 + 1, y1 - 1, style::bevel_light);
     draw::horizontal_line(fb, x0 + 1, x1 - 1, y1 - 1, style::bevel_shadow);

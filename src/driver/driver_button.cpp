@@ -28,8 +28,9 @@ void Driver::draw_button(int row, int col, std::string_view caption, int width_c
         draw::paint_glyph(fb, row, col + i, state_->font.glyph(code), style::button_text,
                           style::button_background);
     }
-    const int left_px = col * 8, right_px = (col + width_cols) * 8;  // right: first pixel after
-    const int top_px = row * 8, bottom_px = (row + 1) * 8;
+    const int left_px = col * cell_size_px,
+              right_px = (col + width_cols) * cell_size_px;  // right: first pixel after
+    const int top_px = row * cell_size_px, bottom_px = (row + 1) * cell_size_px;
     // Right of the caption: from a few lines down to the bottom of the row.
     fb.fill(right_px, top_px + shadow_offset_y_px, shadow_offset_x_px, 8 - shadow_offset_y_px,
             style::button_shadow);

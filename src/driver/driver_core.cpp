@@ -77,7 +77,7 @@ void Driver::start_display() {
 
 // 03h sets the adapter's graphics mode, the one
 // the driver was started in (whatever AL), like a mode set through the BIOS.
-void Driver::start_call_03(int /*al*/) {
+void Driver::select_graphics_mode(int /*al*/) {
     for (const ModeInfo& m : modes)
         if (m.adapter_kind == state_->draw.adapter_kind) bios_set_mode(m.mode);
 }
@@ -85,20 +85,20 @@ void Driver::start_call_03(int /*al*/) {
 // 27h puts the text cursor (the cell after the
 // last text written, which nothing on this screen shows) back at the top
 // left cell.
-void Driver::start_call_27(int /*al*/) {
+void Driver::reset_text_cursor(int /*al*/) {
     state_->draw.text_cursor_row = 0;
     state_->draw.text_cursor_col = 0;
 }
 
 // 2Dh sets the overscan (border) colour to BL. The
 // screen has no border around the framebuffer, so it is only kept.
-void Driver::start_call_2d(int /*bh*/, int bl) {
+void Driver::set_border_colour(int /*bh*/, int bl) {
     state_->draw.border_colour = static_cast<std::uint8_t>(bl & 0x0F);
 }
 
 // C7h resets the pointer: hidden until the next
 // pointer on.
-void Driver::start_call_c7(int /*al*/) {
+void Driver::reset_pointer(int /*al*/) {
     state_->input.pointer_shown = false;
     backend_.show_pointer(false);
 }

@@ -24,10 +24,10 @@ void copy_row(Framebuffer& fb, const CellBlock& b, int from_row, int to_row) {
     for (int p = 0; p < Framebuffer::planes; ++p)
         for (int line = 0; line < 8; ++line) {
             const auto src =
-                fb.plane_line(p, from_row * 8 + line)
+                fb.plane_line(p, from_row * cell_size_px + line)
                     .subspan(static_cast<std::size_t>(b.col), static_cast<std::size_t>(b.cols));
-            const auto dst =
-                fb.plane_line(p, to_row * 8 + line).subspan(static_cast<std::size_t>(b.col));
+            const auto dst = fb.plane_line(p, to_row * cell_size_px + line)
+                                 .subspan(static_cast<std::size_t>(b.col));
             std::memcpy(dst.data(), src.data(), src.size());
         }
 }
@@ -37,7 +37,7 @@ void shift_bytes(Framebuffer& fb, const CellBlock& b, int by) {
     if (b.cols < 2) return;
     const auto n = static_cast<std::size_t>(b.cols - 1);
     for (int p = 0; p < Framebuffer::planes; ++p)
-        for (int y = b.row * 8; y < (b.row + b.rows) * 8; ++y) {
+        for (int y = b.row * cell_size_px; y < (b.row + b.rows) * cell_size_px; ++y) {
             std::uint8_t* first = fb.plane_line(p, y).data() + b.col;
             if (by < 0)
                 std::memmove(first, first + 1, n);

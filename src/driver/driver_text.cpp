@@ -20,7 +20,7 @@ std::uint8_t plane_byte(std::uint8_t colour, int plane) {
 
 CellBlock clip_cells(const Framebuffer& fb, CellBlock b) {
     const int screen_cols = fb.bytes_per_line();
-    const int screen_rows = fb.height_px() / 8;
+    const int screen_rows = fb.height_px() / cell_size_px;
     const int r0 = std::max(b.row, 0), c0 = std::max(b.col, 0);
     const int r1 = std::min(b.row + std::max(b.rows, 0), screen_rows);
     const int c1 = std::min(b.col + std::max(b.cols, 0), screen_cols);
@@ -31,17 +31,19 @@ CellBlock clip_cells(const Framebuffer& fb, CellBlock b) {
 std::size_t saved_size(const CellBlock& b) {
     if (b.cols <= 0 || b.rows <= 0) return 0;
     return static_cast<std::size_t>(b.cols) * Framebuffer::planes *
-           static_cast<std::size_t>(b.rows) * 8;
+           static_cast<std::size_t>(b.rows) * cell_size_px;
 }
 
 void paint_glyph(Framebuffer& fb, int row, int col, const Glyph& glyph, std::uint8_t ink,
                  std::uint8_t paper) {
-    if (row < 0 || col < 0 || col >= fb.bytes_per_line() || (row + 1) * 8 > fb.height_px()) return;
+    if (row < 0 || col < 0 || col >= fb.bytes_per_line() ||
+        (row + 1) * cell_size_px > fb.height_px())
+        return;
     for (int p = 0; p < Framebuffer::planes; ++p) {
         const std::uint8_t on = plane_byte(ink, p), off = plane_byte(paper, p);
         for (int line = 0; line < 8; ++line) {
             const std::uint8_t g = glyph[static_cast<std::size_t>(line)];
-            fb.plane_line(p, row * 8 + line)[static_cast<std::size_t>(col)] =
+            fb.plane_line(p, row * cell_size_px + line)[static_cast<std::size_t>(col)] =
                 static_cast<std::uint8_t>((g & on) | (~g & off));
         }
     }
@@ -51,7 +53,7 @@ void fill_cells(Framebuffer& fb, CellBlock block, std::uint8_t colour) {
     const CellBlock b = clip_cells(fb, block);
     for (int p = 0; p < Framebuffer::planes; ++p) {
         const std::uint8_t value = plane_byte(colour, p);
-        for (int y = b.row * 8; y < (b.row + b.rows) * 8; ++y) {
+        for (int y = b.row * cell_size_px; y < (b.row + b.rows) * cell_size_px; ++y) {
             auto line = fb.plane_line(p, y).subspan(static_cast<std::size_t>(b.col),
                                                     static_cast<std::size_t>(b.cols));
             std::fill(line.begin(), line.end(), value);
@@ -64,7 +66,7 @@ void xor_cells(Framebuffer& fb, CellBlock block, std::uint8_t mask) {
     for (int p = 0; p < Framebuffer::planes; ++p) {
         const std::uint8_t value = plane_byte(mask, p);
         if (value == 0) continue;
-        for (int y = b.row * 8; y < (b.row + b.rows) * 8; ++y)
+        for (int y = b.row * cell_size_px; y < (b.row + b.rows) * cell_size_px; ++y)
             for (auto& byte : fb.plane_line(p, y).subspan(static_cast<std::size_t>(b.col),
                                                           static_cast<std::size_t>(b.cols)))
                 byte ^= value;
@@ -75,13 +77,14 @@ void copy_cells_out(const Framebuffer& fb, const CellBlock& block, std::span<std
     const CellBlock on = clip_cells(fb, block);
     std::fill(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(saved_size(block)), 0);
     if (on.cols == 0) return;
-    const int lines = block.rows * 8;
+    const int lines = block.rows * cell_size_px;
     for (int p = 0; p < Framebuffer::planes; ++p)
-        for (int y = on.row * 8; y < (on.row + on.rows) * 8; ++y) {
+        for (int y = on.row * cell_size_px; y < (on.row + on.rows) * cell_size_px; ++y) {
             const auto src = fb.plane_line(p, y).subspan(static_cast<std::size_t>(on.col),
                                                          static_cast<std::size_t>(on.cols));
             const std::size_t at =
-                (static_cast<std::size_t>(p) * lines + (y - block.row * 8)) * block.cols +
+                (static_cast<std::size_t>(p) * lines + (y - block.row * cell_size_px)) *
+                    block.cols +
                 static_cast<std::size_t>(on.col - block.col);
             std::copy(src.begin(), src.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
         }
@@ -90,11 +93,12 @@ void copy_cells_out(const Framebuffer& fb, const CellBlock& block, std::span<std
 void copy_cells_in(Framebuffer& fb, const CellBlock& block, std::span<const std::uint8_t> bytes) {
     const CellBlock on = clip_cells(fb, block);
     if (on.cols == 0) return;
-    const int lines = block.rows * 8;
+    const int lines = block.rows * cell_size_px;
     for (int p = 0; p < Framebuffer::planes; ++p)
-        for (int y = on.row * 8; y < (on.row + on.rows) * 8; ++y) {
+        for (int y = on.row * cell_size_px; y < (on.row + on.rows) * cell_size_px; ++y) {
             const std::size_t at =
-                (static_cast<std::size_t>(p) * lines + (y - block.row * 8)) * block.cols +
+                (static_cast<std::size_t>(p) * lines + (y - block.row * cell_size_px)) *
+                    block.cols +
                 static_cast<std::size_t>(on.col - block.col);
             const auto src = bytes.subspan(at, static_cast<std::size_t>(on.cols));
             std::copy(src.begin(), src.end(),
@@ -137,7 +141,7 @@ void write_in_colours(Framebuffer& fb, const Font& font, DrawState& d, int row, 
 }  // namespace
 
 int Driver::cells_to_pixels(int cells) const {
-    return cells * 8;
+    return cells * cell_size_px;
 }
 
 void Driver::write_text(int row, int col, std::string_view text) {

@@ -4,6 +4,9 @@
 
 namespace vod {
 
+// A text cell is 8 by 8 pixels.
+inline constexpr int cell_size_px = 8;
+
 // A box by its top-left cell and its size in cells (panels, message boxes).
 struct CellBox {
     int top_row = 0;

@@ -82,7 +82,8 @@ std::uint8_t read_cell(const Framebuffer& fb, int row, int col,
     std::uint8_t planes[4][8];
     for (int p = 0; p < 4; ++p)
         for (int line = 0; line < 8; ++line)
-            planes[p][line] = fb.plane_line(p, row * 8 + line)[static_cast<std::size_t>(col)];
+            planes[p][line] =
+                fb.plane_line(p, row * cell_size_px + line)[static_cast<std::size_t>(col)];
     const std::uint8_t c1 = pixel_colour(planes, 0, 0);
     const CellMasks m1 = colour_mask(planes, c1);
     int line = 0;
@@ -112,7 +113,7 @@ std::vector<std::string> read_screen_cp437(const ScreenView& view) {
     rows.reserve(static_cast<std::size_t>(std::max(view.rows, 0)));
     for (int r = 0; r < view.rows; ++r) {
         std::string text(static_cast<std::size_t>(std::max(view.cols, 0)), ' ');
-        if ((r + 1) * 8 <= fb.height_px())
+        if ((r + 1) * cell_size_px <= fb.height_px())
             for (int c = 0; c < view.cols && c < fb.bytes_per_line(); ++c)
                 text[static_cast<std::size_t>(c)] = static_cast<char>(read_cell(fb, r, c, map));
         rows.push_back(std::move(text));

@@ -92,7 +92,7 @@ public:
         more_ = kept_.next();
     }
 
-    int run(PcxSource& source, std::int64_t data_length) {
+    PcxResult run(PcxSource& source, std::int64_t data_length) {
         const std::size_t image_bytes = static_cast<std::size_t>(image_bytes_);
         const std::int64_t room = static_cast<std::int64_t>(work_.size() - image_bytes);
         std::int64_t remaining = data_length;
@@ -103,13 +103,13 @@ public:
             chunk = std::min(chunk, limit);
             const std::size_t n = static_cast<std::size_t>(chunk);
             const std::size_t at = work_.size() - n;
-            if (source.read(work_.data() + at, n) != n) return pcx_result::cannot_read;
+            if (source.read(work_.data() + at, n) != n) return PcxResult::cannot_read;
             const std::size_t unconsumed = decode_chunk(at, at + n);
             // Once every kept byte is in, the rest of the data is not needed.
             if (!more_) break;
             // Without the seek the bytes left over would be lost: the picture
             // cannot be read.
-            if (unconsumed > 0 && !source.seek_back(unconsumed)) return pcx_result::cannot_read;
+            if (unconsumed > 0 && !source.seek_back(unconsumed)) return PcxResult::cannot_read;
             // A run byte that is the very last byte of the data can never be
             // completed; reading it again would go on for ever.
             if (unconsumed == n) break;
@@ -119,7 +119,7 @@ public:
         // be: the lines it does not have are shown blank instead.
         const std::size_t done = more_ ? kept_.out : image_bytes;
         std::fill(work_.data() + done, work_.data() + image_bytes, std::uint8_t{0});
-        return pcx_result::shown;
+        return PcxResult::shown;
     }
 
 private:
@@ -193,19 +193,19 @@ PcxPicture load_with_layout(PcxSource& source, PcxPicture picture) {
     // Checked before allocating: a hostile header may ask for terabytes.
     if (!pcx_fits_memory(l) ||
         !(picture.work = allocate_block_for_overwrite(static_cast<std::size_t>(l.work_size)))) {
-        picture.code = pcx_result::no_memory;
+        picture.code = PcxResult::no_memory;
         return picture;
     }
     const std::int64_t file_length = source.length();
     const std::int64_t data_length = file_length - static_cast<std::int64_t>(pcx_header_size);
     if (file_length < 0 || data_length < 0) {
         picture.work.reset();
-        picture.code = pcx_result::cannot_read;
+        picture.code = PcxResult::cannot_read;
         return picture;
     }
     ChunkDecoder decoder(*picture.work, l);
     picture.code = decoder.run(source, data_length);
-    if (picture.code != pcx_result::shown) {
+    if (picture.code != PcxResult::shown) {
         picture.work.reset();
         return picture;
     }
@@ -226,7 +226,7 @@ PcxPicture load_with_layout(PcxSource& source, PcxPicture picture) {
 bool read_header(PcxSource& source, PcxPicture& picture) {
     std::array<std::uint8_t, pcx_header_size> head{};
     if (source.read(head.data(), head.size()) != head.size()) {
-        picture.code = pcx_result::cannot_read;
+        picture.code = PcxResult::cannot_read;
         return false;
     }
     picture.header = parse_pcx_header(head);

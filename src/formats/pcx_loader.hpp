@@ -31,14 +31,10 @@
 
 namespace vod {
 
-// Result codes of the loader.
-namespace pcx_result {
-inline constexpr int shown = 0;
-inline constexpr int cannot_open = -2;
-inline constexpr int cannot_read = -4;
-inline constexpr int cannot_close = -6;
-inline constexpr int no_memory = 12;
-}  // namespace pcx_result
+// What became of a picture. The numbers are the loader's own codes.
+enum class [[nodiscard]] PcxResult : int{
+    shown = 0, cannot_open = -2, cannot_read = -4, cannot_close = -6, no_memory = 12,
+};
 
 inline constexpr std::size_t pcx_header_size = 128;
 inline constexpr std::size_t pcx_chunk_size = 61440;  // F000h
@@ -178,7 +174,7 @@ private:
 
 // A picture decoded and reordered in its work block, not yet on the screen.
 struct PcxPicture {
-    int code = pcx_result::shown;  // shown (decoded), cannot_read or no_memory
+    PcxResult code = PcxResult::shown;  // shown (decoded), cannot_read or no_memory
     PcxHeader header{};
     PcxLayout layout{};
     BlockPtr work;

@@ -78,21 +78,22 @@ void missing_program_message(Designer& designer, int kind) {
     const std::size_t width = static_cast<std::size_t>(g.C - 23);
     std::vector<std::string> folder =
         wrap_folder_line(program_directory_for_message(designer.program) + " directory.", width);
-    const std::size_t most = static_cast<std::size_t>(std::max(1, g.R / 2 - 5));
+    const std::size_t most = static_cast<std::size_t>(std::max(1, g.middle_row() - 5));
     if (folder.size() > most) {
         folder.erase(folder.begin(), folder.end() - static_cast<std::ptrdiff_t>(most));
         folder.front().replace(0, std::min<std::size_t>(3, folder.front().size()), "...");
     }
     const int extra = static_cast<int>(folder.size()) - 1;
-    const CellBox box{g.R / 2 - 4 - extra, 6, g.C - 12, 8 + extra};
-    BlockPtr block = allocate_block(static_cast<std::size_t>(box.cols) * g.P * box.rows * 8);
+    const CellBox box{g.middle_row() - 4 - extra, 6, g.C - 12, 8 + extra};
+    BlockPtr block =
+        allocate_block(static_cast<std::size_t>(box.cols) * g.P * box.rows * cell_size_px);
     if (!block) {
         out_of_memory_dialog(screen, no_caller_buffer);
         return;
     }
     d.set_image_buffer(block);
     d.open_message_box(box);
-    int row = g.R / 2 - 2 - extra;
+    int row = g.middle_row() - 2 - extra;
     d.write_text(row++, 16, lines.first);
     d.write_text(row++, 16, lines.second);
     for (const std::string& line : folder) d.write_text(row++, 16, line);

@@ -15,7 +15,7 @@ constexpr std::uint8_t code_escape = button_code::escape_button;
 constexpr std::uint8_t code_print = 0x9F;
 
 CellCorners utilities_corners(const Geometry& g) {
-    return CellCorners{1, 4, g.R / 2, g.C / 3 + 3};
+    return CellCorners{1, 4, g.middle_row(), g.C / 3 + 3};
 }
 
 void open_utilities_window(Driver& d, const CellCorners& corners) {

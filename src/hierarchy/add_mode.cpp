@@ -209,7 +209,8 @@ void AddMode::alt() {
 
 bool AddMode::leave_confirmed() {
     if (!state_.pending) return true;
-    if (abandon_changes_confirmation(d_.screen, caller(nullptr)) == 0) return false;
+    if (abandon_changes_confirmation(d_.screen, caller(nullptr)) == AbandonAnswer::stay)
+        return false;
     const int row = code::called_row_code(d_.hierarchy.cursor_row);
     clear_called_row(d_, row);
     slot().name.clear();

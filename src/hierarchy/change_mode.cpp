@@ -198,7 +198,8 @@ void ChangeMode::undo() {
 
 bool ChangeMode::leave_confirmed() {
     if (!state_.changes) return true;
-    if (abandon_changes_confirmation(d_.screen, caller(nullptr)) == 0) return false;
+    if (abandon_changes_confirmation(d_.screen, caller(nullptr)) == AbandonAnswer::stay)
+        return false;
     restore_called_items(d_);
     draw_called_items(d_, d_.hierarchy.first_visible_slot);
     return true;

@@ -20,7 +20,7 @@ ConversionAnswer confirm_conversion(Designer& d) {
     ScreenLayer& screen = d.screen;
     const Geometry& g = screen.geometry;
     const int w = screen.button_width;
-    const CellBox box{g.R / 2 - 4, 13, g.C - 26, 9};
+    const CellBox box{g.middle_row() - 4, 13, g.C - 26, 9};
     BlockPtr save =
         allocate_block(static_cast<std::size_t>(g.C - 26) * static_cast<std::size_t>(g.P) * 72);
     if (!save) {
@@ -29,15 +29,16 @@ ConversionAnswer confirm_conversion(Designer& d) {
     }
     d.driver.set_image_buffer(save);
     d.driver.open_message_box(box);
-    d.driver.write_text(g.R / 2 - 2, 23, "Changing this item to an external program");
-    d.driver.write_text(g.R / 2 - 1, 23, "will cause the subordinates to be deleted.");
-    d.driver.write_text(g.R / 2, 23, "Do you wish to continue?");
-    d.driver.write_text(g.R / 2 + 1, 23, " ");
-    d.driver.write_text(g.R / 2 + 2, 23, " ");
+    d.driver.write_text(g.middle_row() - 2, 23, "Changing this item to an external program");
+    d.driver.write_text(g.middle_row() - 1, 23, "will cause the subordinates to be deleted.");
+    d.driver.write_text(g.middle_row(), 23, "Do you wish to continue?");
+    d.driver.write_text(g.middle_row() + 1, 23, " ");
+    d.driver.write_text(g.middle_row() + 2, 23, " ");
 
     // The area of "  Yes   " covers its own cells.
     const int yes_col = 13 + (g.C - 26) / 2 - (w + 2) / 2;
-    const YesButton yes{g.R / 2 + 2, yes_col, yes_col + w, g.R / 2 + 3, definition_code::yes};
+    const YesButton yes{g.middle_row() + 2, yes_col, yes_col + w, g.middle_row() + 3,
+                        definition_code::yes};
     const ConversionAnswer answer =
         ask_yes_or_escape(screen, yes, definition_code::escape) == QuestionAnswer::yes
             ? ConversionAnswer::yes
@@ -62,9 +63,9 @@ ConversionResult convert_to_external_program(Designer& d) {
     const CellBox box = message_box_geometry(g);
     d.driver.set_image_buffer(save);
     d.driver.open_notice_box(box);
-    d.driver.write_text(g.R / 2 - 1, 23, "Converting to an external program.");
-    d.driver.write_text(g.R / 2, 23, " ");
-    d.driver.write_text(g.R / 2 + 1, 23, "Please wait.");
+    d.driver.write_text(g.middle_row() - 1, 23, "Converting to an external program.");
+    d.driver.write_text(g.middle_row(), 23, " ");
+    d.driver.write_text(g.middle_row() + 1, 23, "Please wait.");
 
     HierarchyRecord& slot = d.called_item_table[static_cast<std::size_t>(d.selected_slot)];
     const HierarchyRecord converted = slot;

@@ -137,14 +137,14 @@ DefinitionBarContext DefinitionScreen::bar_context() const {
 CellBox DefinitionScreen::panel_box() const {
     const Geometry& g = d_.screen.geometry;
     const DefinitionPanelSpec panel = definition_panel(kind_);
-    return CellBox{g.R / 2 + panel.top_from_middle, 5, g.C - 10, panel.rows};
+    return CellBox{g.middle_row() + panel.top_from_middle, 5, g.C - 10, panel.rows};
 }
 
 bool DefinitionScreen::open_panel() {
     const Geometry& g = d_.screen.geometry;
     const CellBox box = panel_box();
     block_ = allocate_block(static_cast<std::size_t>(box.cols) * static_cast<std::size_t>(g.P) *
-                            static_cast<std::size_t>(box.rows) * 8);
+                            static_cast<std::size_t>(box.rows) * cell_size_px);
     if (!block_) {
         out_of_memory_dialog(d_.screen, caller(request_.caller_buffer));
         return false;
@@ -153,7 +153,7 @@ bool DefinitionScreen::open_panel() {
     d_.driver.open_panel(box);
     d_.driver.write_text(box.top_row + 1, 6, definition_panel(kind_).title);
     for (const DefinitionFieldSpec& f : definition_fields(kind_)) {
-        const int row = g.R / 2 + f.row_from_middle;
+        const int row = g.middle_row() + f.row_from_middle;
         d_.driver.draw_frame(PixelRect{d_.screen.pixel(entry_col) - 1, d_.screen.pixel(row) - 1,
                                        d_.screen.pixel(f.last_col + 1), d_.screen.pixel(row + 1)});
         // The frame's top edge runs along the label's bottom pixel line: the
@@ -175,7 +175,7 @@ void DefinitionScreen::close_panel() {
 void DefinitionScreen::draw_entries() {
     const Geometry& g = d_.screen.geometry;
     for (const DefinitionFieldSpec& f : definition_fields(kind_)) {
-        const int row = g.R / 2 + f.row_from_middle;
+        const int row = g.middle_row() + f.row_from_middle;
         d_.driver.clear_area(row, entry_col, f.last_col - entry_col + 1, 1);
         d_.driver.write_text(row, entry_col, buffers_.of(f.field));
     }
@@ -188,7 +188,7 @@ Command DefinitionScreen::next_command(const std::vector<std::uint8_t>& bar) {
     const auto fields = definition_fields(kind_);
     std::vector<WaitArea> areas;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const int row = g.R / 2 + fields[i].row_from_middle;
+        const int row = g.middle_row() + fields[i].row_from_middle;
         areas.push_back(cell_area(d_.screen, entry_col, row, fields[i].last_col, row + 1,
                                   static_cast<std::uint8_t>(definition_code::first_field - i),
                                   false));
@@ -204,7 +204,7 @@ Command DefinitionScreen::next_command(const std::vector<std::uint8_t>& bar) {
         const DefinitionFieldSpec& f = fields[static_cast<std::size_t>(state_.field)];
         spec.focus = WaitFocus::rest;
         spec.hot_keys = field_keys;
-        spec.rest = entry_wait(g.R / 2 + f.row_from_middle, entry_col, f.last_col,
+        spec.rest = entry_wait(g.middle_row() + f.row_from_middle, entry_col, f.last_col,
                                buffers_.of(f.field), 0, 3);
     }
     return wait_for_command(d_.screen, spec);
@@ -330,8 +330,9 @@ DefinitionResult DefinitionScreen::run() {
             case DefinitionAction::none:
                 break;
             case DefinitionAction::leave:
-                ends = buffers_ == start_ ||
-                       abandon_changes_confirmation(d_.screen, caller(block_)) == 1;
+                ends =
+                    buffers_ == start_ || abandon_changes_confirmation(d_.screen, caller(block_)) ==
+                                              AbandonAnswer::abandon;
                 if (ends) end_ = DefinitionEnd::left;
                 break;
             case DefinitionAction::save:

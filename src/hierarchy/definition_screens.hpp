@@ -43,7 +43,7 @@ enum class DefinitionEnd {
 // calling item area again from slot 0, with no row highlighted and nothing
 // selected.
 
-struct DefinitionResult {
+struct [[nodiscard]] DefinitionResult {
     DefinitionEnd end = DefinitionEnd::left;
     // The counts lowered in the item file when the screen converted the node
     // to an external program (-1 a removed viewable item node): the caller
@@ -56,16 +56,16 @@ DefinitionResult define_external_program(Designer& designer, const DefinitionReq
 
 // The question asked before a viewable item node or a menu becomes an
 // external program.
-enum class ConversionAnswer { yes, no };
+enum class [[nodiscard]] ConversionAnswer{yes, no};
 ConversionAnswer confirm_conversion(Designer& designer);
 
-enum class ConversionStatus {
+enum class [[nodiscard]] ConversionStatus{
     converted,     // the subordinates are removed (a node never stored has none)
     no_memory,     // the notice's save block could not be had: nothing removed
     file_trouble,  // the hierarchy file could not be rewritten (the dialog was shown):
                    // the file holds the whole old tree
 };
-struct ConversionResult {
+struct [[nodiscard]] ConversionResult {
     ConversionStatus status = ConversionStatus::converted;
     ReferenceDeltas
         deltas;  // the counts lowered in the item file (-1 a removed viewable item node)

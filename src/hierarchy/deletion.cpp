@@ -25,8 +25,9 @@ enum class DeletionAnswer { yes, no };
 DeletionAnswer ask_deletion(Designer& d) {
     const Geometry& g = d.screen.geometry;
     const int w = d.screen.button_width;
-    const int yes_col = g.C / 2 - (w + 2) / 2;
-    const YesButton yes{g.R / 2 + 1, yes_col, yes_col + w + 2, g.R / 2 + 3, definition_code::yes};
+    const int yes_col = g.middle_col() - (w + 2) / 2;
+    const YesButton yes{g.middle_row() + 1, yes_col, yes_col + w + 2, g.middle_row() + 3,
+                        definition_code::yes};
     return ask_yes_or_escape(d.screen, yes, definition_code::escape) == QuestionAnswer::yes
                ? DeletionAnswer::yes
                : DeletionAnswer::no;
@@ -74,9 +75,9 @@ RemovalReport remove_called_item(Designer& d, std::string_view key, RemovalNotic
         }
         d.driver.set_image_buffer(save);
         d.driver.open_notice_box(box);
-        d.driver.write_text(g.R / 2 - 1, 23, "Deleting selected item and all of its");
-        d.driver.write_text(g.R / 2, 23, "subordinates.");
-        d.driver.write_text(g.R / 2 + 1, 23, "Please wait.");
+        d.driver.write_text(g.middle_row() - 1, 23, "Deleting selected item and all of its");
+        d.driver.write_text(g.middle_row(), 23, "subordinates.");
+        d.driver.write_text(g.middle_row() + 1, 23, "Please wait.");
     }
 
     const TreeReplacement replacement =
@@ -137,9 +138,9 @@ DeletionReport delete_called_item(Designer& d, int highlighted_row_code) {
     const CellBox box = message_box_geometry(g);
     d.driver.set_image_buffer(save);
     d.driver.open_message_box(box);
-    d.driver.write_text(g.R / 2 - 2, 23, "Do you wish to delete this item and all of");
-    d.driver.write_text(g.R / 2 - 1, 23, "its subordinates?");
-    d.driver.write_text(g.R / 2, 23, " ");
+    d.driver.write_text(g.middle_row() - 2, 23, "Do you wish to delete this item and all of");
+    d.driver.write_text(g.middle_row() - 1, 23, "its subordinates?");
+    d.driver.write_text(g.middle_row(), 23, " ");
     const DeletionAnswer answer = ask_deletion(d);
     d.driver.set_image_buffer(save);
     d.driver.close_box(box);

@@ -19,7 +19,7 @@
 
 namespace vod {
 
-enum class RemovalOutcome {
+enum class [[nodiscard]] RemovalOutcome{
     removed,
     nothing_to_remove,  // the key names no stored node (an empty or unstored slot)
     no_memory,          // the notice's save block could not be had: nothing removed
@@ -44,7 +44,7 @@ enum class RemovalNotice { shown, none };
 RemovalReport remove_called_item(Designer& designer, std::string_view key, RemovalNotice notice,
                                  RemovalScope scope = RemovalScope::node_and_subordinates);
 
-enum class DeletionOutcome {
+enum class [[nodiscard]] DeletionOutcome{
     deleted,       // the node and its subordinates are gone; see `removal`
     declined,      // the user answered Escape: nothing changed
     no_selection,  // no row was highlighted ("Select a called item." was shown)

@@ -9,7 +9,7 @@
 
 namespace vod {
 
-enum class HotspotOutcome {
+enum class [[nodiscard]] HotspotOutcome{
     marked,       // the user ended with "Continue" or "  Save  ": the slot holds the rectangle
     not_marked,   // the viewer was left without keeping a rectangle
     not_started,  // a message said why (or all 35 slots are used)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "context/item_file.hpp"
+#include "context/shown_fault.hpp"
 #include "hierarchy/editor_layout.hpp"
 #include "hierarchy/hierarchy_codes.hpp"
 #include "hierarchy/hierarchy_screen.hpp"
@@ -22,7 +23,7 @@ ItemWindowEntry entry_of(const ItemRecord& item) {
 // there.
 bool load_live(Designer& d, std::int32_t n) {
     d.current_item_record.item_number = 0;
-    read_item(d, n);
+    fault_already_shown(read_item(d, n));
     return d.current_item_record.item_number == n && d.current_item_record.live();
 }
 
@@ -36,7 +37,7 @@ void fill_from(Designer& d, std::int32_t start) {
         w.entries[static_cast<std::size_t>(i)] = entry_of(d.current_item_record);
         if (d.current_item_record.item_number >= w.last_live) break;
         const std::int32_t before = d.current_item_record.item_number;
-        step_to_next_live(d);
+        fault_already_shown(step_to_next_live(d));
         if (d.current_item_record.item_number == before) break;
     }
 }
@@ -48,10 +49,7 @@ std::int32_t step_from(Designer& d, std::int32_t n, int steps, int& moved) {
     if (!load_live(d, n)) return n;
     while (moved < std::abs(steps)) {
         const std::int32_t before = d.current_item_record.item_number;
-        if (steps < 0)
-            step_to_previous_live(d);
-        else
-            step_to_next_live(d);
+        fault_already_shown(steps < 0 ? step_to_previous_live(d) : step_to_next_live(d));
         if (d.current_item_record.item_number == before) break;
         ++moved;
     }
@@ -75,7 +73,8 @@ std::int32_t count_live_items(Designer& d) {
 
 void start_item_window(Designer& d) {
     ItemWindow& w = d.hierarchy.item_window;
-    const LiveRange range = find_live_range(d);
+    // A file that cannot be read (its dialog shown) shows an empty window.
+    const LiveRange range = find_live_range(d).value_or(LiveRange{});
     w.first_live = range.first;
     w.last_live = range.last;
     w.live_count = count_live_items(d);

@@ -171,14 +171,16 @@ bool AddEditor::confirm_leave() {
     else if (state_ == S::icon_new)
         would_lose = !r.icon_path.empty();
     if (!would_lose) return true;
-    return abandon_changes_confirmation(d_.screen, caller(buffer_)) == 1;
+    return abandon_changes_confirmation(d_.screen, caller(buffer_)) == AbandonAnswer::abandon;
 }
 
 void AddEditor::leave() {
     close_field_panel(d_, 1);
     d_.driver.clear_rows(0);
     buffer_.reset();
-    flush_item_file(d_);
+    // Every saved item was flushed as it was appended, and its fault shown
+    // then: this flush has nothing left to push.
+    (void)flush_item_file(d_);
 }
 
 void AddEditor::run() {
@@ -191,7 +193,15 @@ void AddEditor::run() {
         return;
     }
     draw_item_header(d_, "mode: add    ");
-    next_number_ = next_item_number(d_, buffer_);
+    const ErrorOr<std::int32_t, FileStatus> next = next_item_number(d_, buffer_);
+    if (!next) {
+        // Without the record count the new item's number would not name
+        // its place; the dialog has been shown.
+        d_.driver.clear_rows(0);
+        buffer_.reset();
+        return;
+    }
+    next_number_ = *next;
     show_item_number(d_, next_number_);
     d_.current_item_record = ItemRecord{};
     d_.driver.set_image_buffer(buffer_);

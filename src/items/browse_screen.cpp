@@ -3,6 +3,7 @@
 #include <array>
 
 #include "context/item_file.hpp"
+#include "context/shown_fault.hpp"
 #include "items/add_editor.hpp"
 #include "items/change_editor.hpp"
 #include "items/item_bar.hpp"
@@ -41,10 +42,10 @@ void draw_whole_screen(Designer& d, const BlockPtr& buffer) {
 // in the browse order.
 void load_item(Designer& d, std::int32_t number, const LiveRange& range, const BlockPtr& buffer) {
     if (number >= range.first && number <= range.last) {
-        read_item(d, number, buffer);
+        fault_already_shown(read_item(d, number, buffer));
         if (d.current_item_record.item_number == number && d.current_item_record.live()) return;
     }
-    read_item(d, range.first, buffer);
+    fault_already_shown(read_item(d, range.first, buffer));
 }
 
 }  // namespace
@@ -78,9 +79,12 @@ void browse_items(Designer& d, std::int32_t starting_item) {
         out_of_memory_dialog(screen, caller(nullptr));
         return;
     }
-    LiveRange range = find_live_range(d, buffer);
-    // A file without a live item (damaged since the flag was taken) has
+    ErrorOr<LiveRange, FileStatus> found = find_live_range(d, buffer);
+    // A file that cannot be read (its dialog shown) cannot be browsed now;
+    // one without a live item (damaged since the flag was taken) has
     // nothing to browse.
+    if (!found) return;
+    LiveRange range = *found;
     if (range.first == 0) {
         d.items_present = false;
         return;
@@ -104,11 +108,11 @@ void browse_items(Designer& d, std::int32_t starting_item) {
 
         switch (code) {
             case item_code::up:
-                step_to_previous_live(d, buffer);
+                fault_already_shown(step_to_previous_live(d, buffer));
                 show_item(d, buffer);
                 break;
             case item_code::down:
-                step_to_next_live(d, buffer);
+                fault_already_shown(step_to_next_live(d, buffer));
                 show_item(d, buffer);
                 break;
             case item_code::search:
@@ -125,7 +129,9 @@ void browse_items(Designer& d, std::int32_t starting_item) {
                 add_items(d, false);
                 driver.set_image_buffer(buffer);
                 if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
-                range = find_live_range(d, buffer);
+                found = find_live_range(d, buffer);
+                if (!found) return;
+                range = *found;
                 if (range.first == 0) {
                     d.items_present = false;
                     return;

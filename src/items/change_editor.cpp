@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "context/item_file.hpp"
+#include "context/shown_fault.hpp"
 #include "items/item_bar.hpp"
 #include "items/pick_list.hpp"
 #include "screen/dialogs.hpp"
@@ -175,7 +176,7 @@ void ChangeEditor::save() {
 // With changes pending the user may stay; abandoning brings the item back.
 bool ChangeEditor::leave_confirmed() {
     if (!state_.pending) return true;
-    if (abandon_changes_confirmation(d_.screen, caller(own_)) == 0) return false;
+    if (abandon_changes_confirmation(d_.screen, caller(own_)) == AbandonAnswer::stay) return false;
     item_ = undo_copy_;
     show_stored_item(d_, own_, ItemLayout::from_record);
     return true;
@@ -210,11 +211,11 @@ void ChangeEditor::run() {
                 view();
                 break;
             case ChangeAction::up:
-                step_to_previous_live(d_, own_);
+                fault_already_shown(step_to_previous_live(d_, own_));
                 load_new_item();
                 break;
             case ChangeAction::down:
-                step_to_next_live(d_, own_);
+                fault_already_shown(step_to_next_live(d_, own_));
                 load_new_item();
                 break;
             case ChangeAction::search:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "context/shown_fault.hpp"
 #include "items/item_bar.hpp"
 #include "items/item_form.hpp"
 #include "screen/dialogs.hpp"
@@ -23,15 +24,18 @@ void confirm_and_delete(Designer& d, const BlockPtr& caller_buffer) {
     driver.set_image_buffer(save);
     const CellBox box = message_box_geometry(g);
     driver.open_message_box(box);
-    driver.write_text(g.R / 2 - 2, 23, "Do you wish to delete this item?");
-    driver.write_text(g.R / 2 - 1, 23, " ");
-    driver.write_text(g.R / 2, 23, " ");
+    driver.write_text(g.middle_row() - 2, 23, "Do you wish to delete this item?");
+    driver.write_text(g.middle_row() - 1, 23, " ");
+    driver.write_text(g.middle_row(), 23, " ");
 
     // The area of "  Yes   " covers its own cells.
-    const int yes_col = g.C / 2 - (w + 2) / 2;
-    const YesButton yes{g.R / 2 + 1, yes_col, yes_col + w, g.R / 2 + 2, item_code::yes};
+    const int yes_col = g.middle_col() - (w + 2) / 2;
+    const YesButton yes{g.middle_row() + 1, yes_col, yes_col + w, g.middle_row() + 2,
+                        item_code::yes};
     if (ask_yes_or_escape(screen, yes, item_code::escape) == QuestionAnswer::yes)
-        mark_item_deleted(d, save);
+        // A record that could not be written keeps its deleted bit clear,
+        // and the caller sees the item still live.
+        fault_already_shown(mark_item_deleted(d, save));
 
     driver.close_box(box);
     driver.set_image_buffer(caller_buffer);
@@ -58,10 +62,11 @@ bool delete_shown_item(Designer& d, const BlockPtr& buffer, LiveRange& range) {
         return true;
     }
     if (item.item_number == range.last)
-        step_to_previous_live(d, buffer);
+        fault_already_shown(step_to_previous_live(d, buffer));
     else
-        step_to_next_live(d, buffer);
-    range = find_live_range(d, buffer);
+        fault_already_shown(step_to_next_live(d, buffer));
+    // After a read fault (its dialog shown) the range the screen had stays.
+    range = find_live_range(d, buffer).value_or(range);
     show_stored_item(d, buffer, ItemLayout::from_record);
     show_item_number(d, item.item_number);
     return false;

@@ -103,7 +103,7 @@ void draw_item_header(Designer& designer, std::string_view mode_text) {
     driver.write_text(0, 17, designer.application_id);
     if (!mode_text.empty()) driver.write_text(0, g.C - 13, mode_text);
     driver.write_text(1, 1, "Item number:");
-    driver.write_text(2, g.C / 2 - 10, " Viewable Item File ");
+    driver.write_text(2, g.middle_col() - 10, " Viewable Item File ");
     draw_rule(designer);
 }
 

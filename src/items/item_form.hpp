@@ -101,7 +101,7 @@ int field_of_area_code(int code);
 // Enter in the add editor on `field` (the line entry returned length 0 when
 // `entry_empty`). `revealed` is the field whose panel opens (0: none); with
 // `switch_layout` the layout switch is to run and `state` is the state after it.
-struct AddEnterOutcome {
+struct [[nodiscard]] AddEnterOutcome {
     ProgressState state = ProgressState::text_new;
     int field = 1;
     int revealed = 0;
@@ -111,7 +111,7 @@ AddEnterOutcome add_editor_enter(ProgressState state, int field, bool entry_empt
 
 // Enter in the change editor, where all fields of the layout are shown (on
 // field 3 of the icon-button layout the entry is the item name).
-struct ChangeEnterOutcome {
+struct [[nodiscard]] ChangeEnterOutcome {
     int field = 1;
     bool switch_layout = false;
 };

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "context/item_file.hpp"
+#include "context/shown_fault.hpp"
 #include "items/item_bar.hpp"
 #include "screen/dialogs.hpp"
 #include "screen/list_window.hpp"
@@ -29,9 +30,9 @@ std::size_t block_size(const BlockPtr& block) {
 // The window: half the screen wide plus four columns, centred, over the top
 // half of the screen.
 CellCorners pick_window(const Geometry& g) {
-    const int half = g.C / 2;
+    const int half = g.middle_col();
     const int left = half - (half + 4) / 2;
-    return CellCorners{0, left, g.R / 2 - 1, left + half + 3};
+    return CellCorners{0, left, g.middle_row() - 1, left + half + 3};
 }
 
 }  // namespace
@@ -78,13 +79,14 @@ void pick_item(Designer& d, const BlockPtr& caller_buffer) {
     Driver& driver = d.driver;
     const Geometry& g = screen.geometry;
 
-    driver.start_call_27(1);  // the list flag
+    driver.reset_text_cursor(1);  // the list flag
     // The window's size, counted in 16 bits as the screen's buffers are.
-    const auto save_size = static_cast<std::uint16_t>((g.C / 2 + 4) * (g.R / 2) * g.P * 8);
+    const auto save_size =
+        static_cast<std::uint16_t>((g.middle_col() + 4) * (g.middle_row()) * g.P * cell_size_px);
     BlockPtr save = allocate_block(save_size);
     if (!save) {
         out_of_memory_dialog(screen, caller(caller_buffer));
-        driver.start_call_27(0);
+        driver.reset_text_cursor(0);
         return;
     }
     driver.set_image_buffer(save);
@@ -103,11 +105,11 @@ void pick_item(Designer& d, const BlockPtr& caller_buffer) {
     // Nothing is highlighted in an empty list.
     if (choice.picked) {
         const std::int32_t highlighted = entries.number_at(choice.entry);
-        if (highlighted != 0) read_item(d, highlighted, save);
+        if (highlighted != 0) fault_already_shown(read_item(d, highlighted, save));
     }
     driver.set_image_buffer(caller_buffer);
     save.reset();
-    driver.start_call_27(0);
+    driver.reset_text_cursor(0);
 }
 
 }  // namespace vod

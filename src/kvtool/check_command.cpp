@@ -6,6 +6,7 @@
 #include "kvtool/commands.hpp"
 #include "kvtool/palette_notes.hpp"
 #include "kvtool/repair.hpp"
+#include "kvtool/writer_lock.hpp"
 
 namespace vod::kvtool {
 namespace {
@@ -82,6 +83,10 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
                                ? read.line.operands[0] + ": not [DIR/]ID"
                                : application_name_problem(read.line.operands[0]),
                            err);
+    // A repair holds the writer lock from before its reading (and the
+    // settling) to its end.
+    ApplicationLock lock;
+    if (mend && !lock_for_writing(*name, lock, err)) return ExitStatus::found;
     const ApplicationFiles files = read_application_files(*name);
     if (const std::string note = settle_note(files.name, files.settled); !note.empty())
         err << note << "\n";

@@ -14,7 +14,7 @@
 namespace vod::kvtool {
 
 // 0 all is well; 1 something was found or refused; 2 the command line was wrong.
-enum class ExitStatus { ok = 0, found = 1, usage = 2 };
+enum class [[nodiscard]] ExitStatus{ok = 0, found = 1, usage = 2};
 
 using Arguments = std::vector<std::string>;
 

@@ -7,6 +7,7 @@
 #include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/text_form.hpp"
+#include "kvtool/writer_lock.hpp"
 
 namespace vod::kvtool {
 ExitStatus load_command(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -31,6 +32,8 @@ ExitStatus load_command(const Arguments& args, std::ostream& out, std::ostream& 
         std::error_code ec;
         std::filesystem::create_directories(names[1], ec);
     }
+    ApplicationLock lock;
+    if (!lock_for_writing(name, lock, err)) return ExitStatus::found;
     const SettleResult settled = settle_application(name.folder, name.id);
     if (const std::string note = settle_note(name, settled); !note.empty()) err << note << "\n";
     const std::string items_path = application_file_path(name, ".kvv");

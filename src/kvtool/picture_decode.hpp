@@ -21,8 +21,8 @@ inline constexpr long long max_picture_pixels = 64LL * 1024 * 1024;
 
 // empty: no width or no height; damaged: the decoder refuses it, or the file
 // ends before the picture does.
-enum class DecodeStatus { decoded, unknown_format, empty, too_large, damaged };
-struct DecodedPicture {
+enum class [[nodiscard]] DecodeStatus{decoded, unknown_format, empty, too_large, damaged};
+struct [[nodiscard]] DecodedPicture {
     DecodeStatus status = DecodeStatus::damaged;
     RgbPicture picture;
     std::string reason;  // the decoder's, when damaged

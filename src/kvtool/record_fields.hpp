@@ -1,7 +1,7 @@
 #pragma once
-// The fields of the two record kinds as the command-line tools see them:
-// each field's name, its place in the record (from the records' layout
-// tables) and how its bytes read as a value. The tools work on the raw
+// The fields of the two record kinds as the command-line tools see them,
+// straight from the records' layout tables: each field's name, its place in
+// the record and how its bytes read as a value. The tools work on the raw
 // bytes of a record through these, so that nothing a field holds is lost,
 // the bytes behind a text's terminator and the pad bytes included.
 
@@ -15,29 +15,14 @@
 
 namespace vod::kvtool {
 
-enum class FieldType {
-    text,       // NUL-terminated text in a fixed width
-    int32,      // signed, little-endian
-    int16,      // signed, little-endian
-    character,  // one byte that usually is a printable character
-    byte,       // one byte, shown as a number
-    bit_set,    // one byte, shown in hexadecimal
-};
-
-struct FieldSpec {
-    std::string_view name;
-    RecordField field;
-    FieldType type = FieldType::byte;
-};
-
 enum class RecordKind { item, node };
 
 // Every field of the record kind, in file order; together they cover the
 // whole record.
-std::span<const FieldSpec> record_fields(RecordKind kind);
+std::span<const RecordField> record_fields(RecordKind kind);
 std::size_t record_size(RecordKind kind);
 // The field of that name, or null.
-const FieldSpec* find_field(RecordKind kind, std::string_view name);
+const RecordField* find_field(RecordKind kind, std::string_view name);
 
 // Raw reads and writes of one field's value in a record's bytes.
 std::int32_t read_int32(std::span<const std::uint8_t> record, const RecordField& f);

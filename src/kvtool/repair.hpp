@@ -27,7 +27,7 @@ struct Change {
     std::string message;
 };
 
-struct RepairResult {
+struct [[nodiscard]] RepairResult {
     std::vector<std::uint8_t> items;
     std::vector<std::uint8_t> hierarchy;
     std::vector<Change> changes;  // in file order, the item file first

@@ -14,7 +14,7 @@ std::optional<ShownPicture> decode_shown_picture(std::span<const std::uint8_t> p
     constexpr int screen_planes = 4;
     PcxMemorySource source(pcx_file);
     const PcxPicture loaded = load_pcx_picture(source, screen_planes);
-    if (loaded.code != pcx_result::shown || !loaded.work) return std::nullopt;
+    if (loaded.code != PcxResult::shown || !loaded.work) return std::nullopt;
     const PcxLayout& l = loaded.layout;
     ShownPicture picture;
     picture.width = static_cast<int>(

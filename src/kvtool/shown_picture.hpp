@@ -1,7 +1,7 @@
 #pragma once
 // A .PCX picture as the viewer shows it, for thumbnails and for checking
-// imported pictures: decoded by the viewer's own loader, its colour indices
-// in the colours the screen shows (the file's palette when the item path
+// imported pictures: decoded by the loader the viewer shows it with, its
+// colour indices in the colours the screen shows (the file's palette when the item path
 // ends in ".pcx" in lower case, else the default EGA colours), cut to the
 // part a 640 x 480 screen shows.
 

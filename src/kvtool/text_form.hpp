@@ -43,7 +43,7 @@ struct TextFormFiles {
 
 std::string write_text_form(const TextFormFiles& files);
 
-struct TextFormResult {
+struct [[nodiscard]] TextFormResult {
     std::optional<TextFormFiles> files;
     std::size_t error_line = 0;  // 1-based, when files is none
     std::string error;

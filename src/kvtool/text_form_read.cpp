@@ -146,37 +146,37 @@ private:
             if (tokens.size() != 1) return fail("nothing may follow \"end\"");
             return end_block();
         }
-        const FieldSpec* spec = find_field(b.kind, name);
-        if (spec == nullptr)
+        const RecordField* f = find_field(b.kind, name);
+        if (f == nullptr)
             return fail("no field \"" + name + "\" in a" +
                         (b.kind == RecordKind::item ? "n item" : " node") + " record");
-        const auto index = static_cast<std::size_t>(spec - record_fields(b.kind).data());
+        const auto index = static_cast<std::size_t>(f - record_fields(b.kind).data());
         if (b.seen[index]) return fail("field \"" + name + "\" given twice");
         b.seen[index] = true;
         if (tokens.size() < 2) return fail("field \"" + name + "\" without a value");
-        store(*spec, tokens, b.bytes);
+        store(*f, tokens, b.bytes);
     }
 
-    void store(const FieldSpec& spec, const std::vector<Token>& tokens,
+    void store(const RecordField& f, const std::vector<Token>& tokens,
                std::vector<std::uint8_t>& record) {
-        const std::string name(spec.name);
-        const std::span<std::uint8_t> field(record.data() + spec.field.offset, spec.field.width);
+        const std::string name(f.name);
+        const std::span<std::uint8_t> field(record.data() + f.offset, f.width);
         const Token& value = tokens[1];
-        if (spec.type == FieldType::text) return store_text(name, tokens, field);
+        if (f.type == FieldType::text) return store_text(name, tokens, field);
         if (tokens.size() != 2) return fail("field \"" + name + "\" takes one value");
         std::int64_t n = 0;
-        switch (spec.type) {
+        switch (f.type) {
             case FieldType::int32:
                 if (value.kind != Token::Kind::word ||
                     !parse_integer(value.word, INT32_MIN, INT32_MAX, n))
                     return fail("field \"" + name + "\" takes a whole number of 32 bits");
-                write_int32(record, spec.field, static_cast<std::int32_t>(n));
+                write_int32(record, f, static_cast<std::int32_t>(n));
                 return;
             case FieldType::int16:
                 if (value.kind != Token::Kind::word ||
                     !parse_integer(value.word, INT16_MIN, INT16_MAX, n))
                     return fail("field \"" + name + "\" takes a whole number of 16 bits");
-                write_int16(record, spec.field, static_cast<std::int16_t>(n));
+                write_int16(record, f, static_cast<std::int16_t>(n));
                 return;
             case FieldType::character:
                 if (value.kind == Token::Kind::character) {

@@ -39,22 +39,22 @@ std::string hex_byte(std::uint8_t b) {
     return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
 
-std::string value_of(Bytes record, const FieldSpec& spec) {
-    switch (spec.type) {
+std::string value_of(Bytes record, const RecordField& field) {
+    switch (field.type) {
         case FieldType::text:
-            return text_value(field_bytes(record, spec.field));
+            return text_value(field_bytes(record, field));
         case FieldType::int32:
-            return std::to_string(read_int32(record, spec.field));
+            return std::to_string(read_int32(record, field));
         case FieldType::int16:
-            return std::to_string(read_int16(record, spec.field));
+            return std::to_string(read_int16(record, field));
         case FieldType::character: {
-            const std::uint8_t c = record[spec.field.offset];
+            const std::uint8_t c = record[field.offset];
             return c > 0x20 && plain_byte(c) ? quote_character(c) : std::to_string(c);
         }
         case FieldType::byte:
-            return std::to_string(record[spec.field.offset]);
+            return std::to_string(record[field.offset]);
         case FieldType::bit_set:
-            return hex_byte(record[spec.field.offset]);
+            return hex_byte(record[field.offset]);
     }
     return {};
 }
@@ -120,8 +120,8 @@ void write_section(std::string& out, RecordKind kind, const std::string& title,
         out += padded(head, place < whole ? (kind == RecordKind::item ? item_comment(record, place)
                                                                       : node_comment(record, place))
                                           : std::to_string(tail) + " bytes at the end of the file");
-        for (const FieldSpec& spec : record_fields(kind))
-            field_line(out, spec.name, value_of(record, spec));
+        for (const RecordField& field : record_fields(kind))
+            field_line(out, field.name, value_of(record, field));
         out += "end\n";
     }
 }

@@ -29,7 +29,7 @@ ExclusiveTemporary create_exclusive_temporary(const std::string& folder, const s
         std::string name = "." + target + ".new-";
         for (std::size_t i = 0; i < random_length; ++i) name += suffix_letters[pick(generator)];
         const std::string path = folder + name;
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                               static_cast<mode_t>(mode & 0777));
         if (fd < 0) {
             if (errno == EEXIST) continue;

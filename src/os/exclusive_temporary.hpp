@@ -13,7 +13,7 @@
 namespace vod {
 
 struct ExclusiveTemporary {
-    int fd = -1;       // open for writing, locked; -1 when none could be made
+    int fd = -1;       // open for reading and writing, locked; -1 when none could be made
     std::string name;  // the bare name, in the target's folder
 };
 

@@ -7,6 +7,13 @@
 //     remove DEMO.kvh.bak
 //     end
 //
+// A file of the set may be a symbolic link to an existing regular file, made
+// by the author: its target is replaced, never the link. The temporary of
+// such a file is made beside the target, in the target's folder, and named
+// after it; the record names the file by its own name and the temporary by
+// its bare name, and whoever takes the step follows the link again to find
+// both.
+//
 // It is itself written to a temporary, pushed and renamed into place, so
 // that it is either whole or not there. Taking a step again is harmless: a
 // rename whose temporary is gone has been taken, a removal of a missing file
@@ -19,11 +26,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sstream>
 
 #include "os/exclusive_temporary.hpp"
+#include "os/file_creation.hpp"
 #include "os/process.hpp"
 
 namespace vod {
@@ -93,9 +102,25 @@ unsigned creation_mode() {
     return static_cast<unsigned>(0666 & ~mask);
 }
 
+// Where the new version of `name` in `folder` goes: the file itself, or,
+// for a link to an existing regular file, the link's target. `folder` ends
+// in "/" (or is "" for the current folder), `name` is bare.
+struct Place {
+    std::string folder;
+    std::string name;
+};
+
+Place place_of(const std::string& folder, const std::string& name) {
+    const std::string resolved = replacement_target(folder + name);
+    if (resolved == folder + name) return {folder, name};
+    const std::size_t slash = resolved.rfind('/');
+    return {resolved.substr(0, slash + 1), resolved.substr(slash + 1)};
+}
+
 // A temporary with its bytes written and pushed to the disk.
 struct Written {
     ExclusiveTemporary file;
+    std::string folder;  // the temporary's
     StreamKind kind = StreamKind::other;
 };
 
@@ -104,6 +129,7 @@ FileSetStatus write_temporary(const std::string& folder, const std::string& targ
                               unsigned mode, std::span<const std::uint8_t> bytes,
                               Written& written) {
     written.kind = kind;
+    written.folder = folder;
     if (step_fails(kind, FileOp::open)) return FileSetStatus::cannot_create;
     written.file = create_exclusive_temporary(folder, target, mode);
     if (written.file.fd < 0) return FileSetStatus::cannot_create;
@@ -114,10 +140,10 @@ FileSetStatus write_temporary(const std::string& folder, const std::string& targ
     return FileSetStatus::changed;
 }
 
-void discard(const std::string& folder, std::vector<Written>& written) {
+void discard(std::vector<Written>& written) {
     for (Written& w : written) {
         if (w.file.fd < 0) continue;
-        ::unlink((folder + w.file.name).c_str());
+        ::unlink((w.folder + w.file.name).c_str());
         ::close(w.file.fd);
         w.file.fd = -1;
     }
@@ -174,8 +200,10 @@ std::optional<std::vector<Step>> parse_record(const std::string& text,
         words >> verb;
         if (verb == "rename") {
             step.rename = true;
+            // Which file the temporary must be one of is known once the
+            // target is followed (a link): see take_steps.
             words >> step.temporary >> step.target;
-            if (!is_temporary_name_of(step.temporary, step.target)) return std::nullopt;
+            if (!plain_name(step.temporary) || step.temporary[0] != '.') return std::nullopt;
         } else if (verb == "remove") {
             words >> step.target;
         } else {
@@ -194,26 +222,37 @@ StreamKind kind_of(const std::string& target, std::span<const FileSetEntry> entr
     return StreamKind::other;
 }
 
-// Takes each step; false when one fails.
+// Takes each step, then pushes the folders renamed into to the disk; false
+// when one fails. A rename goes over the file the target names, through a
+// link to an existing file; the temporary must be one of that file's.
 bool take_steps(const std::string& folder, std::span<const Step> steps,
                 std::span<const FileSetEntry> entries) {
+    std::vector<std::string> folders;
     for (const Step& s : steps) {
         const StreamKind kind = kind_of(s.target, entries);
         const std::string target = folder + s.target;
         if (s.rename) {
+            const Place place = place_of(folder, s.target);
+            if (!is_temporary_name_of(s.temporary, place.name)) return false;
             struct stat st {};
-            const std::string from = folder + s.temporary;
+            const std::string from = place.folder + s.temporary;
             if (::lstat(from.c_str(), &st) != 0) {
                 if (errno == ENOENT) continue;  // taken before
                 return false;
             }
-            if (step_fails(kind, FileOp::rename) || std::rename(from.c_str(), target.c_str()) != 0)
+            if (step_fails(kind, FileOp::rename) ||
+                std::rename(from.c_str(), (place.folder + place.name).c_str()) != 0)
                 return false;
+            if (place.folder != folder &&
+                std::find(folders.begin(), folders.end(), place.folder) == folders.end())
+                folders.push_back(place.folder);
         } else {
             if (step_fails(kind, FileOp::remove)) return false;
             if (::unlink(target.c_str()) != 0 && errno != ENOENT) return false;
         }
     }
+    for (const std::string& other : folders)
+        if (!sync_folder(other, StreamKind::other)) return false;
     return true;
 }
 
@@ -278,19 +317,24 @@ int remove_stale_temporaries(const std::string& folder, std::span<const std::str
 
 FileSetResult change_files_together(const std::string& folder, const std::string& record,
                                     std::span<const FileSetEntry> entries) {
-    // Every name is looked at before anything is written, so that a link
-    // or a folder in the way of one leaves them all unchanged.
+    // Every name is looked at before anything is written, so that a
+    // folder, a device or a dangling link in the way of one leaves them all
+    // unchanged. A link to an existing regular file is written through.
     std::vector<unsigned> modes;
+    std::vector<Place> places;
     for (const FileSetEntry& e : entries) {
         struct stat st {};
         unsigned mode = creation_mode();
         if (::lstat((folder + e.name).c_str(), &st) == 0) {
+            if (S_ISLNK(st.st_mode) && ::stat((folder + e.name).c_str(), &st) != 0)
+                return {FileSetStatus::not_regular, e.name};
             if (!S_ISREG(st.st_mode)) return {FileSetStatus::not_regular, e.name};
             mode = st.st_mode & 07777;
         } else if (errno != ENOENT) {
             return {FileSetStatus::not_regular, e.name};
         }
         modes.push_back(mode);
+        places.push_back(place_of(folder, e.name));
     }
     std::vector<Written> written(entries.size() + 1);
     std::vector<Step> steps;
@@ -300,10 +344,10 @@ FileSetResult change_files_together(const std::string& folder, const std::string
             steps.push_back(Step{false, "", e.name});
             continue;
         }
-        const FileSetStatus status =
-            write_temporary(folder, e.name, e.kind, modes[i], *e.bytes, written[i]);
+        const FileSetStatus status = write_temporary(places[i].folder, places[i].name, e.kind,
+                                                     modes[i], *e.bytes, written[i]);
         if (status != FileSetStatus::changed) {
-            discard(folder, written);
+            discard(written);
             return {status, e.name};
         }
         steps.push_back(Step{true, written[i].file.name, e.name});
@@ -318,7 +362,7 @@ FileSetResult change_files_together(const std::string& folder, const std::string
             FileSetStatus::changed ||
         step_fails(StreamKind::other, FileOp::rename) ||
         std::rename((folder + intent.file.name).c_str(), (folder + record).c_str()) != 0) {
-        discard(folder, written);
+        discard(written);
         return {FileSetStatus::cannot_record, record};
     }
     intent.file.name = record;
@@ -351,7 +395,13 @@ SettleResult settle_file_set(const std::string& folder, const std::string& recor
             return result;
         }
         const std::optional<std::string> text = read_record(fd);
-        const auto steps = text ? parse_record(*text, targets) : std::nullopt;
+        auto steps = text ? parse_record(*text, targets) : std::nullopt;
+        // A rename's temporary must be one of the file it goes over.
+        if (steps && std::any_of(steps->begin(), steps->end(), [&](const Step& step) {
+                return step.rename &&
+                       !is_temporary_name_of(step.temporary, place_of(folder, step.target).name);
+            }))
+            steps.reset();
         if (!steps) {
             result.outcome = SettleOutcome::damaged;
             if (!step_fails(StreamKind::other, FileOp::remove)) ::unlink(path.c_str());
@@ -367,6 +417,13 @@ SettleResult settle_file_set(const std::string& folder, const std::string& recor
     std::vector<std::string> names(targets.begin(), targets.end());
     names.push_back(record);
     result.temporaries_removed = remove_stale_temporaries(folder, names);
+    // Those of the files links point to, beside them.
+    for (const std::string& t : targets) {
+        const Place place = place_of(folder, t);
+        if (place.folder != folder)
+            result.temporaries_removed +=
+                remove_stale_temporaries(place.folder, std::vector<std::string>{place.name});
+    }
     return result;
 }
 

@@ -12,6 +12,9 @@
 // for settle_file_set, which takes the steps that are left; a run killed
 // before leaves only temporaries, which settle_file_set removes.
 //
+// A file that is a symbolic link to an existing regular file is written
+// through: its target is replaced, the link stays a link.
+//
 // The writer keeps its temporaries and its record locked (flock) until it
 // is done, so that settling never takes a live writer's steps or removes
 // its files: it leaves a locked record alone and says so.
@@ -40,8 +43,10 @@ struct FileSetEntry {
 };
 
 enum class FileSetStatus {
-    changed,        // every entry holds its new version
-    not_regular,    // `file` is there and is not a regular file: nothing changed
+    changed,  // every entry holds its new version
+    // `file` is there and is not a regular file nor a link to one (a
+    // folder, a device, a dangling link): nothing changed
+    not_regular,
     cannot_create,  // no temporary could be made beside `file`: nothing changed
     cannot_write,   // writing or pushing `file`'s new version failed: nothing changed
     cannot_record,  // the intent record could not be written: nothing changed

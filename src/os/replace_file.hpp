@@ -10,14 +10,15 @@
 
 namespace vod {
 
-enum class ReplaceStatus {
+enum class [[nodiscard]] ReplaceStatus{
     replaced,
     rename_failed,  // the old file is unchanged; `from` is still there
     not_synced,     // renamed, but the folder could not be pushed to the disk
 };
 
 // Renames `from` over `to` (both in the same folder), keeping the
-// permissions of the file `to` named before.
+// permissions of the file `to` named before. `to` is the file itself, never
+// a link to it: see replacement_target in os/file_creation.hpp.
 ReplaceStatus replace_file(const std::string& from, const std::string& to);
 
 // Removes the file `name`; false when it could not (or was not there).

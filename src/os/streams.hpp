@@ -32,7 +32,9 @@
 
 namespace vod {
 
-enum class FileStatus : std::uint8_t {
+class ReplacementHold;  // os/file_creation.hpp
+
+enum class [[nodiscard]] FileStatus : std::uint8_t{
     ok,
     end_of_file,   // a read found fewer bytes than asked, without an error
     read_error,    // a read failed (the stream's error indicator was set)
@@ -45,7 +47,7 @@ enum class FileStatus : std::uint8_t {
 enum class SeekFrom : std::uint8_t { start, current, end };
 
 // A byte count or position with the status of the operation that found it.
-struct FileExtent {
+struct [[nodiscard]] FileExtent {
     FileStatus status = FileStatus::ok;
     std::int64_t bytes = 0;
 };
@@ -104,18 +106,33 @@ public:
     // a crash of the machine: ok or write_error. Counts as a flush of the
     // fault plans.
     FileStatus sync();
+    // The same with fdatasync, and only when the stream has written or cut
+    // the file since it was opened or last pushed: what a save calls once,
+    // after its records, before the screen confirms it. Writes made through
+    // the std::FILE* are not seen here.
+    FileStatus sync_data();
     // Cuts the file (or the bytes in memory) to `length` bytes: how a write
     // that failed part-way is taken back. ok or write_error. Not counted as
     // an operation of the fault plans.
     FileStatus truncate(std::int64_t length);
 
+    // Closes what is open, then opens a new file for the next version of
+    // `target`, beside it under a random name nobody could have planted
+    // (os/file_creation.hpp), for reading and writing; `name` is set to it.
+    // Counts as an open. `hold`, when given, keeps the new file locked after
+    // the stream closes it, until it is renamed into place.
+    FileStatus create_replacement(const std::string& target, std::string& name,
+                                  ReplacementHold* hold = nullptr);
+
 private:
     FileStatus attach(std::unique_ptr<StreamChannel> channel, const char* mode);
+    FileStatus push(bool data_only);
 
     StreamKind kind_;
     bool appends_ = false;
     std::unique_ptr<StreamChannel> channel_;
     std::FILE* file_ = nullptr;
+    bool unsynced_ = false;
 };
 
 }  // namespace vod

@@ -80,8 +80,8 @@ ButtonScreenChoice button_screen_choice(const Command& command, const ButtonLayo
         return {ButtonScreenInput::chose,
                 static_cast<std::size_t>(code - player_code::first_button)};
     if (code == player_code::button_grid) {
-        const std::optional<int> at =
-            button_at_cell(layout, command.pointer.y_px / 8, command.pointer.x_px / 8);
+        const std::optional<int> at = button_at_cell(layout, command.pointer.y_px / cell_size_px,
+                                                     command.pointer.x_px / cell_size_px);
         if (at && *at >= 0 && static_cast<std::size_t>(*at) < entries.size())
             return {ButtonScreenInput::chose, static_cast<std::size_t>(*at)};
         return {};
@@ -112,8 +112,10 @@ ButtonScreenChoice run_button_screen(Designer& designer, std::string_view title,
         icons.push_back(e.icon_path.empty() ? std::nullopt
                                             : load_icon(e.icon_path, g.P, room.x_px, room.y_px));
         if (icons.back()) {
-            request.icon_cols = std::max(request.icon_cols, (icons.back()->width_px + 7) / 8);
-            request.icon_rows = std::max(request.icon_rows, (icons.back()->height_px + 7) / 8);
+            request.icon_cols = std::max(
+                request.icon_cols, (icons.back()->width_px + cell_size_px - 1) / cell_size_px);
+            request.icon_rows = std::max(
+                request.icon_rows, (icons.back()->height_px + cell_size_px - 1) / cell_size_px);
         }
     }
     const ButtonLayout layout = layout_buttons(request);
@@ -135,8 +137,9 @@ ButtonScreenChoice run_button_screen(Designer& designer, std::string_view title,
         if (layout.icon_rows > 0 && icons[i]) {
             const IconPicture& icon = *icons[i];
             // Centred over the caption, standing on it.
-            draw_icon(driver, icon, at.col * 8 + (width * 8 - icon.width_px) / 2,
-                      at.row * 8 - icon.height_px);
+            draw_icon(driver, icon,
+                      at.col * cell_size_px + (width * cell_size_px - icon.width_px) / 2,
+                      at.row * cell_size_px - icon.height_px);
         }
     }
     if (entries.empty()) driver.write_text(2, 2, "No called items.");
@@ -144,9 +147,9 @@ ButtonScreenChoice run_button_screen(Designer& designer, std::string_view title,
     const ButtonBar& b = layout.bar;
     const int caption_rows = b.count > 0 ? (b.count + b.per_row - 1) / b.per_row : 0;
     const WaitArea grid[] = {
-        WaitArea{PixelRect{b.col * 8, (b.row - layout.icon_rows) * 8,
-                           (b.col + b.per_row * b.pitch - 2) * 8 - 1,
-                           (b.row + (caption_rows - 1) * (1 + b.row_gap) + 1) * 8 - 1},
+        WaitArea{PixelRect{b.col * cell_size_px, (b.row - layout.icon_rows) * cell_size_px,
+                           (b.col + b.per_row * b.pitch - 2) * cell_size_px - 1,
+                           (b.row + (caption_rows - 1) * (1 + b.row_gap) + 1) * cell_size_px - 1},
                  player_code::button_grid, false}};
     static constexpr BarButton escape_bar[] = {{" Escape ", button_code::escape_button}};
     const ButtonPanel panel{b, codes, &state.buttons_focus};

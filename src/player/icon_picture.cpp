@@ -49,7 +49,7 @@ std::optional<IconPicture> load_icon(const std::string& path, int screen_planes,
     if (stream.open(resolve_item_path(name), "rb") != FileStatus::ok) return std::nullopt;
     PcxFileSource source(stream);
     const PcxPicture picture = load_pcx_picture(source, screen_planes);
-    if (picture.code != pcx_result::shown || !picture.work) return std::nullopt;
+    if (picture.code != PcxResult::shown || !picture.work) return std::nullopt;
     const PcxLayout& l = picture.layout;
     if (l.width <= 0 || l.rows <= 0 || l.width > 4096 || l.rows > 4096) return std::nullopt;
     const int width = static_cast<int>(l.width);

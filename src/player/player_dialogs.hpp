@@ -11,7 +11,7 @@
 
 namespace vod {
 
-enum class LeaveAnswer { leave, stay };
+enum class [[nodiscard]] LeaveAnswer{leave, stay};
 
 // At the Main Screen, Escape asks before the application ends: "Continue"
 // leaves; the Escape key, Enter and " Escape " stay.

@@ -35,7 +35,7 @@ enum class ProgramRun {
     other,
 };
 
-struct ProgramOutcome {
+struct [[nodiscard]] ProgramOutcome {
     ProgramRun run = ProgramRun::ran;
     std::string program;  // the first word, as written
     int exit_status = 0;  // when it ran

@@ -10,7 +10,7 @@
 
 namespace vod {
 
-enum class ProgramScreenAnswer { run, back };
+enum class [[nodiscard]] ProgramScreenAnswer{run, back};
 
 ProgramScreenAnswer run_program_screen(Designer& designer, std::string_view name,
                                        std::string_view command);

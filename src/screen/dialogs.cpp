@@ -65,16 +65,16 @@ FileTexts file_texts(FileKind kind) {
 }  // namespace
 
 CellBox message_box_geometry(const Geometry& g) {
-    return CellBox{g.R / 2 - 3, 13, g.C - 26, 7};
+    return CellBox{g.middle_row() - 3, 13, g.C - 26, 7};
 }
 
 void open_box_with_lines(ScreenLayer& screen, const BlockPtr& block, const MessageLines& lines) {
     const Geometry& g = screen.geometry;
     screen.driver.set_image_buffer(block);
     screen.driver.open_message_box(message_box_geometry(g));
-    screen.driver.write_text(g.R / 2 - 1, 23, lines.first);
-    screen.driver.write_text(g.R / 2, 23, lines.second);
-    screen.driver.write_text(g.R / 2 + 1, 23, lines.third);
+    screen.driver.write_text(g.middle_row() - 1, 23, lines.first);
+    screen.driver.write_text(g.middle_row(), 23, lines.second);
+    screen.driver.write_text(g.middle_row() + 1, 23, lines.third);
 }
 
 void run_escape_button(ScreenLayer& screen, EscapeCloses closes) {
@@ -177,7 +177,7 @@ void reopen_failure_dialog(ScreenLayer& screen, ReopenKind kind) {
     screen.driver.close_box(message_box_geometry(g));
 }
 
-int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer) {
+AbandonAnswer abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer) {
     screen.clear_button_bar();
     BlockPtr block = open_standard_box(
         screen, buffer,
@@ -185,7 +185,7 @@ int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer
          "Press ESCAPE to return to previous screen."});
     // Without a box the changes are kept: staying is the answer that loses
     // nothing.
-    if (!block) return 0;
+    if (!block) return AbandonAnswer::stay;
     static constexpr BarButton buttons[] = {{"Continue", continue_code}, {" Escape ", escape_code}};
     // Enter must mean "stay" although "Continue" has the focus: listed as a
     // hot key it arrives as its own code instead of choosing the button.
@@ -193,11 +193,11 @@ int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer
     WaitSpec spec;
     spec.bar = buttons;
     spec.focus_first = true;
-    int answer = 0;
+    AbandonAnswer answer = AbandonAnswer::stay;
     for (;;) {
         const Command command = wait_for_command(screen, spec);
         if (command.code == continue_code) {
-            answer = 1;
+            answer = AbandonAnswer::abandon;
             break;
         }
         if (command.code == scan::escape || command.code == scan::enter ||

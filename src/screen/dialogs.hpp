@@ -46,8 +46,8 @@ void file_fault_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind
 enum class ReopenKind : int { item = 0, hierarchy = 1, application = 2, close = 3 };
 void reopen_failure_dialog(ScreenLayer& screen, ReopenKind kind);
 
-// 1 to abandon the changes, 0 to stay.
-int abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer);
+enum class [[nodiscard]] AbandonAnswer{stay, abandon};
+AbandonAnswer abandon_changes_confirmation(ScreenLayer& screen, const CallerBuffer& buffer);
 
 // The box geometry every three-line message uses.
 CellBox message_box_geometry(const Geometry& g);

@@ -165,14 +165,14 @@ ButtonBar ScreenLayer::bar_geometry(int n) const {
                      button_width + 2};
 }
 
-int ScreenLayer::set_palette(std::span<const std::uint8_t, 48> rgb) {
+PaletteResult ScreenLayer::set_palette(std::span<const std::uint8_t, 48> rgb) {
     const int kind = driver.query_adapter();
     const bool supported =
         kind == 1 || kind == 2 || (kind == 5 && driver.query_screen().height_px == 480);
-    if (!supported) return -7;
+    if (!supported) return PaletteResult::unsupported_adapter;
     for (int i = 0; i < 16; ++i)
         driver.bios_set_palette_register(i, ega_value(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]));
-    return 0;
+    return PaletteResult::set;
 }
 
 void ScreenLayer::reset_palette() {

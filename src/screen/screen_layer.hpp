@@ -24,6 +24,10 @@ struct Geometry {
     int W = 0;  // width in pixels
     int H = 0;  // height in pixels
     int P = 0;  // bit planes
+
+    // Message boxes and dialogs are placed from the screen's middle.
+    int middle_row() const { return R / 2; }
+    int middle_col() const { return C / 2; }
 };
 
 // One button of a bottom bar: its caption (exactly `button width`
@@ -32,6 +36,9 @@ struct BarButton {
     std::string_view caption;
     std::uint8_t code = 0;
 };
+
+// What set palette did, with the codes it has always answered.
+enum class [[nodiscard]] PaletteResult : int{set = 0, unsupported_adapter = -7};
 
 class ScreenLayer {
 public:
@@ -87,8 +94,9 @@ public:
     int bar_column(int n, int k) const;  // start column of button k (1..n)
 
     // --- palette ----------------------------------------------------------
-    // 16 RGB triples. Returns 0, or -7 for an unsupported adapter.
-    int set_palette(std::span<const std::uint8_t, 48> rgb);
+    // 16 RGB triples; an adapter without a programmable palette keeps the
+    // one in force.
+    PaletteResult set_palette(std::span<const std::uint8_t, 48> rgb);
     void reset_palette();
 
     // --- scroll bars ------------------------------------------------------

@@ -11,7 +11,7 @@
 
 namespace vod {
 
-enum class QuestionAnswer { yes, no };
+enum class [[nodiscard]] QuestionAnswer{yes, no};
 
 // "  Yes   " at (row, col), its pointing area over the cells up to
 // (right_col, bottom_row).

@@ -89,9 +89,9 @@ bool copy_file_specifications(Designer& designer, const BlockPtr& buffer, const 
     const CellBox box = message_box_geometry(g);
     d.set_image_buffer(block);
     d.open_notice_box(box);
-    d.write_text(g.R / 2 - 1, 23, "Copying file specifications.");
-    d.write_text(g.R / 2, 23, " ");
-    d.write_text(g.R / 2 + 1, 23, "Please wait.");
+    d.write_text(g.middle_row() - 1, 23, "Copying file specifications.");
+    d.write_text(g.middle_row(), 23, " ");
+    d.write_text(g.middle_row() + 1, 23, "Please wait.");
 
     if (!valid_file_name_id(source) || !valid_file_name_id(target)) {
         d.close_box(box);
@@ -107,9 +107,9 @@ bool copy_file_specifications(Designer& designer, const BlockPtr& buffer, const 
         // With no interpreter to start, the only failure left is the copy
         // itself; it is reported in the same box.
         d.open_message_box(box);
-        d.write_text(g.R / 2 - 1, 23, unable_to_copy);
-        d.write_text(g.R / 2, 23, " ");
-        d.write_text(g.R / 2 + 1, 23, press_escape);
+        d.write_text(g.middle_row() - 1, 23, unable_to_copy);
+        d.write_text(g.middle_row(), 23, " ");
+        d.write_text(g.middle_row() + 1, 23, press_escape);
         run_escape_button(screen);
         d.close_box(box);
     }
@@ -128,7 +128,7 @@ bool copies_verified(Designer& designer, const BlockPtr& buffer, const std::stri
 
 }  // namespace
 
-int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
+Derivation derive_application(Designer& designer, const BlockPtr& caller_buffer) {
     ScreenLayer& screen = designer.screen;
     Driver& d = designer.driver;
     const Geometry& g = screen.geometry;
@@ -136,20 +136,20 @@ int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
 
     if (target.empty()) {
         show(designer, caller_buffer, "Enter an ID for your derived application.");
-        return 0;
+        return Derivation::not_made;
     }
     if (id_taken(target)) {
         show(designer, caller_buffer, "This ID already exists.");
-        return 0;
+        return Derivation::not_made;
     }
 
     BlockPtr block = allocate_block(static_cast<std::size_t>(g.C - 10) * g.P * 40);
     if (!block) {
         out_of_memory_dialog(screen, caller(caller_buffer));
-        return 0;
+        return Derivation::not_made;
     }
-    const int entry_row = g.R / 2 + 6;
-    const CellBox box{g.R / 2 + 4, 5, g.C - 10, 5};
+    const int entry_row = g.middle_row() + 6;
+    const CellBox box{g.middle_row() + 4, 5, g.C - 10, 5};
     const PixelRect entry_frame{screen.pixel(26) - 1, screen.pixel(entry_row) - 2,
                                 screen.pixel(35) + 1, screen.pixel(entry_row + 1) + 1};
     d.set_image_buffer(block);
@@ -162,7 +162,7 @@ int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
     std::string source;
     bool field_mode = false;
     int pending = code_search;  // the applications list opens at once
-    int result = 0;
+    Derivation result = Derivation::not_made;
     for (bool done = false; !done;) {
         int code = pending;
         pending = 0;
@@ -197,7 +197,7 @@ int derive_application(Designer& designer, const BlockPtr& caller_buffer) {
                 if (source_exists(designer, block, source) &&
                     copy_file_specifications(designer, block, source, target) &&
                     copies_verified(designer, block, source, target)) {
-                    result = 1;
+                    result = Derivation::made;
                     done = true;
                 }
                 break;

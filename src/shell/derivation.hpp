@@ -7,8 +7,10 @@
 
 namespace vod {
 
-// 1 when the new application's files were made, else 0. The caller's image
-// buffer is named to the driver again before it returns.
-int derive_application(Designer& designer, const BlockPtr& caller_buffer);
+enum class [[nodiscard]] Derivation{not_made, made};
+
+// Whether the new application's files were made. The caller's image buffer
+// is named to the driver again before it returns.
+Derivation derive_application(Designer& designer, const BlockPtr& caller_buffer);
 
 }  // namespace vod

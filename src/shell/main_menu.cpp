@@ -52,7 +52,9 @@ bool open_application_files(Designer& d) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (files[i].stream.open(files[i].name, "a+b") != FileStatus::ok) {
             reopen_failure_dialog(d.screen, static_cast<ReopenKind>(i));
-            for (std::size_t j = 0; j < i; ++j) files[j].stream.close();
+            // Nothing was written to the ones opened before: their closes
+            // have nothing to lose.
+            for (std::size_t j = 0; j < i; ++j) (void)files[j].stream.close();
             return false;
         }
     }
@@ -85,7 +87,7 @@ void run_work_area(Designer& d, std::uint8_t code) {
 }  // namespace
 
 CellCorners main_menu_corners(const Geometry& g) {
-    return CellCorners{1, 4, std::max(g.R / 2, 17), g.C / 3 + 3};
+    return CellCorners{1, 4, std::max(g.middle_row(), 17), g.C / 3 + 3};
 }
 
 void main_menu(Designer& d) {
@@ -98,16 +100,36 @@ void main_menu(Designer& d) {
                     {"Enter an ID for your application.", " ", "(Press ESCAPE to continue.)"});
         return;
     }
+    // One writer per application: the lock is taken before any file is
+    // opened and held until the designer leaves the application.
+    switch (d.application_lock.take("", d.application_id)) {
+        case LockStatus::held:
+            break;
+        case LockStatus::in_use:
+            message_box(screen, no_caller_buffer,
+                        {"This application is open in another", "designer.",
+                         "Press ESCAPE to reenter the application ID."});
+            return;
+        case LockStatus::cannot_lock:
+            reopen_failure_dialog(screen, ReopenKind::application);
+            return;
+    }
     d.item_file_name = d.application_id + ".kvv";
     d.hierarchy_file_name = d.application_id + ".kvh";
     d.application_file_name = d.application_id + ".kvs";
-    // A change a killed run left half made (kvtool's) is settled before the
-    // files are opened, so that the designer works on a pair.
+    // A change a killed run left half made (kvtool's) is settled, and the
+    // new versions killed writers left behind go, before the files are
+    // opened, so that the designer works on a pair.
     (void)settle_application("", d.application_id);
-    if (!open_application_files(d)) return;
+    if (!open_application_files(d)) {
+        d.application_lock.release();
+        return;
+    }
 
-    d.items_present = any_live_item(d);
-    d.hierarchy_present = any_live_node(d);
+    // A file that cannot be read (its dialog shown) counts as one without
+    // live records, as it always has.
+    d.items_present = any_live_item(d).value_or(false);
+    d.hierarchy_present = any_live_node(d).value_or(false);
     // The window tells which application is open, as long as it is.
     driver.set_display_title("vod \u2013 " + d.application_id);
 
@@ -147,6 +169,7 @@ void main_menu(Designer& d) {
     driver.close_window(main_menu_corners(g));
     driver.set_display_title("vod");
     if (d.close_application_streams() != 3) reopen_failure_dialog(screen, ReopenKind::close);
+    d.application_lock.release();
 }
 
 }  // namespace vod

@@ -23,7 +23,7 @@ constexpr std::uint8_t code_escape = button_code::escape_button;
 constexpr std::uint8_t code_entry = 0xFF;
 
 CellBox id_box_geometry(const Geometry& g) {
-    return CellBox{g.R / 2 - 2, 5, g.C - 10, 5};
+    return CellBox{g.middle_row() - 2, 5, g.C - 10, 5};
 }
 
 PixelRect id_frame(const ScreenLayer& s) {
@@ -40,9 +40,9 @@ BlockPtr open_id_box(Designer& d) {
     }
     d.driver.set_image_buffer(block);
     d.driver.open_panel(id_box_geometry(g));
-    d.driver.write_text(g.R / 2, 7, "Application ID:");
+    d.driver.write_text(g.middle_row(), 7, "Application ID:");
     d.driver.draw_frame(id_frame(d.screen));
-    d.driver.write_text(g.R / 2, 23, d.application_id);
+    d.driver.write_text(g.middle_row(), 23, d.application_id);
     return block;
 }
 
@@ -115,7 +115,7 @@ bool id_refused(Designer& d, const std::string& id, const BlockPtr& id_box) {
 
 void pick_application(Designer& d, std::string& destination) {
     const Geometry& g = d.screen.geometry;
-    const CellCorners window{0, g.C / 2, 7, g.C / 2 + g.C / 4 - 1};
+    const CellCorners window{0, g.middle_col(), 7, g.middle_col() + g.C / 4 - 1};
     std::optional<ApplicationNames> names;
     const ListWindowChoice choice = run_list_window(
         d.screen, window, " Applications ", code_escape, [&]() -> std::optional<ListResult> {
@@ -161,7 +161,7 @@ void select_application(Designer& d) {
             spec.bar_focus = &focus;
             spec.areas = std::span<const WaitArea>(&entry_area, 1);
             spec.focus = field_mode ? WaitFocus::rest : WaitFocus::bar;
-            spec.rest = entry_wait(g.R / 2, 23, 31, d.application_id, 0, 3);
+            spec.rest = entry_wait(g.middle_row(), 23, 31, d.application_id, 0, 3);
             code = wait_for_command(screen, spec).code;
         }
 
@@ -173,13 +173,14 @@ void select_application(Designer& d) {
                 field_mode = true;
                 break;
             case code_derive:
-                if (!id_refused(d, d.application_id, id_box) && derive_application(d, id_box) == 1)
+                if (!id_refused(d, d.application_id, id_box) &&
+                    derive_application(d, id_box) == Derivation::made)
                     continue_pending = true;
                 break;
             case code_search:
                 pick_application(d, d.application_id);
-                driver.clear_area(g.R / 2, 23, 9, 1);
-                if (!field_mode) driver.write_text(g.R / 2, 23, d.application_id);
+                driver.clear_area(g.middle_row(), 23, 9, 1);
+                if (!field_mode) driver.write_text(g.middle_row(), 23, d.application_id);
                 break;
             case code_continue:
                 if (!id_refused(d, d.application_id, id_box)) {

@@ -19,7 +19,7 @@ struct GeneratedFile {
     WriteStatus status = WriteStatus::written;
 };
 
-struct GenerationOutcome {
+struct [[nodiscard]] GenerationOutcome {
     std::string id;
     std::string item_file;  // the names as found
     std::string hierarchy_file;

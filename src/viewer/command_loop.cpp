@@ -88,7 +88,9 @@ struct Loop {
         MarkingStep step = marking_step(st.marking_state, event,
                                         !is_empty_hotspot(st.saved_rectangle), record_set());
         if (step.ask_abandon) {
-            if (abandon_changes_confirmation(screen(), caller(call.caller_buffer)) != 1) return;
+            if (abandon_changes_confirmation(screen(), caller(call.caller_buffer)) !=
+                AbandonAnswer::abandon)
+                return;
             step = marking_step(st.marking_state, MarkingEvent::abandon,
                                 !is_empty_hotspot(st.saved_rectangle), record_set());
         }

@@ -7,12 +7,12 @@
 
 namespace vod {
 
-int show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
-                     bool apply_palette) {
+PcxResult show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
+                           bool apply_palette) {
     Driver& driver = screen.driver;
     const Geometry& g = screen.geometry;
     PcxPicture picture = load_pcx_picture(source, PcxScreen{g.W, g.H, g.P, x_px, y_px});
-    if (picture.code != pcx_result::shown) return picture.code;
+    if (picture.code != PcxResult::shown) return picture.code;
     const PcxLayout& l = picture.layout;
     const PcxKept& k = l.kept;
     Block& work = *picture.work;
@@ -29,7 +29,7 @@ int show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
     if (l.padding > 0 && edge_kept && k.rows > 0) {
         BlockPtr column =
             allocate_block(static_cast<std::size_t>(std::max(k.plane_lines, l.shown_lines)) * 2);
-        if (!column) return pcx_result::no_memory;
+        if (!column) return PcxResult::no_memory;
         driver.set_image_buffer(column);
         const int right_px = x_px + static_cast<int>(l.bytes_per_line * 8) - 1;
         driver.get_image(PixelArea{right_px - 15, area.y_px, 16, area.height_px});
@@ -42,21 +42,20 @@ int show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
     driver.set_image_buffer(picture.work);
     driver.put_image(area);
     driver.set_image_buffer(nullptr);
-    return pcx_result::shown;
+    return PcxResult::shown;
 }
 
-int show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, int y_px) {
+PcxResult show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, int y_px) {
     const std::string name = item_extension(path).empty() ? path + ".pcx" : path;
     Stream stream(StreamKind::picture);
     // A name that is no regular file (a FIFO, a device, a folder) cannot be
     // opened either.
-    if (stream.open(resolve_item_path(name), "rb") != FileStatus::ok)
-        return pcx_result::cannot_open;
+    if (stream.open(resolve_item_path(name), "rb") != FileStatus::ok) return PcxResult::cannot_open;
     PcxFileSource source(stream);
-    const int code = show_pcx_picture(screen, source, x_px, y_px, applies_pcx_palette(path));
+    const PcxResult code = show_pcx_picture(screen, source, x_px, y_px, applies_pcx_palette(path));
     const bool closed = stream.close() == FileStatus::ok;
-    if (code != pcx_result::shown) return code;
-    return closed ? pcx_result::shown : pcx_result::cannot_close;
+    if (code != PcxResult::shown) return code;
+    return closed ? PcxResult::shown : PcxResult::cannot_close;
 }
 
 }  // namespace vod

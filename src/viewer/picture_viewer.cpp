@@ -54,18 +54,19 @@ void run_picture_viewer(Designer& designer, const BlockPtr& caller_buffer, bool 
     const Geometry& g = screen.geometry;
     const std::string& path = designer.current_item_record.item_path;
 
-    const int code = is_picture_path(path) ? show_pcx_file(screen, path, 0, 0) : pcx_result::shown;
+    const PcxResult code =
+        is_picture_path(path) ? show_pcx_file(screen, path, 0, 0) : PcxResult::shown;
     switch (code) {
-        case pcx_result::cannot_close:
+        case PcxResult::cannot_close:
             pcx_close_box(screen, caller_buffer);
             break;
-        case pcx_result::cannot_read:
+        case PcxResult::cannot_read:
             read_error_dialog(screen, caller(caller_buffer), FileKind::pcx);
             return;
-        case pcx_result::cannot_open:
+        case PcxResult::cannot_open:
             item_access_box(screen, caller_buffer);
             return;
-        case pcx_result::no_memory:
+        case PcxResult::no_memory:
             out_of_memory_dialog(screen, caller(caller_buffer));
             return;
         default:

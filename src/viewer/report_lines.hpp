@@ -167,10 +167,11 @@ struct BarUpdate {
     friend bool operator==(const BarUpdate&, const BarUpdate&) = default;
 };
 
-struct ScrollResult {
+struct [[nodiscard]] ScrollResult {
     ScreenUpdate screen = ScreenUpdate::none;
     BarUpdate vertical{};
     BarUpdate horizontal{};
+    friend bool operator==(const ScrollResult&, const ScrollResult&) = default;
 };
 
 // The n line records of the window over one report, with the horizontal

@@ -189,7 +189,8 @@ void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool m
 
     screen.remove_areas({report_code::page_up_area, report_code::page_down_area,
                          report_code::half_page_left_area, report_code::half_page_right_area});
-    stream.close();
+    // The report was only read: its close has nothing to lose.
+    (void)stream.close();
     driver.close_window(frame);
 }
 

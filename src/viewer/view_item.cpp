@@ -1,6 +1,7 @@
 #include "viewer/view_item.hpp"
 
 #include "context/item_file.hpp"
+#include "context/shown_fault.hpp"
 #include "formats/item_path.hpp"
 #include "screen/dialogs.hpp"
 #include "viewer/picture_viewer.hpp"
@@ -51,7 +52,7 @@ void mark_hotspot(Designer& designer, ViewOptions options) {
     // happened to be loaded before.
     const ItemRecord before = designer.current_item_record;
     designer.current_item_record.item_number = 0;
-    read_item(designer, item);
+    fault_already_shown(read_item(designer, item));
     if (designer.current_item_record.item_number != item) {
         designer.current_item_record = before;
         return;

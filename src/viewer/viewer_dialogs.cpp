@@ -28,7 +28,7 @@ void WaitNotice::show() {
     if (!block_) return;
     d.set_image_buffer(block_);
     d.open_notice_box(message_box_geometry(g));
-    d.write_text(g.R / 2, 23, "Please wait.");
+    d.write_text(g.middle_row(), 23, "Please wait.");
     d.present();
 }
 

@@ -6,7 +6,8 @@
 # check`, which settles it as every program does), the pair must be the old
 # pair or the new one, the .bak copies the pair as it was before the repair
 # that wrote them (or the copies of before), and no hidden temporary may be
-# left. Usage: kvtool_pairs.sh (VOD_KVTOOL names kvtool).
+# left. A link to the item file in another folder is written through, under
+# the same kills. Usage: kvtool_pairs.sh (VOD_KVTOOL names kvtool).
 set -euo pipefail
 : "${VOD_KVTOOL:?VOD_KVTOOL must name kvtool}"
 kvtool=$VOD_KVTOOL
@@ -136,14 +137,49 @@ for sweep in kill fail; do
 done
 [ "$points" -gt 40 ] || fail "only $points points swept"
 
-# A link in the place of one file of the pair: neither is changed.
+# A link in the place of one file of the pair, to a file in another
+# folder, is written through: its target is replaced, the link stays a
+# link, and a kill at any point leaves the old pair or the new one (through
+# the link) once opened again, with no temporary beside either file.
+n=1
+while :; do
+    rm -rf run shared && cp -a old run && mkdir shared
+    mv run/DEMO.kvv shared/real.kvv && ln -s ../shared/real.kvv run/DEMO.kvv
+    status=$({
+        env "VOD_KILL_AT=$n" "$kvtool" check --repair run/DEMO > out 2> err
+        echo $?
+    } 2> /dev/null)
+    what="link, VOD_KILL_AT=$n"
+    "$kvtool" check run/DEMO > /dev/null 2>&1 || true
+    [ -L run/DEMO.kvv ] || fail "$what: the link was replaced"
+    [ ! -e run/DEMO.kv-change ] || fail "$what: the intent record outlived the next run"
+    no_temporaries run "$what"
+    no_temporaries shared "$what"
+    check_state run "$what"
+    if ! grep -q "VOD_" err; then
+        same_pair run new || fail "$what: a clean repair through the link did not make the new pair"
+        cmp -s shared/real.kvv new/DEMO.kvv || fail "$what: the link's target is not the new file"
+        break
+    fi
+    points=$((points + 1))
+    n=$((n + 1))
+    [ "$n" -lt 200 ] || {
+        fail "$what: no end"
+        break
+    }
+done
+
+# A dangling link in the place of one file of a load: refused, neither is
+# changed, nothing is made where the link points.
 rm -rf run && cp -a old run
-mv run/DEMO.kvv run/real.kvv && ln -s real.kvv run/DEMO.kvv
+ln -sf ../nowhere/DEMO.kvv run/DEMO.kvv
 status=0
-"$kvtool" check --repair run/DEMO > out 2> err || status=$?
-[ "$status" = 1 ] && grep -qF "run/DEMO.kvv: not a regular file" err || fail "link: $status $(cat err)"
-cmp -s run/DEMO.kvh old/DEMO.kvh && cmp -s run/real.kvv old/DEMO.kvv || fail "link: a file changed"
-same_copies run old || fail "link: the copies changed"
+"$kvtool" load repaired.txt run > out 2> err || status=$?
+[ "$status" = 1 ] && grep -qF "run/DEMO.kvv: not a regular file" err ||
+    fail "dangling link: $status $(cat err)"
+[ -L run/DEMO.kvv ] && [ ! -e nowhere ] || fail "dangling link: followed"
+cmp -s run/DEMO.kvh old/DEMO.kvh || fail "dangling link: the hierarchy file changed"
+same_copies run old || fail "dangling link: the copies changed"
 
 # A second repair finds nothing to change and writes no copy: the copies
 # still hold the pair from before the first.

@@ -37,7 +37,7 @@ struct BrowseTest : testing_support::ItemFileFixture {
         ASSERT_EQ(designer.item_stream.open(designer.item_file_name, "a+b"), FileStatus::ok);
     }
     Bytes stored() {
-        designer.item_stream.close();
+        (void)designer.item_stream.close();  // the bytes on disk are checked
         return testing_support::read_bytes(designer.item_file_name);
     }
     Bytes original;
@@ -74,6 +74,18 @@ TEST_F(BrowseTest, StartingNumberThatIsNoLiveItemShowsTheFirst) {
         EXPECT_TRUE(designer.items_present);
         EXPECT_EQ(stored(), original);
     }
+}
+
+// A file that cannot be read now is not a file without items: the menu
+// goes on offering them.
+TEST_F(BrowseTest, AReadFaultIsNoEmptyFile) {
+    write({record(1, false), record(2, false)});
+    designer.items_present = true;
+    designer.screen.faults().files.arm({StreamKind::item, FileOp::read}, 1, FileFault::fail);
+    browse_items(designer, 0);
+    EXPECT_EQ(backend.waits, 1);  // the read dialog, and the screen is left
+    EXPECT_TRUE(designer.items_present);
+    EXPECT_EQ(stored(), original);
 }
 
 }  // namespace

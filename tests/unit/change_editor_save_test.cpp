@@ -50,7 +50,7 @@ TEST(ChangeEditorSave, FailedWriteKeepsTheChangesPending) {
     std::ifstream in(file, std::ios::binary);
     std::string on_disk((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(on_disk, std::string(bytes.begin(), bytes.end()));
-    designer.item_stream.close();
+    (void)designer.item_stream.close();  // only read from
     fs::remove(file);
 }
 

@@ -495,7 +495,7 @@ protected:
         item.item_path = "REPORT.TXT";
         item.item_number = 1;
         const auto bytes = item.pack();
-        rig.designer.item_stream.close();
+        (void)rig.designer.item_stream.close();  // the file is written anew below
         std::ofstream("T.kvv", std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         ASSERT_EQ(rig.designer.item_stream.open("T.kvv", "a+b"), FileStatus::ok);

@@ -178,7 +178,7 @@ TEST(Conversion, AMenuWithASubtreeInChangeMode) {
         rig.run([&] { result = define_as_external_program(rig.designer(), change_mode()); });
         const HierarchyRecord& slot = rig.designer().called_item_table[0];
         HierarchyBytes expected = menu_with_subtree();
-        if (c.converted) remove_subordinates(expected, "11");
+        if (c.converted) (void)remove_subordinates(expected, "11");
         EXPECT_EQ(read_bytes("DEMO.kvh"), expected);
         const Bytes items = read_bytes("DEMO.kvv");
         EXPECT_EQ(reference_count_of(items, 1), 1);
@@ -212,7 +212,7 @@ TEST(Conversion, FromTheMenuScreenAsksAndReopensTheMenuOnEscape) {
     DefinitionResult result;
     rig.run([&] { result = define_menu(rig.designer(), change_mode()); });
     HierarchyBytes expected = menu_with_subtree();
-    remove_subordinates(expected, "11");
+    (void)remove_subordinates(expected, "11");
     EXPECT_EQ(result.end, DefinitionEnd::saved);
     EXPECT_EQ(read_bytes("DEMO.kvh"), expected);
     EXPECT_EQ(rig.designer().called_item_table[0].item_ref, HierarchyRecord::external_program_ref);

@@ -59,7 +59,7 @@ TEST(DeletionScreen, TheAnswersToTheQuestion) {
         DeletionReport report;
         rig.run([&] { report = delete_called_item(rig.designer(), 0xFE); });
         HierarchyBytes expected = four_branches();
-        if (a.deleted) remove_node(expected, "2");
+        if (a.deleted) (void)remove_node(expected, "2");
         EXPECT_EQ(read_bytes("DEMO.kvh"), expected);
         EXPECT_EQ(report.outcome, a.deleted ? DeletionOutcome::deleted : DeletionOutcome::declined);
         const Bytes items = read_bytes("DEMO.kvv");
@@ -189,7 +189,7 @@ bool delete_killed_at(unsigned long n) {
 TEST(DeletionCrash, KilledBeforeEveryFileOperation) {
     ScratchFolder folder("vod-deletion-crash");
     HierarchyBytes new_tree = wide_branch();
-    remove_node(new_tree, "2");
+    (void)remove_node(new_tree, "2");
     int kills = 0;
     int new_trees = 0;
     for (unsigned long n = 1;; ++n) {

@@ -87,7 +87,7 @@ protected:
     }
     void TearDown() override {
         clear_allocation_failures();
-        designer.item_stream.close();
+        (void)designer.item_stream.close();  // whatever a test left open
     }
 
     EscapeBackend backend;

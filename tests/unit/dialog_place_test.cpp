@@ -64,7 +64,8 @@ const DialogCase dialog_cases[] = {
     {"ReopenFailure", [](ScreenLayer& s) { reopen_failure_dialog(s, ReopenKind::close); },
      "Unable to close the application.", "File specifications may be corrupt.",
      "(Press ESCAPE to continue.)"},
-    {"AbandonChanges", [](ScreenLayer& s) { abandon_changes_confirmation(s, no_caller_buffer); },
+    {"AbandonChanges",
+     [](ScreenLayer& s) { (void)abandon_changes_confirmation(s, no_caller_buffer); },
      "Additions or changes have been made.", "Press CONTINUE to abandon changes.",
      "Press ESCAPE to return to previous screen."},
 };

@@ -353,7 +353,7 @@ TEST_F(ReadKeyWait, CallbackAtEveryTickThenPresented) {
 }
 
 TEST_F(ReadKeyWait, UsedUpInputFailsInsteadOfHanging) {
-    EXPECT_THROW(driver.read_key(), InputUsedUp);
+    EXPECT_THROW((void)driver.read_key(), InputUsedUp);
 }
 
 TEST_F(Fixture, PointerOnAndOffReachTheBackend) {

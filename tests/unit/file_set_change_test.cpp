@@ -15,6 +15,7 @@
 
 #include "context/application_change.hpp"
 #include "os/exclusive_temporary.hpp"
+#include "os/file_creation.hpp"
 #include "player/played_application.hpp"
 #include "scratch_folder.hpp"
 
@@ -96,6 +97,54 @@ TEST(FileSetChange, ALinkInThePlaceOfOneFileChangesNone) {
     EXPECT_EQ(hidden_files(), 0);
 }
 
+// A link the author made to an existing file is written through: its
+// target, in another folder, is replaced, and the link stays a link.
+TEST(FileSetChange, ALinkToAnExistingFileReplacesItsTarget) {
+    ScratchFolder folder;
+    fs::create_directory("shared");
+    write_text("shared/real.kvv", "old items");
+    fs::create_symlink("shared/real.kvv", "DEMO.kvv");
+    write_text("DEMO.kvh", "old hierarchy");
+    const FileSetEntry entries[] = {
+        {"DEMO.kvv", StreamKind::item, bytes_of("new items")},
+        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy")},
+    };
+    const FileSetResult result = change_files_together("", "DEMO.kv-change", entries);
+    EXPECT_EQ(result.status, FileSetStatus::changed);
+    EXPECT_TRUE(fs::is_symlink("DEMO.kvv"));
+    EXPECT_EQ(fs::read_symlink("DEMO.kvv"), "shared/real.kvv");
+    EXPECT_EQ(text_of("shared/real.kvv"), "new items");
+    EXPECT_EQ(text_of("DEMO.kvh"), "new hierarchy");
+    EXPECT_EQ(hidden_files(), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator("shared"), fs::directory_iterator()), 1);
+}
+
+// A record left by a writer killed in a change through a link: the
+// temporary beside the link's target is renamed over the target.
+TEST(FileSetChange, SettlingFollowsALinkToTheTemporaryBesideItsTarget) {
+    ScratchFolder folder;
+    fs::create_directory("shared");
+    write_text("shared/real.kvv", "old items");
+    fs::create_symlink("shared/real.kvv", "DEMO.kvv");
+    write_text("shared/.real.kvv.new-aaaaaa", "new items");
+    write_text("shared/.real.kvv.new-zzzzzz", "a killed run's temporary");
+    write_text("DEMO.kvh", "old hierarchy");
+    write_text(".DEMO.kvh.new-bbbbbb", "new hierarchy");
+    write_text("DEMO.kv-change",
+               "vod-file-set 1\n"
+               "rename .real.kvv.new-aaaaaa DEMO.kvv\n"
+               "rename .DEMO.kvh.new-bbbbbb DEMO.kvh\n"
+               "end\n");
+    const SettleResult settled = settle_application("", "DEMO");
+    EXPECT_EQ(settled.outcome, SettleOutcome::completed);
+    EXPECT_EQ(settled.temporaries_removed, 1);
+    EXPECT_TRUE(fs::is_symlink("DEMO.kvv"));
+    EXPECT_EQ(text_of("shared/real.kvv"), "new items");
+    EXPECT_EQ(text_of("DEMO.kvh"), "new hierarchy");
+    EXPECT_EQ(hidden_files(), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator("shared"), fs::directory_iterator()), 1);
+}
+
 TEST(FileSetChange, SettlingTakesTheStepsAKilledWriterLeft) {
     ScratchFolder folder;
     leave_record(whole_record);
@@ -153,6 +202,25 @@ TEST(FileSetChange, ALiveWritersRecordAndTemporariesAreLeftAlone) {
     EXPECT_EQ(settled.temporaries_removed, 2);  // the two a killed run left
     EXPECT_TRUE(fs::exists(live.name));
     ::close(live.fd);
+}
+
+// The designer's own new versions (os/file_creation.hpp) share the names of
+// these temporaries: held until renamed, they are left alone by a settling
+// in another program; once let go, they are a killed writer's.
+TEST(FileSetChange, AReplacementHeldUntilItsRenameIsLeftAlone) {
+    ScratchFolder folder;
+    std::string name;
+    ReplacementHold hold;
+    const int fd = create_replacement_file("DEMO.kvh", name);
+    ASSERT_GE(fd, 0);
+    hold.keep(fd);
+    ::close(fd);  // closed before its rename, as the designer does
+    EXPECT_TRUE(name.starts_with(".DEMO.kvh.new-"));
+    EXPECT_EQ(settle_application("", "DEMO").temporaries_removed, 0);
+    EXPECT_TRUE(fs::exists(name));
+    hold.release();
+    EXPECT_EQ(settle_application("", "DEMO").temporaries_removed, 1);
+    EXPECT_FALSE(fs::exists(name));
 }
 
 TEST(FileSetChange, TemporaryNamesCannotBePlanted) {

@@ -215,7 +215,7 @@ TEST(HierarchyRemoval, ChangedRecordsKeepEveryByteButTheirKey) {
         r[hierarchy_layout::key.offset + 60] = 0x77;  // behind the key's terminator
     }
     const HierarchyBytes before = file;
-    remove_node(file, "2");
+    (void)remove_node(file, "2");
     EXPECT_EQ(stored_keys(file), (Keys{"1", "0", "2"}));
     for (std::size_t place : {1u, 2u}) {
         const std::size_t at = place * HierarchyRecord::size;

@@ -157,7 +157,7 @@ TEST(HierarchyReplacement, AFaultOnTheWayLeavesTheOldFileWhole) {
         const HierarchyBytes old_file = four_with_subordinates();
         write_file("DEMO.kvh", old_file);
         HierarchyBytes expected = old_file;
-        remove_node(expected, "2");
+        (void)remove_node(expected, "2");
         Stream stream(StreamKind::hierarchy);
         ASSERT_EQ(stream.open("DEMO.kvh", "r+b"), FileStatus::ok);
         FaultInjection faults;

@@ -212,25 +212,27 @@ TEST_P(ScanTest, AnswersAndKeepsTheFile) {
     std::int32_t answer = 0, answer_last = 0;
     switch (c.op) {
         case Op::find_range: {
-            const LiveRange range = find_live_range(designer);
+            const LiveRange range = find_live_range(designer).value_or(LiveRange{-1, -1});
             answer = range.first;
             answer_last = range.last;
             break;
         }
+        // The current record and the dialogs shown tell how a step or a
+        // read went.
         case Op::previous:
-            step_to_previous_live(designer);
+            (void)step_to_previous_live(designer);
             break;
         case Op::next:
-            step_to_next_live(designer);
+            (void)step_to_next_live(designer);
             break;
         case Op::next_number:
-            answer = next_item_number(designer);
+            answer = next_item_number(designer).value_or(-1);
             break;
         case Op::any_live:
-            answer = any_live_item(designer) ? 1 : 0;
+            answer = any_live_item(designer).value_or(false) ? 1 : 0;
             break;
         case Op::read:
-            read_item(designer, c.argument);
+            (void)read_item(designer, c.argument);
             break;
     }
     EXPECT_EQ(answer, c.answer);
@@ -250,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ScanTest, ::testing::ValuesIn(scan_cases),
 
 TEST_F(ItemFileTest, ARecordReadCarriesItsPlaceAndAllItsFields) {
     open(file_of({{1, false}, {7, false}}), "r+b");
-    read_item(designer, 2);
+    EXPECT_EQ(read_item(designer, 2), FileStatus::ok);
     ItemRecord expected = item(7, false);
     expected.item_number = 2;
     EXPECT_EQ(current().pack(), expected.pack());
@@ -268,7 +270,7 @@ Bytes with_record(Bytes bytes, std::size_t place, const ItemRecord& record) {
 
 TEST_F(ItemFileTest, AppendToAnEmptyFileLandsAtOffsetZero) {
     open({}, "a+b");
-    EXPECT_EQ(next_item_number(designer), 1);
+    EXPECT_EQ(next_item_number(designer).value_or(-1), 1);
     current() = item(1, false);
     EXPECT_EQ(append_item(designer), FileStatus::ok);
     EXPECT_EQ(stored(), with_record({}, 1, item(1, false)));
@@ -277,7 +279,7 @@ TEST_F(ItemFileTest, AppendToAnEmptyFileLandsAtOffsetZero) {
 
 TEST_F(ItemFileTest, AppendAfterADeletedLastRecordTakesANewNumber) {
     open(edge_file(), "a+b");
-    const std::int32_t n = next_item_number(designer);
+    const std::int32_t n = next_item_number(designer).value_or(-1);
     ASSERT_EQ(n, 6);
     current() = item(n, false);
     EXPECT_EQ(append_item(designer), FileStatus::ok);
@@ -286,7 +288,7 @@ TEST_F(ItemFileTest, AppendAfterADeletedLastRecordTakesANewNumber) {
 
 TEST_F(ItemFileTest, AppendAfterReadingWritesAtTheEnd) {
     open(edge_file(), "a+b");
-    read_item(designer, 1);  // the stream is positioned for reading
+    EXPECT_EQ(read_item(designer, 1), FileStatus::ok);  // the stream is positioned for reading
     current() = item(6, false);
     EXPECT_EQ(append_item(designer), FileStatus::ok);
     EXPECT_EQ(stored(), with_record(edge_file(), 6, item(6, false)));
@@ -303,7 +305,7 @@ TEST_F(ItemFileTest, NoAppendBehindAPartialRecord) {
 
 TEST_F(ItemFileTest, RewriteTouchesOnlyItsOwnRecord) {
     open(edge_file(), "r+b");
-    read_item(designer, 3);
+    EXPECT_EQ(read_item(designer, 3), FileStatus::ok);
     current().item_name = "renamed";
     current().reserved_2 = 5;
     const ItemRecord written = current();
@@ -314,7 +316,7 @@ TEST_F(ItemFileTest, RewriteTouchesOnlyItsOwnRecord) {
 
 TEST_F(ItemFileTest, DeletingSetsOnlyTheBitAndKeepsTheLength) {
     open(edge_file(), "r+b");
-    read_item(designer, 3);
+    EXPECT_EQ(read_item(designer, 3), FileStatus::ok);
     EXPECT_EQ(mark_item_deleted(designer), FileStatus::ok);
     EXPECT_FALSE(current().live());
     Bytes expected = edge_file();
@@ -325,12 +327,12 @@ TEST_F(ItemFileTest, DeletingSetsOnlyTheBitAndKeepsTheLength) {
 TEST_F(ItemFileTest, ReferenceCountChangesNothingElse) {
     open(edge_file(), "r+b");
     current_at(1);
-    adjust_reference_count(designer, 4, +1);
+    EXPECT_EQ(adjust_reference_count(designer, 4, +1), FileStatus::ok);
     ItemRecord expected = item(4, false);
     expected.reference_count = 3;
     EXPECT_EQ(current().pack(), expected.pack());
-    adjust_reference_count(designer, 4, -1);
-    adjust_reference_count(designer, 4, -1);
+    EXPECT_EQ(adjust_reference_count(designer, 4, -1), FileStatus::ok);
+    EXPECT_EQ(adjust_reference_count(designer, 4, -1), FileStatus::ok);
     expected.reference_count = 1;
     EXPECT_EQ(stored(), with_record(edge_file(), 4, expected));
     EXPECT_EQ(backend.waits, 0);
@@ -394,7 +396,9 @@ TEST_P(RefusedWriteTest, LeavesTheFileAsItWas) {
             written = mark_item_deleted(designer) == FileStatus::ok;
             break;
         case WriteOp::adjust:
-            adjust_reference_count(designer, c.number, +1);
+            // A missing record is no fault: the file shows that nothing
+            // was written.
+            (void)adjust_reference_count(designer, c.number, +1);
             break;
     }
     EXPECT_FALSE(written);
@@ -412,15 +416,16 @@ TEST_F(ItemFileTest, AStrangerIsWrittenBackWhereItWasRead) {
     const Bytes before = file_of({{1, false}, {1, false}, {3, false}});
     open(before, "r+b");
     current_at(1);
-    step_to_next_live(designer);
+    EXPECT_EQ(step_to_next_live(designer), FileStatus::ok);
     ASSERT_EQ(current().item_number, 2);
     ASSERT_EQ(mark_item_deleted(designer), FileStatus::ok);
     ItemRecord expected = item(1, true);
     expected.item_number = 2;
     EXPECT_EQ(stored(), with_record(before, 2, expected));
 
-    adjust_reference_count(designer, 3, +1);
-    step_to_previous_live(designer);  // over the deleted stranger to item 1
+    EXPECT_EQ(adjust_reference_count(designer, 3, +1), FileStatus::ok);
+    EXPECT_EQ(step_to_previous_live(designer),
+              FileStatus::ok);  // over the deleted stranger to item 1
     EXPECT_EQ(current().item_number, 1);
     EXPECT_EQ(current().button_text, "Button 1");
 }
@@ -429,14 +434,16 @@ TEST_F(ItemFileTest, ReadErrorsShowTheReadDialog) {
     open(edge_file(), "r+b");
     // A stream opened for writing only cannot be read: every read fails
     // with the error indicator set.
-    designer.item_stream.close();
+    EXPECT_EQ(designer.item_stream.close(), FileStatus::ok);
     ASSERT_EQ(designer.item_stream.open(designer.item_file_name, "ab"), FileStatus::ok);
     current_at(1);
     const ItemRecord untouched = current();
-    step_to_next_live(designer);
+    EXPECT_EQ(step_to_next_live(designer), FileStatus::read_error);
     EXPECT_EQ(backend.waits, 1);  // one dialog, and the scan stops
     EXPECT_EQ(current().pack(), untouched.pack());
-    EXPECT_FALSE(any_live_item(designer));
+    const ErrorOr<bool, FileStatus> any = any_live_item(designer);
+    ASSERT_FALSE(any.has_value());
+    EXPECT_EQ(any.error(), FileStatus::read_error);
 }
 
 // --- faults while writing ------------------------------------------------------
@@ -477,11 +484,11 @@ protected:
                 current() = item(6, false);
                 return append_item(designer);
             case Writing::rewrite:
-                read_item(designer, 3);
+                EXPECT_EQ(read_item(designer, 3), FileStatus::ok);
                 current().button_text = "renamed";
                 return rewrite_item(designer);
             case Writing::mark_deleted:
-                read_item(designer, 3);
+                EXPECT_EQ(read_item(designer, 3), FileStatus::ok);
                 return mark_item_deleted(designer);
             case Writing::adjust:
                 return adjust_reference_count(designer, 3, +1);
@@ -522,7 +529,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, ::testing::ValuesIn(write_fault
 TEST_F(ItemFileTest, NoInPlaceWriteOnAStreamThatAppends) {
     const Bytes before = edge_file();
     open(before, "a+b");
-    read_item(designer, 3);
+    EXPECT_EQ(read_item(designer, 3), FileStatus::ok);
     current().button_text = "renamed";
     EXPECT_EQ(rewrite_item(designer), FileStatus::write_error);
     EXPECT_EQ(mark_item_deleted(designer), FileStatus::write_error);
@@ -548,10 +555,10 @@ TEST_F(ItemFileTest, WritesKeepTheFlagBitsTheyDoNotOwn) {
         Bytes bytes = edge_file();
         bytes[ItemRecord::size + 226] = c.stored;  // item 2
         open(bytes, "r+b");
-        read_item(designer, 2);
+        EXPECT_EQ(read_item(designer, 2), FileStatus::ok);
         EXPECT_EQ(c.op(designer), FileStatus::ok) << c.name;
         EXPECT_EQ(stored()[ItemRecord::size + 226], c.written) << c.name;
-        designer.item_stream.close();
+        EXPECT_EQ(designer.item_stream.close(), FileStatus::ok);
     }
 }
 

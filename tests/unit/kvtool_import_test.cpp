@@ -194,7 +194,7 @@ TEST(KvtoolImport, FloydSteinbergKeepsTheMeanColourOfAFlatTone) {
     }
 }
 
-// The file written shows, through the viewer's own loader and in the
+// The file written shows, through the loader the viewer uses and in the
 // palette of its header, exactly the picture the import computed.
 TEST(KvtoolImport, WritesAPcxTheViewerShowsAsComputed) {
     testing_support::ScratchFolder folder("kvtool-import");

@@ -75,7 +75,7 @@ TEST_F(LoaderTest, PicturesOfEveryShapeDecodeToTheirPixels) {
         const Bytes file = encode_pcx(image);
         PcxMemorySource source(file);
         const PcxPicture picture = load_pcx_picture(source, 4);
-        ASSERT_EQ(picture.code, pcx_result::shown);
+        ASSERT_EQ(picture.code, PcxResult::shown);
         EXPECT_EQ(image_area(picture), planar_image(image, (s.width + 15) / 16 * 2));
     }
 }
@@ -97,7 +97,7 @@ TEST_F(LoaderTest, PlanesTheFileLacksAreZeroInUsedMemory) {
         { std::vector<std::uint8_t> used(static_cast<std::size_t>(l.work_size), 0xFF); }
         PcxMemorySource source(file);
         const PcxPicture picture = load_pcx_picture(source, 4);
-        ASSERT_EQ(picture.code, pcx_result::shown);
+        ASSERT_EQ(picture.code, PcxResult::shown);
         const std::uint8_t* work = picture.work->data();
         for (int k = 0; k < 80; ++k) ASSERT_EQ(work[k], 0x11 + k) << k;
         for (int k = 80; k < 320; ++k) ASSERT_EQ(work[k], 0) << k;
@@ -113,7 +113,7 @@ TEST_F(LoaderTest, RunsThatOvertakeTheirInputAreReadAgain) {
     file.resize(file.size() + 60000, 0x21);
     CountingSource source(file);
     const PcxPicture picture = load_pcx_picture(source, 4);
-    ASSERT_EQ(picture.code, pcx_result::shown);
+    ASSERT_EQ(picture.code, PcxResult::shown);
     EXPECT_EQ(image_area(picture), planar_image(image, 80));
     EXPECT_GT(source.seeks, 0);
 }
@@ -135,7 +135,7 @@ TEST_F(LoaderTest, LongDataComesInChunksThatSplitRuns) {
     }
     CountingSource source(file);
     const PcxPicture picture = load_pcx_picture(source, 4);
-    ASSERT_EQ(picture.code, pcx_result::shown);
+    ASSERT_EQ(picture.code, PcxResult::shown);
     EXPECT_EQ(image_area(picture), reference_decode(file));
     EXPECT_GE(source.reads, 3);  // the header and at least two chunks
 }
@@ -161,7 +161,7 @@ TEST_F(LoaderTest, ArbitraryDataAgreesWithThePlainDecoder) {
             file.push_back(static_cast<std::uint8_t>(runs_heavy ? 0xC0 | next() : next()));
         PcxMemorySource source(file);
         const PcxPicture picture = load_pcx_picture(source, 4);
-        ASSERT_EQ(picture.code, pcx_result::shown);
+        ASSERT_EQ(picture.code, PcxResult::shown);
         ASSERT_EQ(image_area(picture), reference_decode(file));
     }
 }
@@ -173,16 +173,16 @@ TEST_F(LoaderTest, ShortFilesAndFailedReadsCannotBeRead) {
         std::size_t keep;  // bytes of the file kept
         int fail_read;
         bool fail_length;
-        int expected;
+        PcxResult expected;
     };
     const std::vector<Case> cases = {
-        {"empty file", 0, 0, false, pcx_result::cannot_read},
-        {"header cut short", 127, 0, false, pcx_result::cannot_read},
-        {"header only", 128, 0, false, pcx_result::shown},
-        {"data cut short", 5000, 0, false, pcx_result::shown},
-        {"the first chunk's read fails", good.size(), 2, false, pcx_result::cannot_read},
-        {"a later chunk's read fails", good.size(), 3, false, pcx_result::cannot_read},
-        {"the length cannot be taken", good.size(), 0, true, pcx_result::cannot_read},
+        {"empty file", 0, 0, false, PcxResult::cannot_read},
+        {"header cut short", 127, 0, false, PcxResult::cannot_read},
+        {"header only", 128, 0, false, PcxResult::shown},
+        {"data cut short", 5000, 0, false, PcxResult::shown},
+        {"the first chunk's read fails", good.size(), 2, false, PcxResult::cannot_read},
+        {"a later chunk's read fails", good.size(), 3, false, PcxResult::cannot_read},
+        {"the length cannot be taken", good.size(), 0, true, PcxResult::cannot_read},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,8 +192,8 @@ TEST_F(LoaderTest, ShortFilesAndFailedReadsCannotBeRead) {
         source.fail_length = c.fail_length;
         const PcxPicture picture = load_pcx_picture(source, 4);
         EXPECT_EQ(picture.code, c.expected);
-        EXPECT_EQ(picture.work != nullptr, c.expected == pcx_result::shown);
-        if (c.expected == pcx_result::shown) {
+        EXPECT_EQ(picture.work != nullptr, c.expected == PcxResult::shown);
+        if (c.expected == PcxResult::shown) {
             EXPECT_EQ(image_area(picture), reference_decode(file));
         }
     }
@@ -205,14 +205,14 @@ TEST_F(LoaderTest, AFailedSeekBackCannotBeRead) {
     file.resize(file.size() + 60000, 0x21);
     CountingSource source(file);
     source.fail_seek = true;
-    EXPECT_EQ(load_pcx_picture(source, 4).code, pcx_result::cannot_read);
+    EXPECT_EQ(load_pcx_picture(source, 4).code, PcxResult::cannot_read);
 }
 
 TEST_F(LoaderTest, TheWorkBlockThatCannotBeHadIsNotEnoughMemory) {
     const Bytes file = encode_pcx(random_picture(64, 64, 1));
     fail_allocation_at(1);
     PcxMemorySource source(file);
-    EXPECT_EQ(load_pcx_picture(source, 4).code, pcx_result::no_memory);
+    EXPECT_EQ(load_pcx_picture(source, 4).code, PcxResult::no_memory);
 }
 
 // A header asking for about a terabyte is refused before any allocation.
@@ -224,7 +224,7 @@ TEST_F(LoaderTest, HugeHeadersAreRefusedBeforeAllocating) {
     file[66] = file[67] = 0xFF;
     const unsigned long calls = allocation_calls();
     PcxMemorySource source(file);
-    EXPECT_EQ(load_pcx_picture(source, 4).code, pcx_result::no_memory);
+    EXPECT_EQ(load_pcx_picture(source, 4).code, PcxResult::no_memory);
     EXPECT_EQ(allocation_calls(), calls);
 }
 
@@ -258,7 +258,7 @@ TEST_F(LoaderTest, EndlessAndTrailingDataEnd) {
             if (!before_the_data) file.insert(file.end(), c.tail.begin(), c.tail.end());
             PcxMemorySource source(file);
             const PcxPicture picture = load_pcx_picture(source, 4);
-            ASSERT_EQ(picture.code, pcx_result::shown);
+            ASSERT_EQ(picture.code, PcxResult::shown);
             EXPECT_EQ(image_area(picture), reference_decode(file));
             if (!before_the_data) {
                 EXPECT_EQ(image_area(picture), planar_image(image, 6));
@@ -289,7 +289,7 @@ TEST_F(LoaderTest, FileStreamsAreReadAtOffsets) {
         ASSERT_EQ(std::fread(taken, 1, 10, stream.get()), 10u);
         PcxFileSource source(stream);
         const PcxPicture p = load_pcx_picture(source, 4);
-        ASSERT_EQ(p.code, pcx_result::shown);
+        ASSERT_EQ(p.code, PcxResult::shown);
         EXPECT_EQ(image_area(p), want);
     }
 }
@@ -311,7 +311,7 @@ TEST_F(LoaderTest, AFailingStreamReadGivesCannotRead) {
         const unsigned long before = counting.files.operations();
         PcxFileSource source(stream);
         const PcxPicture p = load_pcx_picture(source, 4);
-        ASSERT_EQ(p.code, pcx_result::shown);
+        ASSERT_EQ(p.code, PcxResult::shown);
         EXPECT_EQ(image_area(p), want);
         reads = counting.files.operations() - before - 1;  // the length is a seek
     }
@@ -331,7 +331,7 @@ TEST_F(LoaderTest, AFailingStreamReadGivesCannotRead) {
         ASSERT_EQ(stream.open_memory(bytes, "rb"), FileStatus::ok);
         PcxFileSource source(stream);
         const PcxPicture p = load_pcx_picture(source, PcxScreen{640, 480, 4, 0, 0});
-        EXPECT_EQ(p.code, pcx_result::cannot_read);
+        EXPECT_EQ(p.code, PcxResult::cannot_read);
         EXPECT_FALSE(p.work);
     }
 }
@@ -351,7 +351,7 @@ TEST_F(LoaderTest, AFileEndingInARunByteLoadsAndEnds) {
         const PcxPicture picture = planes == 4
                                        ? load_pcx_picture(source, PcxScreen{640, 480, 4, 0, 0})
                                        : load_pcx_picture(source, 4);
-        ASSERT_EQ(picture.code, pcx_result::shown);
+        ASSERT_EQ(picture.code, PcxResult::shown);
         EXPECT_LE(source.reads, 4);  // the header, the data, the run byte once more
         EXPECT_EQ(image_area(picture), reference_decode(file));
     }
@@ -392,7 +392,7 @@ TEST_F(LoaderTest, AScreenLoadKeepsThePartOfTheWholePicture) {
                                             << " at " << x << ", " << y);
             CountingSource source(file);
             const PcxPicture picture = load_pcx_picture(source, PcxScreen{640, 480, 4, x, y});
-            ASSERT_EQ(picture.code, pcx_result::shown);
+            ASSERT_EQ(picture.code, PcxResult::shown);
             const PcxLayout& l = picture.layout;
             const Bytes got(picture.work->data(), picture.work->data() + l.kept.image_bytes);
             EXPECT_EQ(got, kept_part(whole, l));
@@ -426,7 +426,7 @@ TEST_F(LoaderTest, ArbitraryDataForAScreenAgreesWithThePlainDecoder) {
                                static_cast<int>(random() % 40) - 20};
         PcxMemorySource source(file);
         const PcxPicture picture = load_pcx_picture(source, screen);
-        ASSERT_EQ(picture.code, pcx_result::shown);
+        ASSERT_EQ(picture.code, PcxResult::shown);
         const PcxLayout& l = picture.layout;
         const Bytes got(picture.work->data(), picture.work->data() + l.kept.image_bytes);
         ASSERT_EQ(got, kept_part(reference_decode(file), l));
@@ -453,7 +453,7 @@ TEST_F(LoaderTest, AHugeHeaderForTheScreenTakesAScreensWorth) {
               std::int64_t{1} << 29);
     CountingSource source(file);
     const PcxPicture picture = load_pcx_picture(source, PcxScreen{640, 480, 4, 0, 0});
-    ASSERT_EQ(picture.code, pcx_result::shown);
+    ASSERT_EQ(picture.code, PcxResult::shown);
     EXPECT_LE(picture.work->size(), 640u / 8 * 480 * 4 + pcx_chunk_size);
     // Ten runs of 9 copies of 5Ah start the first line; the rest is blank.
     const Bytes got(picture.work->data(), picture.work->data() + picture.layout.kept.image_bytes);

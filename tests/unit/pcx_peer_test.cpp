@@ -90,8 +90,8 @@ Rgb8 our_reading(const std::string& path) {
     const Bytes file = read_file(path);
     PcxMemorySource source(file);
     const PcxPicture p = load_pcx_picture(source, 4);
-    EXPECT_EQ(p.code, pcx_result::shown);
-    if (p.code != pcx_result::shown) return {};
+    EXPECT_EQ(p.code, PcxResult::shown);
+    if (p.code != PcxResult::shown) return {};
     const PcxLayout& l = p.layout;
     Rgb8 out{static_cast<int>(l.width), static_cast<int>(l.rows), {}};
     const std::size_t bpl = static_cast<std::size_t>(l.bytes_per_line);
@@ -206,7 +206,7 @@ TEST_F(PeerTest, AuthorsPicturesMadeWithNetpbm) {
         PcxMemorySource whole(file), for_screen(file);
         const PcxPicture a = load_pcx_picture(whole, 4);
         const PcxPicture b = load_pcx_picture(for_screen, PcxScreen{640, 480, 4, 0, 0});
-        ASSERT_EQ(b.code, pcx_result::shown);
+        ASSERT_EQ(b.code, PcxResult::shown);
         EXPECT_TRUE(
             std::equal(a.work->data(), a.work->data() + a.layout.image_bytes, b.work->data()));
     }

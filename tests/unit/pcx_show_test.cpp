@@ -30,7 +30,7 @@ void paint_backdrop(Driver& d) {
         for (int x = 0; x < fb.width_px(); ++x) fb.set_pixel(x, y, backdrop(x, y));
 }
 
-int show(ViewerRig& rig, const std::vector<std::uint8_t>& file, bool palette = false) {
+PcxResult show(ViewerRig& rig, const std::vector<std::uint8_t>& file, bool palette = false) {
     PcxMemorySource source(file);
     return show_pcx_picture(rig.designer.screen, source, 0, 0, palette);
 }
@@ -50,7 +50,7 @@ TEST_P(ShowPicture, PixelsBeyondTheWidthKeepTheScreen) {
         const PcxImage image = random_picture(width, 150, 11);
         PcxWriteOptions options;
         options.pad_with_ones = true;
-        ASSERT_EQ(show(rig, encode_pcx(image, options)), pcx_result::shown);
+        ASSERT_EQ(show(rig, encode_pcx(image, options)), PcxResult::shown);
         const Framebuffer& fb = rig.driver.framebuffer();
         for (int y = 0; y < fb.height_px(); ++y)
             for (int x = 0; x < fb.width_px(); ++x) {
@@ -65,7 +65,7 @@ TEST_P(ShowPicture, PixelsBeyondTheWidthKeepTheScreen) {
 // Larger than the screen: what fits is shown, the rest is cut off.
 TEST_P(ShowPicture, LargerPicturesAreCutAtTheScreensEdges) {
     const PcxImage image = random_picture(1000, 700, 4);
-    ASSERT_EQ(show(rig, encode_pcx(image)), pcx_result::shown);
+    ASSERT_EQ(show(rig, encode_pcx(image)), PcxResult::shown);
     const Framebuffer& fb = rig.driver.framebuffer();
     for (int y = 0; y < fb.height_px(); y += 7)
         for (int x = 0; x < fb.width_px(); ++x)
@@ -122,8 +122,7 @@ TEST_P(ShowPicture, LargePicturesShowAsTheWholePictureWould) {
                                             << " at " << x << ", " << y);
             paint_backdrop(rig.driver);
             PcxMemorySource source(file);
-            ASSERT_EQ(show_pcx_picture(rig.designer.screen, source, x, y, false),
-                      pcx_result::shown);
+            ASSERT_EQ(show_pcx_picture(rig.designer.screen, source, x, y, false), PcxResult::shown);
             for (int Y = 0; Y < fb.height_px(); ++Y)
                 for (int X = 0; X < fb.width_px(); ++X)
                     ASSERT_EQ(fb.pixel(X, Y), expected_pixel(decoded, whole, x, y, X, Y))
@@ -147,7 +146,7 @@ TEST_F(ShowTest, PlanesTheFileLacksShowAsZero) {
         const PcxImage image = random_picture(64, 40, 2);
         PcxWriteOptions options;
         options.planes = planes;
-        ASSERT_EQ(show(rig, encode_pcx(image, options)), pcx_result::shown);
+        ASSERT_EQ(show(rig, encode_pcx(image, options)), PcxResult::shown);
         const int kept = (1 << std::min(planes, 4)) - 1;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 64; ++x)
@@ -166,7 +165,7 @@ TEST_F(ShowTest, OddAndShortLinesShowAsFarAsTheyGo) {
         const PcxImage image = random_picture(60, 30, 9);
         PcxWriteOptions options;
         options.bytes_per_line = bpl;
-        ASSERT_EQ(show(rig, encode_pcx(image, options)), pcx_result::shown);
+        ASSERT_EQ(show(rig, encode_pcx(image, options)), PcxResult::shown);
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 80; ++x) {
                 const bool inside = x < bpl * 8 && y < 30;
@@ -199,7 +198,7 @@ TEST_F(ShowTest, AHugeHeaderShowsWithoutTakingItsWholeSize) {
     // Any request for the whole picture's block fails.
     fail_allocation_of_size(static_cast<std::size_t>(whole.work_size));
     paint_backdrop(rig.driver);
-    ASSERT_EQ(show(rig, file), pcx_result::shown);
+    ASSERT_EQ(show(rig, file), PcxResult::shown);
     const std::vector<std::uint8_t> decoded = testing_support::decoded_stream(file, 1000);
     const Framebuffer& fb = rig.driver.framebuffer();
     for (int Y = 0; Y < fb.height_px(); ++Y)
@@ -212,7 +211,7 @@ TEST_F(ShowTest, TheSavedColumnThatCannotBeHadIsNotEnoughMemory) {
     const Framebuffer before = rig.driver.framebuffer();
     const PcxImage image = random_picture(300, 100, 1);
     fail_allocation_of_size(4 * 100 * 2);  // plane lines x 2
-    EXPECT_EQ(show(rig, encode_pcx(image)), pcx_result::no_memory);
+    EXPECT_EQ(show(rig, encode_pcx(image)), PcxResult::no_memory);
     EXPECT_TRUE(std::equal(before.bits().begin(), before.bits().end(),
                            rig.driver.framebuffer().bits().begin()));
 }
@@ -232,7 +231,7 @@ TEST_F(ShowTest, ThePaletteFollowsTheExtensionAsWritten) {
                           Case{"pic", false}}) {
         SCOPED_TRACE(c.path);
         rig.designer.screen.reset_palette();
-        ASSERT_EQ(show_pcx_file(rig.designer.screen, c.path, 0, 0), pcx_result::shown);
+        ASSERT_EQ(show_pcx_file(rig.designer.screen, c.path, 0, 0), PcxResult::shown);
         Palette want = default_palette();
         if (c.applied)
             for (int i = 0; i < 16; ++i)
@@ -255,18 +254,18 @@ TEST_F(ShowTest, DosPathsFindTheirFiles) {
     set_environment("VOD_DRIVE_Q", (folder.path() / "drive_q").string());
     struct Case {
         const char* path;
-        int code;
+        PcxResult code;
     };
     const std::vector<Case> cases = {
-        {"PICS\\OLD\\CITY.PCX", pcx_result::shown},
-        {"pics/old\\city.pcx", pcx_result::shown},
-        {"PICS\\\\OLD\\CITY.PCX", pcx_result::shown},
-        {"Q:\\SHOW\\MAP.PCX", pcx_result::shown},
-        {"q:show\\map.pcx", pcx_result::shown},
-        {"R:PICS\\OLD\\CITY.PCX", pcx_result::shown},  // an unmapped drive is dropped
-        {"NOEXT", pcx_result::shown},                  // ".pcx" added
-        {"PICS\\CITY.PCX", pcx_result::cannot_open},
-        {"Q:\\MAP.PCX", pcx_result::cannot_open},
+        {"PICS\\OLD\\CITY.PCX", PcxResult::shown},
+        {"pics/old\\city.pcx", PcxResult::shown},
+        {"PICS\\\\OLD\\CITY.PCX", PcxResult::shown},
+        {"Q:\\SHOW\\MAP.PCX", PcxResult::shown},
+        {"q:show\\map.pcx", PcxResult::shown},
+        {"R:PICS\\OLD\\CITY.PCX", PcxResult::shown},  // an unmapped drive is dropped
+        {"NOEXT", PcxResult::shown},                  // ".pcx" added
+        {"PICS\\CITY.PCX", PcxResult::cannot_open},
+        {"Q:\\MAP.PCX", PcxResult::cannot_open},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -198,7 +198,7 @@ TEST(HierarchyRecord, PacksEveryFieldAtItsOffset) {
     };
     std::array<std::uint8_t, HierarchyRecord::size> bytes;
     bytes.fill(0xEE);
-    EXPECT_EQ(every_field_set().pack_into(bytes), HierarchyRecord::size);
+    every_field_set().pack_into(bytes);  // over every byte
     EXPECT_EQ(bytes, every_field_set().pack());
     for (const PackedCase& c : cases) {
         SCOPED_TRACE(c.field.offset);
@@ -236,7 +236,7 @@ TEST(HierarchyRecord, OverlongTextsStayInsideTheirFields) {
     r.name = std::string(80, 'N');
     r.command = std::string(70, 'C');
     std::array<std::uint8_t, HierarchyRecord::size> bytes{};
-    EXPECT_EQ(r.pack_into(bytes), HierarchyRecord::size);
+    r.pack_into(bytes);
     EXPECT_EQ(bytes[100], '7');
     EXPECT_EQ(bytes[101], 0);  // the key field's terminator
     EXPECT_EQ(bytes[102], 0);  // item_ref untouched by the key
@@ -264,6 +264,29 @@ TEST(HierarchyRecord, KindFollowsItemRef) {
         EXPECT_EQ(r.kind(), kind) << ref;
     }
 }
+
+}  // namespace
+}  // namespace vod
+
+namespace vod {
+namespace {
+
+// The layout check refuses a gap, an overlap, a width that is not its
+// type's and a record that the fields do not fill.
+struct Probe {
+    std::int32_t a = 0;
+    std::int16_t b = 0;
+    std::string c;
+};
+constexpr auto probe_a = int32_field("a", 0, &Probe::a);
+static_assert(fields_tile(std::tuple{probe_a, int16_field("b", 4, &Probe::b)}, 6));
+static_assert(!fields_tile(std::tuple{probe_a, int16_field("b", 5, &Probe::b)}, 7));  // a gap
+static_assert(!fields_tile(std::tuple{probe_a, int16_field("b", 3, &Probe::b)}, 5));  // overlap
+static_assert(!fields_tile(std::tuple{probe_a, int16_field("b", 4, &Probe::b)}, 8));  // short
+static_assert(!fields_tile(std::tuple{probe_a, text_field("c", 4, 0, &Probe::c)}, 4));
+static_assert(!fields_tile(std::tuple{probe_a,
+                                      byte_field<Probe>("x", 4, FieldType::int32, nullptr)},
+                           5));  // one byte cannot hold a 32-bit number
 
 }  // namespace
 }  // namespace vod

@@ -308,10 +308,8 @@ TEST(SkipReportLines, OverTheViewersStreamInLargeBlocks) {
         plain_page.initial_fill(static_cast<std::int32_t>(count + 1));
         for (int i = 0; i < page.lines(); ++i)
             ASSERT_EQ(as_line(page.line(i)), as_line(plain_page.line(i))) << count << ", " << i;
-        page.page_up();
-        plain_page.page_up();
-        page.line_down();
-        plain_page.line_down();
+        EXPECT_EQ(page.page_up(), plain_page.page_up()) << count;
+        EXPECT_EQ(page.line_down(), plain_page.line_down()) << count;
         for (int i = 0; i < page.lines(); ++i)
             ASSERT_EQ(as_line(page.line(i)), as_line(plain_page.line(i))) << count << ", " << i;
         EXPECT_EQ(page.vertical_range(), plain_page.vertical_range());
@@ -491,9 +489,9 @@ TEST(ReportFaults, FailedSeeksAreAccessFaultsAndTheOperationGoesOn) {
     // The page survives a stream that cannot seek at all.
     ReportPage page(file, 6, 4, 20);
     page.initial_fill(1);
-    page.end();
-    page.page_up();
-    page.line_down();
+    (void)page.end();
+    (void)page.page_up();
+    (void)page.line_down();
     EXPECT_TRUE(file.take_faults().access);
     std::fclose(f);
 }
@@ -539,8 +537,8 @@ TEST(ReportFaults, AFolderStartedAtALaterLineKeepsItsRangeInBounds) {
         for (int i = 0; i < page.lines(); ++i) EXPECT_LE(page.line(i).start, page.line(i).end);
         EXPECT_GE(page.page_down().vertical.amount, 0);
         EXPECT_GE(page.page_up().vertical.amount, 0);
-        page.line_up();
-        page.line_down();
+        (void)page.line_up();
+        (void)page.line_down();
         EXPECT_EQ(page.end().vertical.amount, largest);
         EXPECT_TRUE(file.take_faults().read);
         std::fclose(f);

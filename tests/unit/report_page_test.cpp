@@ -150,7 +150,7 @@ TEST(ReportPage, ScrollOperationsFollowTheModel) {
         expect_same(page, model, context);
         for (int step = 0; step < 80; ++step) {
             const Op& op = ops()[random() % ops().size()];
-            (page.*op.run)();
+            (void)(page.*op.run)();
             op.model(model);
             context += std::string(", ") + op.name;
             expect_same(page, model, context);
@@ -193,7 +193,7 @@ TEST(ReportPage, LongLinesScrollAsTheyWereReadForward) {
         expect_same(page, model, context);
         for (int step = 0; step < 80; ++step) {
             const Op& op = ops()[random() % ops().size()];
-            (page.*op.run)();
+            (void)(page.*op.run)();
             op.model(model);
             context += std::string(", ") + op.name;
             expect_same(page, model, context);
@@ -293,7 +293,7 @@ TEST(ReportPage, BarMovesOfEachOperation) {
     r = page.half_page_right();
     EXPECT_EQ(page.h(), 10);
     EXPECT_EQ(r.horizontal, (BarUpdate{BarMove::forward, 10}));
-    for (int i = 0; i < 20; ++i) page.half_page_right();
+    for (int i = 0; i < 20; ++i) (void)page.half_page_right();
     EXPECT_EQ(page.h(), 141);  // 161 - w
     EXPECT_EQ(page.column_right().screen, ScreenUpdate::none);
     r = page.column_left();
@@ -320,7 +320,7 @@ TEST(ReportPage, EndOnAnEmptyReportShowsAnEmptyWindow) {
     ReportPage page(file, file.measure_length(), 5, 20);
     page.initial_fill(1);
     EXPECT_EQ(page.vertical_range(), 1);
-    page.end();
+    (void)page.end();
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(page.line(i).length(), 0);
         EXPECT_EQ(page.line(i).start, 0);
@@ -340,9 +340,9 @@ TEST(ReportPage, SplitLinesStayConsecutiveGoingUp) {
     EXPECT_EQ(page.line(9).end, static_cast<std::int64_t>(bytes.size()));
     for (int step = 0; step < 200 && page.line(0).start > 0; ++step) {
         if (step % 2 == 0)
-            page.page_up();
+            (void)page.page_up();
         else
-            page.line_up();
+            (void)page.line_up();
         for (int i = 0; i < 10; ++i) {
             const LineRecord& r = page.line(i);
             ASSERT_LT(r.start, r.end);
@@ -401,14 +401,14 @@ std::int64_t bytes_read_paging(std::int64_t size) {
     ReportFile file(f);
     ReportPage page(file, file.measure_length(), 54, 77);
     page.initial_fill(1);
-    page.end();
+    (void)page.end();
     EXPECT_EQ(page.line(53).end, size);
     const std::string last = std::to_string(size / 64 - 1) + ".";
     EXPECT_EQ(page.line(53).view().substr(0, last.size()), last);
-    for (int i = 0; i < 10; ++i) page.page_up();
+    for (int i = 0; i < 10; ++i) (void)page.page_up();
     EXPECT_EQ(page.line(53).end, size - 10 * 51 * 64);
-    page.page_down();
-    page.home();
+    (void)page.page_down();
+    (void)page.home();
     EXPECT_EQ(page.line(0).view().substr(0, 2), "0.");
     EXPECT_FALSE(file.take_faults().any());
     std::fclose(f);

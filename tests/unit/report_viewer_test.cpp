@@ -179,7 +179,7 @@ TEST(ReportCommands, CodesChooseTheirOperations) {
         ReportFile file(f);
         ReportPage page(file, static_cast<std::int64_t>(bytes.size()), 10, 21);
         page.initial_fill(20);
-        for (int i = 0; i < 10; ++i) page.column_right();
+        for (int i = 0; i < 10; ++i) (void)page.column_right();
         const ScrollResult result = run_report_command(page, row.code);
         EXPECT_EQ(result.screen, row.screen) << int{row.code};
         EXPECT_EQ(page.line(0).view().substr(0, 8), numbered_line(row.top_after + 1).substr(0, 8))

@@ -108,7 +108,7 @@ TEST_F(ScreenLayerTest, BarButtonsAreRightAligned) {
 TEST_F(ScreenLayerTest, PaletteIsLoadedAndResetByTheModeSet) {
     std::array<std::uint8_t, 48> rgb{};
     rgb[3] = 255;  // entry 1: red
-    EXPECT_EQ(screen.set_palette(rgb), 0);
+    EXPECT_EQ(screen.set_palette(rgb), PaletteResult::set);
     EXPECT_EQ(driver.palette()[1], 0x24);
     EXPECT_EQ(driver.palette()[0], 0x00);
     screen.reset_palette();
@@ -118,13 +118,13 @@ TEST_F(ScreenLayerTest, PaletteIsLoadedAndResetByTheModeSet) {
 TEST(ScreenLayerDialogs, ConfirmationAnswers) {
     struct Case {
         std::vector<std::pair<std::uint8_t, std::uint8_t>> keys;
-        int answer;
+        AbandonAnswer answer;
     };
     const Case cases[] = {
-        {{{0x0D, 0x1C}}, 0},                // Enter means stay
-        {{{0x1B, 0x01}}, 0},                // Escape
-        {{{0x00, 0x4D}, {0x0D, 0x1C}}, 0},  // Enter stays whatever the focus
-        {{{' ', 0x39}, {0x1B, 0x01}}, 0},   // other keys are ignored
+        {{{0x0D, 0x1C}}, AbandonAnswer::stay},                // Enter means stay
+        {{{0x1B, 0x01}}, AbandonAnswer::stay},                // Escape
+        {{{0x00, 0x4D}, {0x0D, 0x1C}}, AbandonAnswer::stay},  // Enter stays whatever the focus
+        {{{' ', 0x39}, {0x1B, 0x01}}, AbandonAnswer::stay},   // other keys are ignored
     };
     for (const Case& c : cases) {
         QueueBackend backend;

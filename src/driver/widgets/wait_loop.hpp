@@ -17,8 +17,6 @@
 
 namespace vod {
 
-inline constexpr int cell_size_px = 8;
-
 // The cell row or column a pixel coordinate lies in (pixels left of or
 // above the screen give negative cells).
 constexpr int cell_of_px(int px) {

@@ -89,6 +89,13 @@ key Esc
 expect Application ID:
 key Right
 key Enter"
+# The browse screen's scan for the live items: back to the main menu, which
+# still offers the items (a file that cannot be read is no empty file).
+reaches item:read:2 "$to_menu
+key Enter" "Unable to read viewable item file" "information." "expect Main Menu
+expect-not Item number:
+key Enter
+$browse_then_quit"
 # The picture viewer.
 reaches picture:open:1 "$view_picture" "Unable to access the specified item." " " \
     "$browse_then_quit"
@@ -181,3 +188,23 @@ END
 VOD_FAIL_FILE=item:short-write:1 run_vod 0 add.vod
 { cat stored.kvv; item_rec 3 NOTES.TXT Harbour "" "" "" 0; } > want.kvv
 cmp -s DEMO.kvv want.kvv || fail "the add saved after a torn write is not item 3 alone"
+
+# The add editor counting the records for the new item's number: without
+# the count the number would not name the item's place, so the editor does
+# not start.
+script add_count.vod <<END
+type EMPTY
+key Tab
+key Left
+key Enter
+expect Main Menu
+key Enter
+expect Unable to access viewable item file
+expect information.
+key Esc
+expect Main Menu
+expect-not mode: add
+$end_from_main_menu
+END
+VOD_FAIL_FILE=item:seek:2 run_vod 0 add_count.vod
+assert_file_size EMPTY.kvv 0
