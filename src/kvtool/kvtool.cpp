@@ -41,6 +41,12 @@ constexpr Subcommand subcommands[] = {
      "      chosen for it (or the standard 16), dithered (fs: Floyd-Steinberg, the\n"
      "      default). The copies are the picture before and after its colours are\n"
      "      cut down, as PPM.\n"},
+    {"publish", publish_command,
+     "  kvtool publish [--force] [DIR/]ID SITE\n"
+     "      Writes the folder SITE, whose index.html plays the application in a web\n"
+     "      browser, opened from the file system or from any web server. The page\n"
+     "      holds the application's files and the player; an existing SITE is\n"
+     "      refused unless --force is given.\n"},
 };
 
 }  // namespace
