@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev
           libgtest-dev googletest console-data console-setup-linux xvfb xauth
           clang libclang-rt-14-dev libbenchmark-dev libsdl2-image-dev netpbm
-          imagemagick python3-pil clang-format libstb-dev desktop-file-utils)
+          imagemagick python3-pil clang-format libstb-dev desktop-file-utils
+          emscripten chromium chromium-driver python3-selenium)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
