@@ -135,6 +135,8 @@ const char* const page_script = R"((function () {
   var page = {
     drawFrame: function (pixels, width, height) {
       if (ended) return;
+      // For measuring: when the first frame was drawn, after navigation.
+      if (window.vodFirstFrame === undefined) window.vodFirstFrame = performance.now();
       context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
     },
     setMode: function (width, height, factor) {

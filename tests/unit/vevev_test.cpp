@@ -126,7 +126,11 @@ TEST_F(Generation, ACleanApplicationGetsItsTwoFiles) {
         report_lines(outcome, 8),
         (std::vector<std::string>{"Application DEMO: 1 item in DEMO.kvv, 1 node in DEMO.kvh.",
                                   "The check found no damage.", "Written: DEMO.desktop.",
-                                  "Written: DEMO-README.txt.", "Play it with: vod --play DEMO"}));
+                                  "Written: DEMO-README.txt.",
+                                  // No player for the browser beside the tests.
+                                  "Not written: DEMO-web/: the player for the browser is not "
+                                  "installed.",
+                                  "Play it with: vod --play DEMO"}));
 }
 
 TEST_F(Generation, FindingsAreReportedAndTheFilesStillWritten) {
