@@ -45,13 +45,13 @@ public:
         if (item_path.empty()) return;
         const std::string found = in_folder([&] { return resolve_item_path(item_path); });
         const fs::path local = fs::path(found).is_absolute() ? fs::path(found) : folder_ / found;
-        const auto at = page_path(local.string(), item_path);
-        if (!at || !packed_.insert(*at).second) return;
         std::error_code ec;
         if (fs::is_symlink(fs::symlink_status(local, ec))) {
             note(item_path, item, "a symbolic link, not packed");
             return;
         }
+        const auto at = page_path(local.string(), item_path);
+        if (!at || !packed_.insert(*at).second) return;
         const WholeFile file = read_whole_file(local.string());
         if (file.status != ReadStatus::read) {
             note(item_path, item, read_failure(file.status));
