@@ -189,16 +189,15 @@ ExitStatus publish_application(const ApplicationName& name, const std::string& s
     }
 
     const fs::path out(site);
-    bool written = write_text(out / "index.html", page_html(name.id), err) &&
-                   write_text(out / "vod-page.js", page_script, err) &&
-                   write_text(out / "application.js", application_script(name.id, packer.files()),
-                              err);
+    bool written =
+        write_text(out / "index.html", page_html(name.id), err) &&
+        write_text(out / "vod-page.js", page_script, err) &&
+        write_text(out / "application.js", application_script(name.id, packer.files()), err);
     for (const char* file : player_files) {
         if (!written) break;
         const WholeFile copy = read_whole_file((fs::path(player) / file).string());
         if (copy.status != ReadStatus::read) {
-            err << "kvtool: " << player << "/" << file << ": " << read_failure(copy.status)
-                << "\n";
+            err << "kvtool: " << player << "/" << file << ": " << read_failure(copy.status) << "\n";
             return ExitStatus::found;
         }
         written = write_whole_file((out / file).string(), copy.bytes) == WriteStatus::written;

@@ -76,9 +76,9 @@ void program_not_run_message(ScreenLayer& screen, const ProgramOutcome& outcome)
 }
 
 void desktop_only_message(ScreenLayer& screen) {
-    message_box(screen, no_caller_buffer,
-                {"This program runs only on the desktop:", "it is not run in the browser.",
-                 press_escape});
+    message_box(
+        screen, no_caller_buffer,
+        {"This program runs only on the desktop:", "it is not run in the browser.", press_escape});
 }
 
 UnplayableText unplayable_text(ApplicationLoad status, const std::string& id) {

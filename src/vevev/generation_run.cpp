@@ -81,9 +81,9 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     // The findings are the report's already; the last line is why the
     // site could not be written.
     std::ostringstream err;
-    outcome.site.written = kvtool::publish_application(kvtool::ApplicationName{"", play.id},
-                                                       outcome.site.name, true,
-                                                       err) == kvtool::ExitStatus::ok;
+    outcome.site.written =
+        kvtool::publish_application(kvtool::ApplicationName{"", play.id}, outcome.site.name, true,
+                                    err) == kvtool::ExitStatus::ok;
     if (!outcome.site.written) {
         std::string line, last;
         std::istringstream lines(err.str());

@@ -68,7 +68,8 @@ TEST(PageKeys, AltPressedAndReleasedAloneIsTheAltKey) {
     PageKeyTranslator combined;
     (void)combined.key_down(PageKey{"AltLeft", "Alt", false, false, true, false});
     (void)combined.key_down(PageKey{"KeyX", "x", false, false, true, false});
-    EXPECT_TRUE(combined.key_up(PageKey{"AltLeft", "Alt", false, false, false, false}).pairs.empty());
+    EXPECT_TRUE(
+        combined.key_up(PageKey{"AltLeft", "Alt", false, false, false, false}).pairs.empty());
 }
 
 TEST(PageKeys, FullScreenKeysAreThePages) {

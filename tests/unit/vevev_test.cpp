@@ -122,15 +122,14 @@ TEST_F(Generation, ACleanApplicationGetsItsTwoFiles) {
     EXPECT_EQ(outcome.nodes, 1U);
     EXPECT_EQ(text_of("DEMO.desktop"), desktop_entry(play));
     EXPECT_EQ(text_of("DEMO-README.txt"), readme_text(play));
-    EXPECT_EQ(
-        report_lines(outcome, 8),
-        (std::vector<std::string>{"Application DEMO: 1 item in DEMO.kvv, 1 node in DEMO.kvh.",
-                                  "The check found no damage.", "Written: DEMO.desktop.",
-                                  "Written: DEMO-README.txt.",
-                                  // No player for the browser beside the tests.
-                                  "Not written: DEMO-web/: the player for the browser is not "
-                                  "installed.",
-                                  "Play it with: vod --play DEMO"}));
+    EXPECT_EQ(report_lines(outcome, 8),
+              (std::vector<std::string>{"Application DEMO: 1 item in DEMO.kvv, 1 node in DEMO.kvh.",
+                                        "The check found no damage.", "Written: DEMO.desktop.",
+                                        "Written: DEMO-README.txt.",
+                                        // No player for the browser beside the tests.
+                                        "Not written: DEMO-web/: the player for the browser is not "
+                                        "installed.",
+                                        "Play it with: vod --play DEMO"}));
 }
 
 TEST_F(Generation, FindingsAreReportedAndTheFilesStillWritten) {

@@ -20,12 +20,9 @@ namespace {
 EM_JS(void, page_draw_frame, (const std::uint8_t* rgba, int width, int height), {
     Module.vodPage.drawFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
-EM_JS(void, page_set_mode, (int width, int height, int y_factor), {
-    Module.vodPage.setMode(width, height, y_factor);
-});
-EM_JS(void, page_set_title, (const char* title), {
-    Module.vodPage.setTitle(UTF8ToString(title));
-});
+EM_JS(void, page_set_mode, (int width, int height, int y_factor),
+      { Module.vodPage.setMode(width, height, y_factor); });
+EM_JS(void, page_set_title, (const char* title), { Module.vodPage.setTitle(UTF8ToString(title)); });
 EM_JS(void, page_show_pointer, (int shown), { Module.vodPage.showPointer(shown != 0); });
 EM_JS(void, page_wake, (), {
     if (Module.vodWake) Module.vodWake();
@@ -165,9 +162,8 @@ private:
         key.repeat = event->repeat != 0;
         // The page's own key: it goes to the page's script, which takes it.
         if (is_full_screen_key(key)) return EM_FALSE;
-        const PageKeyTranslator::Result result = type == EMSCRIPTEN_EVENT_KEYDOWN
-                                                     ? self->keys_.key_down(key)
-                                                     : self->keys_.key_up(key);
+        const PageKeyTranslator::Result result =
+            type == EMSCRIPTEN_EVENT_KEYDOWN ? self->keys_.key_down(key) : self->keys_.key_up(key);
         for (const KeyPair pair : result.pairs) self->add_key(pair);
         return result.used ? EM_TRUE : EM_FALSE;
     }
@@ -179,9 +175,9 @@ private:
             return EM_FALSE;
         }
         if (event->button != 0) return EM_FALSE;
-        self->add_pointer(
-            type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputEvent::Type::press : InputEvent::Type::release,
-            event->targetX, event->targetY);
+        self->add_pointer(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputEvent::Type::press
+                                                             : InputEvent::Type::release,
+                          event->targetX, event->targetY);
         return EM_TRUE;
     }
 

@@ -145,8 +145,7 @@ PageKeyTranslator::Result PageKeyTranslator::key_up(const PageKey& key) {
 }
 
 bool is_full_screen_key(const PageKey& key) {
-    return key.code == "F11" ||
-           (key.alt && (key.code == "Enter" || key.code == "NumpadEnter"));
+    return key.code == "F11" || (key.alt && (key.code == "Enter" || key.code == "NumpadEnter"));
 }
 
 }  // namespace vod
