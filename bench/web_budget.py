@@ -64,24 +64,36 @@ def main():
             "var draw = Module.vodPage.drawFrame;"
             "Module.vodPage.drawFrame = function (p, w, h) {"
             "  draw(p, w, h); window.vodDrawnAt = performance.now(); };")
-        steps, memory = [], []
+        steps, memory, by_key = [], [], {}
         started = time.time()
         for n in range(1000):
-            page.key(WALK[n % len(WALK)])
+            step = WALK[n % len(WALK)]
+            if len(step) == 1:
+                page.type(step)
+            else:
+                page.key(step)
             key_at, drawn_at = browser.execute_script(
                 "return [window.vodKeyAt, window.vodDrawnAt];")
             if drawn_at >= key_at:
                 steps.append(drawn_at - key_at)
+                by_key.setdefault(step, []).append(drawn_at - key_at)
             if n % 100 == 0 or n == 999:
                 heap = browser.execute_cdp_cmd("Runtime.getHeapUsage", {})
-                wasm = browser.execute_script("return Module.HEAPU8.length;")
-                memory.append((n + 1, heap["usedSize"], wasm))
+                wasm, used = browser.execute_script(
+                    "return [Module.HEAPU8.length, Module._vod_page_heap_used()];")
+                memory.append((n + 1, heap["usedSize"], wasm, used))
         steps.sort()
-        print("step_ms median=%.1f p95=%.1f max=%.1f (%d keys drawn) budget=50 %s" % (
-            statistics.median(steps), steps[int(len(steps) * 0.95)], steps[-1], len(steps),
-            "ok" if steps[-1] <= 50 else "OVER"))
-        for n, heap, wasm in memory:
-            print("memory after %4d steps: js_heap_used=%d wasm_memory=%d" % (n, heap, wasm))
+        over = sum(1 for t in steps if t > 50)
+        print("step_ms median=%.1f p95=%.1f p99=%.1f max=%.1f (%d keys drawn, %d over 50 ms) "
+              "budget=50 %s" % (
+                  statistics.median(steps), steps[int(len(steps) * 0.95)],
+                  steps[int(len(steps) * 0.99)], steps[-1], len(steps), over,
+                  "ok" if over == 0 else "OVER"))
+        for key, times in sorted(by_key.items()):
+            print("  step %-5s median=%.1f max=%.1f ms" % (key, statistics.median(times), max(times)))
+        for n, heap, wasm, used in memory:
+            print("memory after %4d steps: js_heap_used=%d wasm_memory=%d wasm_heap_allocated=%d"
+                  % (n, heap, wasm, used))
         print("walk of 1000 steps: %.1f s" % (time.time() - started))
     finally:
         browser.quit()

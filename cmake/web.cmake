@@ -59,7 +59,7 @@ target_link_options(vod-player PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=['FS']
-  -sEXPORTED_FUNCTIONS=['_main','_vod_page_idle']
+  -sEXPORTED_FUNCTIONS=['_main','_vod_page_idle','_vod_page_heap_used']
   --embed-file ${web_fonts}@/fonts)
 set_target_properties(vod-player PROPERTIES SUFFIX ".js")
 

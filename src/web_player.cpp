@@ -6,6 +6,7 @@
 // (25, 43 or 60); when the player has ended, the page is told.
 
 #include <emscripten.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <iostream>
@@ -30,6 +31,11 @@ vod::ScreenRows rows_of(const std::string& text) {
 }
 
 }  // namespace
+
+// For measuring the page's memory: the bytes allocated now.
+extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_heap_used() {
+    return static_cast<int>(mallinfo().uordblks);
+}
 
 int main(int argc, char** argv) {
     using namespace vod;

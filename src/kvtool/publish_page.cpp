@@ -148,7 +148,7 @@ const char* const page_script = R"((function () {
       if (ended) return;
       // For measuring: when the first frame was drawn, after navigation.
       if (window.vodFirstFrame === undefined) window.vodFirstFrame = performance.now();
-      context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+      context.putImageData(new ImageData(pixels, width, height), 0, 0);
     },
     setMode: function (width, height, factor) {
       canvas.width = width;

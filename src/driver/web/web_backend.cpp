@@ -18,7 +18,8 @@ namespace {
 // pointer's look. `Module.vodPage` is the page's own object (see the page).
 // NOLINTBEGIN
 EM_JS(void, page_draw_frame, (const std::uint8_t* rgba, int width, int height), {
-    Module.vodPage.drawFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+    Module.vodPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                             width, height);
 });
 EM_JS(void, page_set_mode, (int width, int height, int y_factor),
       { Module.vodPage.setMode(width, height, y_factor); });
@@ -75,6 +76,8 @@ public:
         rgba_.assign(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px) * 4,
                      0);
         xrgb_.assign(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px), 0);
+        next_ = xrgb_;
+        drawn_ = false;
         page_set_mode(width_px, height_px, y_factor);
     }
 
@@ -83,7 +86,12 @@ public:
         const Framebuffer& fb = *screen.framebuffer;
         if (fb.width_px() != width_px_ || fb.height_px() != height_px_)
             set_mode(fb.width_px(), fb.height_px());
-        planar_to_xrgb(fb, *screen.palette, xrgb_.data(), width_px_);
+        planar_to_xrgb(fb, *screen.palette, next_.data(), width_px_);
+        // A screen presented again unchanged (before each wait) costs the
+        // page nothing.
+        if (drawn_ && next_ == xrgb_) return;
+        xrgb_.swap(next_);
+        drawn_ = true;
         for (std::size_t i = 0; i < xrgb_.size(); ++i) {
             const std::uint32_t p = xrgb_[i];
             rgba_[4 * i] = static_cast<std::uint8_t>(p >> 16);
@@ -211,7 +219,9 @@ private:
 
     int width_px_ = 0;
     int height_px_ = 0;
-    std::vector<std::uint32_t> xrgb_;
+    std::vector<std::uint32_t> xrgb_;  // as drawn last
+    std::vector<std::uint32_t> next_;
+    bool drawn_ = false;
     std::vector<std::uint8_t> rgba_;
     std::deque<InputEvent> ready_;
     PixelPoint pointer_{};
