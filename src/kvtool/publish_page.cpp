@@ -89,7 +89,7 @@ std::string page_html(const std::string& id) {
 <style>
 html, body { margin: 0; height: 100%; background: #000; overflow: hidden; }
 body { display: flex; align-items: center; justify-content: center; }
-#screen { display: block; image-rendering: pixelated; image-rendering: crisp-edges;
+#screen { display: block; image-rendering: crisp-edges; image-rendering: pixelated;
           touch-action: none; user-select: none; -webkit-user-select: none; }
 #ended { position: fixed; left: 0; right: 0; bottom: 2em; margin: 0; text-align: center;
          color: #aaa; font: 16px sans-serif; }

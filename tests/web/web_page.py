@@ -19,10 +19,10 @@ from selenium.webdriver.common.keys import Keys
 
 # The player's key names (as in scripts) -> what the browser is sent.
 KEYS = {
-    "Enter": Keys.ENTER, "Esc": Keys.ESCAPE, "Tab": Keys.TAB,
+    "Enter": Keys.RETURN, "Esc": Keys.ESCAPE, "Tab": Keys.TAB,
     "PgDn": Keys.PAGE_DOWN, "PgUp": Keys.PAGE_UP, "Home": Keys.HOME, "End": Keys.END,
     "Up": Keys.ARROW_UP, "Down": Keys.ARROW_DOWN, "Left": Keys.ARROW_LEFT,
-    "Right": Keys.ARROW_RIGHT, "F1": Keys.F1, "F2": Keys.F2,
+    "Right": Keys.ARROW_RIGHT, "F1": Keys.F1, "F2": Keys.F2, "F11": Keys.F11,
 }
 
 
@@ -101,6 +101,18 @@ class Page:
         actions = ActionBuilder(self.browser)
         actions.pointer_action.move_to_location(int(px), int(py)).click()
         actions.perform()
+        self.idle()
+
+    def tap(self, x, y):
+        """A finger on the middle of screen pixel (x, y), lifted."""
+        left, top, w, h, cw, ch = self.browser.execute_script(
+            "var c = document.getElementById('screen'), r = c.getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height, c.width, c.height];")
+        point = {"x": left + (x + 0.5) * w / cw, "y": top + (y + 0.5) * h / ch}
+        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                     {"type": "touchStart", "touchPoints": [point]})
+        self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                     {"type": "touchEnd", "touchPoints": []})
         self.idle()
 
     def screen(self):

@@ -128,6 +128,10 @@ def demo_walk(browser, work, site, rows, served, server):
     script, _, env = vod_snapshots(demo, "DEMO", rows, probe)
     with open(script, "a") as f:
         f.write("screen end-%d.screen\nclick-text Continue\n" % rows)
+    with open(script) as f:
+        lines = f.read().splitlines()
+    with open(script, "w") as f:
+        f.write("\n".join(["screen main-%d.screen" % rows] + lines) + "\n")
     # No program of that name can be found: vod says so in its box, where
     # the page says that programs run only on the desktop.
     empty_path = os.path.join(work, "no-programs")
@@ -136,6 +140,7 @@ def demo_walk(browser, work, site, rows, served, server):
     run([VOD, "--display", "headless", "--rows", str(rows), "--script", script, "--play", "DEMO"],
         demo, env)
     cont = text_position(os.path.join(demo, "end-%d.screen" % rows), "Continue")
+    sunset = text_position(os.path.join(demo, "main-%d.screen" % rows), "Sunset")
     expected = [web_page.read_png(os.path.join(demo, "vod-%d-%02d.png" % (rows, n)))
                 for n in range(len(steps))]
 
@@ -146,12 +151,30 @@ def demo_walk(browser, work, site, rows, served, server):
     page.open(url)
     if browser.title != "DEMO":
         fail("title %r, not DEMO" % browser.title)
+    # Whole factors, the 200-line mode's height doubled, crisp pixels.
+    look = browser.execute_script(
+        "var c = document.getElementById('screen'), s = getComputedStyle(c);"
+        "return [c.width, c.height, s.width, s.height, s.imageRendering,"
+        " window.innerWidth, window.innerHeight];")
+    w, h, css_w, css_h, rendering, inner_w, inner_h = look
+    y_factor = 2 if rows == 25 else 1
+    factor = max(1, min(inner_w // w, inner_h // (h * y_factor)))
+    if (w, h) != (640, height) or (css_w, css_h) != (
+            "%dpx" % (w * factor), "%dpx" % (h * y_factor * factor)) or rendering != "pixelated":
+        fail("%d rows: the canvas is %s" % (rows, look))
+    # The browser's own handling of the player's keys is stopped.
+    browser.execute_script(
+        "window.vodPrevented = {};"
+        "window.addEventListener('keydown', function (e) {"
+        "  window.vodPrevented[e.code] = e.defaultPrevented; });")
     keep = os.environ.get("VOD_WEB_SCREENSHOTS")
 
     def screenshot(n):
-        # The page as a user sees it: the Main Screen, the sunset with Tab.
-        if keep and rows == 60 and not served and n in (0, 2):
-            browser.save_screenshot(os.path.join(keep, ("page-main.png", "", "page-sunset-tab.png")[n]))
+        # The page as a user sees it: the Main Screen, the sunset with Tab,
+        # the box of a program that runs only on the desktop.
+        names = {0: "page-main.png", 2: "page-sunset-tab.png", 12: "page-desktop-only.png"}
+        if keep and rows == 60 and not served and n in names:
+            browser.save_screenshot(os.path.join(keep, names[n]))
 
     shots = play_in_page(page, actions, screenshot)
     form = "served" if served else "file://"
@@ -171,6 +194,10 @@ def demo_walk(browser, work, site, rows, served, server):
             fail("%d rows %s step %d (%s): %d pixels differ in %s" % (
                 rows, form, n, step[-1], count, box))
         print("  %2d %-45s %6d pixels differ%s" % (n, step[-1], count, note))
+    prevented = browser.execute_script("return window.vodPrevented;")
+    for code in ("Enter", "Tab", "Escape", "PageDown", "KeyR", "KeyP", "KeyK"):
+        if prevented.get(code) is not True:
+            fail("%d rows: the browser was left to handle %s: %s" % (rows, code, prevented))
     page.click(*cont)
     w, h, pixels = page.screen()
     if any(pixels):
@@ -179,10 +206,18 @@ def demo_walk(browser, work, site, rows, served, server):
     if not shown:
         fail("%d rows %s: the page does not say the application has ended" % (rows, form))
     check_requests(page, site_of(url), "demo walk %d rows %s" % (rows, form))
-    # Reloading starts it again.
+    # Reloading starts it again; a tap on a button is a click on it.
     page.open(url)
     if web_page.differing(page.screen(), expected[0])[0] != 0:
         fail("%d rows %s: the reloaded page is not at the Main Screen" % (rows, form))
+    page.tap(*sunset)
+    if web_page.differing(page.screen(), expected[1])[0] != 0:
+        fail("%d rows %s: a tap on Sunset did not show the sunset" % (rows, form))
+    # F11 gives full screen.
+    if rows == 60:
+        page.key("F11")
+        if not browser.execute_script("return document.fullscreenElement !== null;"):
+            fail("F11 did not give full screen")
 
 
 def app_files(folder, app_id, description):
