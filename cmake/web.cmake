@@ -28,7 +28,8 @@ add_link_options(-fexceptions)
 
 include(cmake/layers.cmake)
 vod_layer(vod_os DIR os)
-vod_layer(vod_driver DIR driver HIDE sdl script web LINKS vod_os)
+vod_layer(vod_formats DIR formats LINKS vod_os)
+vod_layer(vod_driver DIR driver HIDE sdl script web LINKS vod_formats)
 # The page carries its fonts uncompressed (no zlib here).
 target_compile_definitions(vod_driver PRIVATE VOD_NO_ZLIB=1)
 vod_layer(vod_screen DIR screen LINKS vod_driver)

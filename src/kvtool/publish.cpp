@@ -11,7 +11,7 @@
 #include "os/environment.hpp"
 #include "os/process.hpp"
 #include "os/whole_file.hpp"
-#include "viewer/item_path.hpp"
+#include "formats/item_path.hpp"
 
 namespace vod::kvtool {
 namespace {
