@@ -8,7 +8,8 @@
 #       the picture loader on pictures made with netpbm as authors' pictures
 #       look (bench/make_pictures.sh; made once into BUILD/pictures), then
 #       every other bench/*_bench.cpp target with the options given (for
-#       example --benchmark_filter=1GB)
+#       example --benchmark_filter=1GB), and the published page's budget
+#       (bench/web_budget.py)
 #
 # BUILD is build/bench, or VOD_BENCH_BUILD_DIR when set. The report bench
 # writes its reports (1 MB and 1 GB) into VOD_BENCH_DIR or the system's
@@ -62,3 +63,10 @@ for target in "${targets[@]}"; do
         "$build/$target" ${options[@]+"${options[@]}"}
     fi
 done
+# The published page's budget, in headless Chromium, where the player for
+# the browser was built (emscripten installed).
+if [ -f "$build/vod-player.js" ] && [ -x /usr/bin/python3 ]; then
+    echo
+    echo "=== web_budget"
+    /usr/bin/python3 "$top/bench/web_budget.py" "$build"
+fi

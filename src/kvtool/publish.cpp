@@ -6,12 +6,12 @@
 #include <system_error>
 
 #include "context/item_record.hpp"
+#include "formats/item_path.hpp"
 #include "kvtool/check.hpp"
 #include "kvtool/publish_page.hpp"
 #include "os/environment.hpp"
 #include "os/process.hpp"
 #include "os/whole_file.hpp"
-#include "formats/item_path.hpp"
 
 namespace vod::kvtool {
 namespace {

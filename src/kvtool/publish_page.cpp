@@ -143,7 +143,25 @@ const char* const page_script = R"((function () {
     }
   });
 
+  // Keys pressed before the player listens are kept, and given to it in
+  // order once it does, so that the keys work as soon as the page is open.
+  var early = [];
+  function keepEarly(event) {
+    if (event.code === 'F11' || event.code === 'F12') return;
+    event.preventDefault();
+    early.push(event);
+  }
+  window.addEventListener('keydown', keepEarly, true);
+  window.addEventListener('keyup', keepEarly, true);
+
   var page = {
+    ready: function () {
+      window.removeEventListener('keydown', keepEarly, true);
+      window.removeEventListener('keyup', keepEarly, true);
+      early.splice(0).forEach(function (event) {
+        window.dispatchEvent(new KeyboardEvent(event.type, event));
+      });
+    },
     drawFrame: function (pixels, width, height) {
       if (ended) return;
       // For measuring: when the first frame was drawn, after navigation.

@@ -206,7 +206,12 @@ def demo_walk(browser, work, site, rows, served, server):
     if not shown:
         fail("%d rows %s: the page does not say the application has ended" % (rows, form))
     check_requests(page, site_of(url), "demo walk %d rows %s" % (rows, form))
-    # Reloading starts it again; a tap on a button is a click on it.
+    # Reloading starts it again; a key pressed at once is not lost.
+    browser.get(url)
+    page.key("Enter")
+    if web_page.differing(page.screen(), expected[1])[0] != 0:
+        fail("%d rows %s: Enter at once did not show the sunset" % (rows, form))
+    # A tap on a button is a click on it.
     page.open(url)
     if web_page.differing(page.screen(), expected[0])[0] != 0:
         fail("%d rows %s: the reloaded page is not at the Main Screen" % (rows, form))

@@ -18,12 +18,13 @@ namespace {
 // pointer's look. `Module.vodPage` is the page's own object (see the page).
 // NOLINTBEGIN
 EM_JS(void, page_draw_frame, (const std::uint8_t* rgba, int width, int height), {
-    Module.vodPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
-                             width, height);
+    Module.vodPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
+                             height);
 });
 EM_JS(void, page_set_mode, (int width, int height, int y_factor),
       { Module.vodPage.setMode(width, height, y_factor); });
 EM_JS(void, page_set_title, (const char* title), { Module.vodPage.setTitle(UTF8ToString(title)); });
+EM_JS(void, page_listening, (), { Module.vodPage.ready(); });
 EM_JS(void, page_show_pointer, (int shown), { Module.vodPage.showPointer(shown != 0); });
 EM_JS(void, page_wake, (), {
     if (Module.vodWake) Module.vodWake();
@@ -65,6 +66,7 @@ public:
         emscripten_set_touchend_callback(canvas_target, this, true, on_touch);
         emscripten_set_touchcancel_callback(canvas_target, this, true, on_touch);
         set_mode(640, 480);
+        page_listening();
     }
 
     void set_mode(int width_px, int height_px) override {
