@@ -93,7 +93,12 @@ def site_of(url):
 
 
 def check_requests(page, base, what):
-    outside = [u for u in page.requests() if not u.startswith(base)]
+    requests = page.requests()
+    # The log must see the page's own files, or it proves nothing.
+    for own in ("index.html", "vod-player.js", "vod-player-wasm.js", "application.js"):
+        if not any(base + own in u for u in requests):
+            fail("%s: the network log has no request for %s: %s" % (what, own, requests))
+    outside = [u for u in requests if not u.startswith(base)]
     if outside:
         fail("%s: requests outside the site: %s" % (what, outside))
 
