@@ -4,6 +4,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -25,6 +26,11 @@ EM_JS(void, page_set_mode, (int width, int height, int y_factor),
       { Module.vodPage.setMode(width, height, y_factor); });
 EM_JS(void, page_set_title, (const char* title), { Module.vodPage.setTitle(UTF8ToString(title)); });
 EM_JS(void, page_listening, (), { Module.vodPage.ready(); });
+// The canvas's place in the page's viewport: left, top, width, height.
+EM_JS(void, page_canvas_rect, (double* out), {
+    var r = document.getElementById('screen').getBoundingClientRect();
+    HEAPF64.set([ r.left, r.top, r.width, r.height ], out >> 3);
+});
 EM_JS(void, page_show_pointer, (int shown), { Module.vodPage.showPointer(shown != 0); });
 EM_JS(void, page_wake, (), {
     if (Module.vodWake) Module.vodWake();
@@ -59,8 +65,8 @@ public:
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_key);
         emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_key);
         emscripten_set_mousedown_callback(canvas_target, this, true, on_mouse);
-        emscripten_set_mouseup_callback(canvas_target, this, true, on_mouse);
-        emscripten_set_mousemove_callback(canvas_target, this, true, on_mouse);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_mouse);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_mouse);
         emscripten_set_touchstart_callback(canvas_target, this, true, on_touch);
         emscripten_set_touchmove_callback(canvas_target, this, true, on_touch);
         emscripten_set_touchend_callback(canvas_target, this, true, on_touch);
@@ -146,18 +152,18 @@ private:
         add(e);
     }
 
-    // A place on the canvas in CSS pixels -> the screen pixel under it.
-    void add_pointer(InputEvent::Type type, long target_x, long target_y) {
-        double css_w = 0;
-        double css_h = 0;
-        emscripten_get_element_css_size(canvas_target, &css_w, &css_h);
-        if (css_w <= 0 || css_h <= 0) return;
+    // A place in the page's viewport -> the screen pixel under it; outside
+    // the canvas it counts as the canvas's edge.
+    void add_pointer(InputEvent::Type type, long client_x, long client_y) {
+        double rect[4] = {};
+        page_canvas_rect(rect);
+        if (rect[2] <= 0 || rect[3] <= 0) return;
         InputEvent e;
         e.type = type;
-        const int x = static_cast<int>(static_cast<double>(target_x) * width_px_ / css_w);
-        const int y = static_cast<int>(static_cast<double>(target_y) * height_px_ / css_h);
-        e.x_px = std::clamp(x, 0, std::max(0, width_px_ - 1));
-        e.y_px = std::clamp(y, 0, std::max(0, height_px_ - 1));
+        const double x = (static_cast<double>(client_x) - rect[0]) * width_px_ / rect[2];
+        const double y = (static_cast<double>(client_y) - rect[1]) * height_px_ / rect[3];
+        e.x_px = std::clamp(static_cast<int>(std::floor(x)), 0, std::max(0, width_px_ - 1));
+        e.y_px = std::clamp(static_cast<int>(std::floor(y)), 0, std::max(0, height_px_ - 1));
         add(e);
     }
 
@@ -181,13 +187,16 @@ private:
     static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void* self_ptr) {
         auto* self = static_cast<WebBackend*>(self_ptr);
         if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-            self->add_pointer(InputEvent::Type::motion, event->targetX, event->targetY);
+            self->add_pointer(InputEvent::Type::motion, event->clientX, event->clientY);
             return EM_FALSE;
         }
         if (event->button != 0) return EM_FALSE;
-        self->add_pointer(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? InputEvent::Type::press
-                                                             : InputEvent::Type::release,
-                          event->targetX, event->targetY);
+        // A press on the canvas, and its release wherever it happens.
+        const bool press = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+        if (!press && !self->button_down_) return EM_FALSE;
+        self->button_down_ = press;
+        self->add_pointer(press ? InputEvent::Type::press : InputEvent::Type::release,
+                          event->clientX, event->clientY);
         return EM_TRUE;
     }
 
@@ -203,15 +212,15 @@ private:
             switch (type) {
                 case EMSCRIPTEN_EVENT_TOUCHSTART:
                     self->finger_ = t.identifier;
-                    self->add_pointer(InputEvent::Type::motion, t.targetX, t.targetY);
-                    self->add_pointer(InputEvent::Type::press, t.targetX, t.targetY);
+                    self->add_pointer(InputEvent::Type::motion, t.clientX, t.clientY);
+                    self->add_pointer(InputEvent::Type::press, t.clientX, t.clientY);
                     break;
                 case EMSCRIPTEN_EVENT_TOUCHMOVE:
-                    self->add_pointer(InputEvent::Type::motion, t.targetX, t.targetY);
+                    self->add_pointer(InputEvent::Type::motion, t.clientX, t.clientY);
                     break;
                 default:
                     self->finger_ = -1;
-                    self->add_pointer(InputEvent::Type::release, t.targetX, t.targetY);
+                    self->add_pointer(InputEvent::Type::release, t.clientX, t.clientY);
                     break;
             }
         }
@@ -229,6 +238,7 @@ private:
     PixelPoint pointer_{};
     PageKeyTranslator keys_;
     long finger_ = -1;
+    bool button_down_ = false;
 };
 
 }  // namespace
