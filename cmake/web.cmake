@@ -28,6 +28,7 @@ add_link_options(-fexceptions)
 
 include(cmake/layers.cmake)
 vod_layer(vod_os DIR os)
+target_compile_definitions(vod_os PUBLIC VOD_VERSION="${PROJECT_VERSION}")
 vod_layer(vod_formats DIR formats LINKS vod_os)
 vod_layer(vod_driver DIR driver HIDE sdl script web LINKS vod_formats)
 # The page carries its fonts uncompressed (no zlib here).

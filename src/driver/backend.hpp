@@ -6,8 +6,10 @@
 // (driver/script) and, in the player compiled for the browser, the page's
 // canvas (driver/web).
 
+#include <chrono>
 #include <cstdint>
 #include <string_view>
+#include <thread>
 
 #include "driver/framebuffer.hpp"
 #include "driver/geometry.hpp"
@@ -80,6 +82,17 @@ public:
     // it back when it ends: a window steps aside for it and comes back to
     // the front, without the input that reached it meanwhile.
     virtual void lend_display(bool /*lent*/) {}
+
+    // While the display is lent: waits at most timeout_ms for the user to
+    // ask that the other program be ended (the window closed, or Ctrl+C in
+    // it) and tells whether that came. Any other input meanwhile is not
+    // this program's and is dropped. A script asks it with a Ctrl+C key
+    // (0x03:0x2E) as its next command. A backend with no user only lets the
+    // time pass.
+    virtual bool interrupt_requested(int timeout_ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0));
+        return false;
+    }
 };
 
 }  // namespace vod

@@ -8,6 +8,7 @@
 #include "context/item_record.hpp"
 #include "formats/item_path.hpp"
 #include "kvtool/check.hpp"
+#include "kvtool/palette_notes.hpp"
 #include "kvtool/publish_page.hpp"
 #include "os/environment.hpp"
 #include "os/process.hpp"
@@ -172,6 +173,8 @@ ExitStatus publish_application(const ApplicationName& name, const std::string& s
     const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
     for (const Finding& f : report.findings)
         err << finding_line(f, files.items.path, files.hierarchy.path) << "\n";
+    for (const PaletteNote& note : palette_notes(files.items.bytes))
+        err << palette_note_line(note, files.items.path) << "\n";
 
     const fs::path folder = name.folder.empty() ? fs::path(".") : fs::path(name.folder);
     Packer packer(folder, err);

@@ -1,4 +1,4 @@
-// kvtool publish [--force] [DIR/]ID SITE
+// kvtool publish [-f|--force] [DIR/]ID SITE
 #include <ostream>
 
 #include "kvtool/commands.hpp"
@@ -7,28 +7,20 @@
 namespace vod::kvtool {
 
 ExitStatus publish_command(const Arguments& args, std::ostream& out, std::ostream& err) {
-    bool force = false;
-    std::vector<std::string> operands;
-    for (const std::string& a : args) {
-        if (a == "--force") {
-            force = true;
-        } else if (a.starts_with("-") && a != "-") {
-            err << "kvtool publish: unexpected argument " << a << "\n" << kvtool_help("publish");
-            return ExitStatus::usage;
-        } else {
-            operands.push_back(a);
-        }
-    }
-    const auto name = operands.size() == 2 ? parse_application_name(operands[0]) : std::nullopt;
-    if (!name || operands[1].empty()) {
-        err << "kvtool publish: name an application as [DIR/]ID and the folder to write\n"
-            << kvtool_help("publish");
-        return ExitStatus::usage;
-    }
-    const ExitStatus status = publish_application(*name, operands[1], force, err);
+    static constexpr CommandOption options[] = {{"force", 'f', false, 0}};
+    const SubcommandLine read = read_subcommand_line("publish", args, options, out, err);
+    if (read.done) return *read.done;
+    const bool force = read.line.has(0);
+    if (read.line.operands.size() != 2)
+        return usage_error("publish", "name an application as [DIR/]ID and the folder to write",
+                           err);
+    const auto name = parse_application_name(read.line.operands[0]);
+    if (!name) return usage_error("publish", read.line.operands[0] + ": not [DIR/]ID", err);
+    const std::string& site = read.line.operands[1];
+    if (site.empty()) return usage_error("publish", "the folder to write has no name", err);
+    const ExitStatus status = publish_application(*name, site, force, err);
     if (status == ExitStatus::ok)
-        out << name->id << ": published in " << operands[1] << " (open " << operands[1]
-            << "/index.html)\n";
+        out << name->id << ": published in " << site << " (open " << site << "/index.html)\n";
     return status;
 }
 

@@ -124,8 +124,10 @@ TEST_F(Generation, ACleanApplicationGetsItsTwoFiles) {
     EXPECT_EQ(text_of("DEMO-README.txt"), readme_text(play));
     EXPECT_EQ(report_lines(outcome, 8),
               (std::vector<std::string>{"Application DEMO: 1 item in DEMO.kvv, 1 node in DEMO.kvh.",
-                                        "The check found no damage.", "Written: DEMO.desktop.",
-                                        "Written: DEMO-README.txt.",
+                                        "The check found no damage.",
+                                        "Note: 1 picture is shown without its own palette (kvtool "
+                                        "check DEMO names it).",
+                                        "Written: DEMO.desktop.", "Written: DEMO-README.txt.",
                                         // No player for the browser beside the tests.
                                         "Not written: DEMO-web/: the player for the browser is not "
                                         "installed.",

@@ -282,7 +282,7 @@ def main():
         published = run([KVTOOL, "publish", "BROKEN", damaged_site], damaged)
         checked = run([KVTOOL, "check", "BROKEN"], damaged, expect=1)
         for line in checked.stdout.splitlines():
-            if ": record " in line and line not in published.stderr:
+            if ": record " in line and line not in published.stderr.splitlines():
                 fail("publish does not list the damage %r" % line)
         print("damaged application:")
         same_screens(browser, damaged, "BROKEN", damaged_site,
