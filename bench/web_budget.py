@@ -16,7 +16,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import web_page  # noqa: E402
 
 # The demo walk, round and round: every screen but the end question.
-WALK = ["Enter", "Tab", "Tab", "r", "PgDn", "PgUp", "Esc", "Esc", "Esc",
+# From the Main Screen: the sunset, its hotspots shown and hidden, the
+# report by its character, scrolled, back to the Main Screen; the Programs
+# menu and its program's screen, back; the Sales report button, back.
+WALK = ["Enter", "Tab", "Tab", "r", "PgDn", "PgUp", "Esc", "Esc",
         "p", "k", "Esc", "Esc", "Down", "Enter", "Esc", "Up"]
 
 
@@ -82,6 +85,8 @@ def main():
                 wasm, used = browser.execute_script(
                     "return [Module.HEAPU8.length, Module._vod_page_heap_used()];")
                 memory.append((n + 1, heap["usedSize"], wasm, used))
+        if browser.execute_script("return !document.getElementById('ended').hidden;"):
+            raise SystemExit("the walk ended the application: it measures nothing")
         steps.sort()
         over = sum(1 for t in steps if t > 50)
         print("step_ms median=%.1f p95=%.1f p99=%.1f max=%.1f (%d keys drawn, %d over 50 ms) "
