@@ -47,6 +47,12 @@ constexpr Subcommand subcommands[] = {
      "      default). The copies are the picture before and after its colours are\n"
      "      cut down, as PPM. PICTURE - reads the standard input, OUT.PCX - writes\n"
      "      the standard output (the report then goes to the standard error).\n"},
+    {"publish", publish_command,
+     "  kvtool publish [-f|--force] [DIR/]ID SITE\n"
+     "      Writes the folder SITE, whose index.html plays the application in a web\n"
+     "      browser, opened from the file system or from any web server. The page\n"
+     "      holds the application's files and the player; an existing SITE is\n"
+     "      refused unless --force is given.\n"},
 };
 
 }  // namespace

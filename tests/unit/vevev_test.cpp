@@ -128,6 +128,9 @@ TEST_F(Generation, ACleanApplicationGetsItsTwoFiles) {
                                         "Note: 1 picture is shown without its own palette (kvtool "
                                         "check DEMO names it).",
                                         "Written: DEMO.desktop.", "Written: DEMO-README.txt.",
+                                        // No player for the browser beside the tests.
+                                        "Not written: DEMO-web/: the player for the browser is not "
+                                        "installed.",
                                         "Play it with: vod --play DEMO"}));
 }
 
