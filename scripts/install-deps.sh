@@ -8,7 +8,7 @@ set -euo pipefail
 use=${1:-test}
 demo=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libstb-dev
       console-data console-setup-linux)
-package=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)
+package=(dpkg-dev lintian desktop-file-utils appstream)
 tests=(libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev libbenchmark-dev
        libsdl2-image-dev netpbm imagemagick python3-pil clang-format)
 case "$use" in
