@@ -73,7 +73,12 @@ VOD_DISPLAY=headless timeout 60 "$root/usr/bin/vod" --script play.vod --play DEM
 # The window, on SDL's own offscreen driver: the module is found from the
 # unpacked program's place.
 if grep -qE '/vod-sdl\.so$' "$work/files"; then
-    SDL_VIDEODRIVER=offscreen timeout 60 "$root/usr/bin/vod" --display sdl --script play.vod \
+    # The system's video and D-Bus libraries keep memory to the end of the
+    # process, which a sanitizer build would call a leak; what is looked at
+    # here is only that the window opens.
+    SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        timeout 60 "$root/usr/bin/vod" --display sdl --script play.vod \
         --play DEMO 2> window.err || fail "vod in a window from the package: $(cat window.err)"
 fi
 "$root/usr/bin/vevev" DEMO > vevev.out || fail "vevev from the package: $(cat vevev.out)"
