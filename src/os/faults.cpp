@@ -106,6 +106,7 @@ std::string_view file_op_name(FileOp op) {
 
 FileFault FilePlan::next(StreamKind kind, FileOp op) {
     ++operations_;
+    ++counts_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(op)];
     FileFault result = FileFault::none;
     for (Armed& a : armed_) {
         if (a.filter.kind && *a.filter.kind != kind) continue;

@@ -25,6 +25,7 @@
 // ("vod: VOD_FAIL_FILE: item write 3 fails"), so that a test can tell a
 // run that met its fault from one that ended before it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -98,6 +99,11 @@ public:
     void arm(FileFilter filter, unsigned long n, FileFault what);
     void clear() { armed_.clear(); }
     unsigned long operations() const { return operations_; }
+    // The operations of one kind counted so far: what a bench checks its
+    // calls against the program's own path with.
+    unsigned long operations(StreamKind kind, FileOp op) const {
+        return counts_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(op)];
+    }
 
     // Reads a VOD_FAIL_FILE value (`what` fail) or a VOD_KILL_AT value
     // (`what` kill); false, with nothing armed, when it is not one.
@@ -113,6 +119,7 @@ private:
     };
     std::vector<Armed> armed_;
     unsigned long operations_ = 0;
+    std::array<std::array<unsigned long, 6>, 6> counts_{};  // [kind][op]
 };
 
 std::string_view stream_kind_name(StreamKind kind);

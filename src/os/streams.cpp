@@ -351,23 +351,34 @@ FileStatus Stream::open(const std::string& name, const char* mode) {
     const OpenMode m = open_mode(mode);
     if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
         return FileStatus::access_error;
-    // Writing to the existing file of another case keeps an application
-    // copied from a DOS disk in one file instead of two.
-    const std::string actual = existing_name_or(name);
     // Without O_NONBLOCK, opening a FIFO waits for its other end.
-    const int fd = ::open(actual.c_str(), open_flags(m) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return FileStatus::access_error;
+    const int flags = open_flags(m) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    // A mode that creates nothing takes the name as given when it is a
+    // regular file (the case-blind search would find it first anyway),
+    // without looking the name up twice.
+    int fd = m.create ? -1 : ::open(name.c_str(), flags);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
         ::close(fd);
-        return FileStatus::access_error;
+        fd = -1;
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileStatus::not_regular;
+    if (fd < 0) {
+        // Writing to the existing file of another case keeps an application
+        // copied from a DOS disk in one file instead of two.
+        const std::string actual = existing_name_or(name);
+        fd = ::open(actual.c_str(), flags, 0666);
+        if (fd < 0) return FileStatus::access_error;
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return FileStatus::access_error;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return FileStatus::not_regular;
+        }
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    // Blocking again: of the flags F_SETFL sets, only O_APPEND was asked.
+    if (::fcntl(fd, F_SETFL, open_flags(m) & O_APPEND) != 0) {
         ::close(fd);
         return FileStatus::access_error;
     }
