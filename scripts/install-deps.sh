@@ -9,7 +9,7 @@ use=${1:-test}
 # emscripten: the player for the browser, which kvtool publish puts in a page.
 demo=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libstb-dev
       console-data console-setup-linux emscripten)
-package=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)
+package=(dpkg-dev lintian desktop-file-utils appstream)
 tests=(libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev libbenchmark-dev
        libsdl2-image-dev netpbm imagemagick python3-pil clang-format
        chromium chromium-driver python3-selenium)

@@ -32,6 +32,9 @@ struct Designer {
     ProgramPath program{};
     std::string application_id;
     bool spawned = false;
+    // Started to open the application ID at once (vod --open FILE): the ID
+    // box goes on as if the ID had been typed and "Continue" chosen.
+    bool open_at_start = false;
     ColourSettings saved_colours{};
     std::uint8_t saved_mode_byte = 0;
 

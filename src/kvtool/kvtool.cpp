@@ -20,10 +20,12 @@ constexpr Subcommand subcommands[] = {
     {"check", check_command,
      "  kvtool check [-r|--repair] [DIR/]ID\n"
      "      Checks ID.kvv and ID.kvh against each other and reports each damage on a\n"
-     "      line of its own, naming the file, the record and the field. --repair\n"
-     "      copies both files to .bak first, then mends what has one sound answer\n"
-     "      (reference counts, a trailing partial record, gaps among called items,\n"
-     "      hotspots that cannot exist) and prints every change.\n"},
+     "      line of its own, naming the file, the record and the field, and notes\n"
+     "      each picture item whose path ends in \".PCX\" in capitals (shown without\n"
+     "      its own palette). --repair copies both files to .bak first, then mends\n"
+     "      what has one sound answer (reference counts, a trailing partial record,\n"
+     "      gaps among called items, hotspots that cannot exist) and prints every\n"
+     "      change.\n"},
     {"dump", dump_command,
      "  kvtool dump [-o|--output FILE] [DIR/]ID\n"
      "      Writes both files as one text document, a block a record, every field by\n"

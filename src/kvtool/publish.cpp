@@ -118,7 +118,8 @@ bool write_text(const fs::path& path, const std::string& text, std::ostream& err
 
 std::string web_player_folder(std::string& error) {
     const fs::path own = fs::path(own_executable_path("kvtool")).parent_path();
-    for (const fs::path& place : {own, own / ".." / "lib" / "vod"}) {
+    // Beside kvtool in a build, in the library folder of an installed copy.
+    for (const fs::path& place : {own, own / VOD_MODULE_FROM_BIN}) {
         bool all = true;
         std::error_code ec;
         for (const char* file : player_files) all = all && fs::is_regular_file(place / file, ec);

@@ -11,6 +11,7 @@
 #include "kvtool/check.hpp"
 #include "kvtool/palette_notes.hpp"
 #include "kvtool/publish.hpp"
+#include "vevev/entry_icon.hpp"
 
 namespace vod {
 namespace {
@@ -64,7 +65,14 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     outcome.palette_notes = kvtool::palette_notes(files.items.bytes).size();
     if (!outcome.playable()) return outcome;
 
-    const std::string entry = desktop_entry(play);
+    PlayCommand entry_play = play;
+    if (const auto png = main_screen_icon_png(files.items.bytes, files.hierarchy.bytes)) {
+        const std::string name = play.id + "-icon.png";
+        const WriteStatus status = write_whole_file(name, *png);
+        outcome.files.push_back(GeneratedFile{name, status});
+        if (status == WriteStatus::written) entry_play.icon = play.folder + "/" + name;
+    }
+    const std::string entry = desktop_entry(entry_play);
     const std::string readme = readme_text(play);
     for (const auto& [name, text] :
          {std::pair{play.id + ".desktop", &entry}, std::pair{play.id + "-README.txt", &readme}}) {
