@@ -160,7 +160,12 @@ void AddMode::define_node(bool menu) {
 }
 
 void AddMode::hotspot() {
-    switch (hotspot_in_add_mode(d_, state_.pending)) {
+    AddModeSelection selection = AddModeSelection::nothing;
+    if (state_.pending)
+        selection = AddModeSelection::pending;
+    else if (state_.focus == ModeFocus::called_list && !slot_is_free())
+        selection = AddModeSelection::stored_item;
+    switch (hotspot_in_add_mode(d_, selection)) {
         case HotspotOutcome::marked:
             store_next_ = true;
             break;
@@ -285,6 +290,8 @@ void AddMode::run() {
                 break;
             case AddAction::move: {
                 const ListMove move = list_move(state_.focus, command.code);
+                // The pending item keeps its slot: the called items stay put.
+                if (move.list == MovedList::called_list && state_.pending) break;
                 state_.focus = move.focus;
                 run_list_move(d_, move);
                 break;

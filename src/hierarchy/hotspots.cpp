@@ -24,14 +24,15 @@ HotspotOutcome mark(Designer& d, MarkingEndButton end, ModeHeader header) {
 
 }  // namespace
 
-HotspotOutcome hotspot_in_add_mode(Designer& d, bool pending) {
+HotspotOutcome hotspot_in_add_mode(Designer& d, AddModeSelection selection) {
     if (select_first_free_slot(d) == 0) return HotspotOutcome::not_started;
     if (d.calling_item_record.item_ref <= 0) {
         calling_item_not_viewable(d);
         return HotspotOutcome::not_started;
     }
-    if (pending) return mark(d, MarkingEndButton::continue_button, ModeHeader::add);
-    if (selected_called_item(d).item_ref >= HierarchyRecord::external_program_ref)
+    if (selection == AddModeSelection::pending)
+        return mark(d, MarkingEndButton::continue_button, ModeHeader::add);
+    if (selection == AddModeSelection::stored_item)
         message_box(d.screen, caller(nullptr),
                     {"Go to change mode if you wish to call", "this item with a hotspot.",
                      "(Press ESCAPE to continue.)"});
