@@ -88,10 +88,11 @@ ConversionResult convert_to_external_program(Designer& d) {
 DefinitionResult define_as_external_program(Designer& d, const DefinitionRequest& request) {
     if (d.selected_slot < 0 || d.selected_slot >= max_called_items) return {};
     const HierarchyRecord& slot = d.called_item_table[static_cast<std::size_t>(d.selected_slot)];
-    // In add mode the slot is a free one: only a pending viewable item is
-    // asked about. An abandoned item leaves its item_ref behind in the
-    // slot, and that is no node to convert.
-    const bool new_node = request.caller == DefinitionRequest::Caller::add_mode && !request.pending;
+    // A free slot (add mode's) is asked about only with a viewable item
+    // pending in it: an abandoned item leaves its item_ref behind, and that
+    // is no node to convert.
+    const bool free_slot = slot.key.empty() || slot.key[0] == deleted_mark;
+    const bool new_node = free_slot && !request.pending;
     if (slot.item_ref < 0 || new_node) return define_external_program(d, request);
     if (confirm_conversion(d) == ConversionAnswer::no) return {};
     DefinitionResult result = define_external_program(d, request);
