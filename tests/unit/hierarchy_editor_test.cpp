@@ -125,6 +125,22 @@ TEST(CalledListMovementTest, KeysOnTwentyCalledItemsSevenRows) {
     EXPECT_EQ(move_in_called_list({19, 15}, code::down_key, first_used(35), 16),
               (ListPosition{19, 15}))
         << "slot 34 is the last";
+    // A full table: PgDn ends where End does, slot 34 on the last row.
+    struct Full {
+        int rows;
+        ListPosition from;
+        ListPosition to;
+    };
+    for (const Full& f : {Full{16, {16, 0}, {19, 0}}, Full{16, {19, 0}, {19, 0}},
+                          Full{7, {21, 0}, {28, 0}}, Full{7, {28, 0}, {28, 0}}}) {
+        SCOPED_TRACE(::testing::Message() << f.rows << " rows from " << f.from.first_visible_slot);
+        EXPECT_EQ(move_in_called_list(f.from, code::page_down, first_used(35), f.rows), f.to);
+        EXPECT_EQ(move_in_called_list(f.from, code::end, first_used(35), f.rows).first_visible_slot,
+                  f.to.first_visible_slot);
+    }
+    EXPECT_EQ(move_in_called_list({16, 0}, code::page_down, first_used(34), 16),
+              (ListPosition{19, 0}))
+        << "34 items: the page ends on the free slot 34";
 }
 
 TEST(HierarchyEditorStepTest, Table) {
