@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/pcx_loader.hpp"
 #include "os/streams.hpp"
-#include "viewer/pcx_loader.hpp"
 
 extern char** environ;
 

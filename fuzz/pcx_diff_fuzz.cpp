@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "../tests/unit/pcx_reference.hpp"
-#include "viewer/pcx_loader.hpp"
-#include "viewer/pcx_run_length.hpp"
+#include "formats/pcx_loader.hpp"
+#include "formats/pcx_run_length.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "driver/driver.hpp"
 #include "screen/screen_layer.hpp"
-#include "viewer/pcx_loader.hpp"
+#include "viewer/pcx_show.hpp"
 
 namespace {
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints the include graph of src/ by layer: "from -> to (count)", one line
-# an edge. Layers: os, driver, driver/script, driver/sdl, screen, context,
-# the work areas (viewer, items, hierarchy, generation), shell, main.
+# an edge. Layers: os, formats, driver, driver/script, driver/sdl, screen,
+# display, context, the work areas (viewer, items, hierarchy, player,
+# generation, kvtool, vevev), shell, main.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 layer_of() {

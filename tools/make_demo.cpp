@@ -15,7 +15,7 @@
 
 #include "context/hierarchy_record.hpp"
 #include "context/item_record.hpp"
-#include "viewer/pcx_writer.hpp"
+#include "formats/pcx_writer.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/pcx_writer.hpp"
+#include "formats/pcx_writer.hpp"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <ostream>
 
+#include "formats/ega_colours.hpp"
+#include "formats/item_path.hpp"
+#include "formats/pcx_writer.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/dithering.hpp"
-#include "kvtool/ega_colours.hpp"
 #include "kvtool/picture_fit.hpp"
 #include "os/whole_file.hpp"
-#include "viewer/item_path.hpp"
-#include "viewer/pcx_writer.hpp"
 
 namespace vod::kvtool {
 namespace {

@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace vod::kvtool {
+#include "formats/rgb_picture.hpp"
 
-struct RgbPicture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row by row
-};
+namespace vod::kvtool {
 
 enum class PictureFormat { png, jpeg, gif, bmp, unknown };
 PictureFormat picture_format(std::span<const std::uint8_t> bytes);

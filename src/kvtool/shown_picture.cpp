@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "screen/screen_layer.hpp"
-#include "viewer/pcx_loader.hpp"
+#include "formats/ega_levels.hpp"
+#include "formats/pcx_loader.hpp"
 
 namespace vod::kvtool {
 
@@ -31,11 +31,11 @@ std::optional<ShownPicture> decode_shown_picture(std::span<const std::uint8_t> p
                     picture.indices[static_cast<std::size_t>(y) * picture.width + x] |=
                         static_cast<std::uint8_t>(1 << p);
         }
-    const Palette registers = default_palette();
+    const EgaPalette registers = standard_ega_palette();
     for (std::size_t i = 0; i < 16; ++i) {
         const std::uint8_t* rgb = loaded.header.colour_map.data() + i * 3;
         picture.colours[i] =
-            ega_to_rgb(own_palette ? ScreenLayer::ega_value(rgb[0], rgb[1], rgb[2]) : registers[i]);
+            ega_to_rgb(own_palette ? ega_value(rgb[0], rgb[1], rgb[2]) : registers[i]);
     }
     return picture;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/palette.hpp"
+#include "formats/ega_levels.hpp"
 
 namespace vod::kvtool {
 

@@ -3,11 +3,11 @@
 #include <ostream>
 #include <system_error>
 
+#include "formats/item_path.hpp"
 #include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/tree_html.hpp"
 #include "kvtool/tree_text.hpp"
-#include "viewer/item_path.hpp"
 
 namespace vod::kvtool {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "formats/item_path.hpp"
 #include "kvtool/tree_text.hpp"
-#include "viewer/item_path.hpp"
 
 namespace vod::kvtool {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/item_path.hpp"
+#include "formats/pcx_loader.hpp"
 #include "os/streams.hpp"
-#include "viewer/item_path.hpp"
-#include "viewer/pcx_loader.hpp"
 
 namespace vod {
 

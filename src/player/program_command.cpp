@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "formats/item_path.hpp"
 #include "os/directory.hpp"
 #include "os/program_search.hpp"
-#include "viewer/item_path.hpp"
 
 namespace vod {
 

@@ -165,14 +165,6 @@ ButtonBar ScreenLayer::bar_geometry(int n) const {
                      button_width + 2};
 }
 
-std::uint8_t ScreenLayer::ega_value(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    static constexpr std::uint8_t red_bits[4] = {0x00, 0x20, 0x04, 0x24};
-    static constexpr std::uint8_t green_bits[4] = {0x00, 0x10, 0x02, 0x12};
-    static constexpr std::uint8_t blue_bits[4] = {0x00, 0x08, 0x01, 0x09};
-    return static_cast<std::uint8_t>(red_bits[red / 64] | green_bits[green / 64] |
-                                     blue_bits[blue / 64]);
-}
-
 int ScreenLayer::set_palette(std::span<const std::uint8_t, 48> rgb) {
     const int kind = driver.query_adapter();
     const bool supported =

@@ -90,7 +90,6 @@ public:
     // 16 RGB triples. Returns 0, or -7 for an unsupported adapter.
     int set_palette(std::span<const std::uint8_t, 48> rgb);
     void reset_palette();
-    static std::uint8_t ega_value(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
     // --- scroll bars ------------------------------------------------------
     void vertical_bar(int first_row, int col, int last_row, std::int32_t range);

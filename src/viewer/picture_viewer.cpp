@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "formats/item_path.hpp"
 #include "screen/dialogs.hpp"
 #include "viewer/command_loop.hpp"
-#include "viewer/item_path.hpp"
-#include "viewer/pcx_loader.hpp"
+#include "viewer/pcx_show.hpp"
 #include "viewer/viewer_dialogs.hpp"
 
 namespace vod {

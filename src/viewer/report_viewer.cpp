@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "formats/item_path.hpp"
 #include "os/streams.hpp"
 #include "screen/dialogs.hpp"
-#include "viewer/item_path.hpp"
 #include "viewer/report_window.hpp"
 #include "viewer/viewer_dialogs.hpp"
 

@@ -1,8 +1,8 @@
 #include "viewer/view_item.hpp"
 
 #include "context/item_file.hpp"
+#include "formats/item_path.hpp"
 #include "screen/dialogs.hpp"
-#include "viewer/item_path.hpp"
 #include "viewer/picture_viewer.hpp"
 #include "viewer/report_viewer.hpp"
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""The files a faulted or killed run of the hierarchy walk leaves.
+"""The files a faulted or killed run of a walk leaves.
 
   check_versions.py RUN_DIR VERSIONS_DIR
+  check_versions.py --runs items|hierarchy TOP < RESULTS
 
+The first form checks one run of the hierarchy walk:
 RUN_DIR/DEMO.kvv (228-byte records) and RUN_DIR/DEMO.kvh (340-byte
 records) must be whole records, each record byte for byte one of the
 versions that record has in VERSIONS_DIR (*.kvv and *.kvh: the files at
@@ -10,9 +12,19 @@ every stop of the clean walk); no two live nodes may share a key, and no
 live item's reference_count may be below the number of live viewable item
 nodes naming it (a count too high is what a kill between the new tree and
 the count update leaves). Prints what is wrong and exits 1 otherwise.
+
+The second form is the sweep's: it reads the sweep's result lines
+("N STATUS STRUCK SEEN VERDICT"), checks the folder TOP/run.N of every line
+whose verdict is "check", and prints each line again with the verdict "ok"
+or what is wrong; the folders that pass are removed. One process checks a
+whole batch, so that a run costs the designer's run and little else. The
+items walk's file must be whole records, each the version of TOP/before.kvv
+or of TOP/after.kvv; the hierarchy walk's files are checked against
+TOP/versions as above.
 """
 import glob
 import os
+import shutil
 import struct
 import sys
 
@@ -27,20 +39,27 @@ def whole(path, size):
     return [data[i:i + size] for i in range(0, len(data), size)]
 
 
-def main(run, versions):
+def known_versions(versions):
+    """Every version of every record, by file kind and record index."""
+    known = {}
+    for ext, size in (("kvv", 228), ("kvh", 340)):
+        known[ext] = {}
+        for v in glob.glob(os.path.join(versions, "*." + ext)):
+            for n, rec in enumerate(whole(v, size) or []):
+                known[ext].setdefault(n, set()).add(rec)
+    return known
+
+
+def hierarchy_problem(run, known):
+    """What is wrong with the files of one hierarchy walk run, or None."""
     problems = []
     files = {}
     for ext, size in (("kvv", 228), ("kvh", 340)):
         recs = whole(os.path.join(run, "DEMO." + ext), size)
         if recs is None:
-            print("DEMO.%s is not whole records" % ext)
-            return 1
-        known = {}
-        for v in glob.glob(os.path.join(versions, "*." + ext)):
-            for n, rec in enumerate(whole(v, size) or []):
-                known.setdefault(n, set()).add(rec)
+            return "DEMO.%s is not whole records" % ext
         for n, rec in enumerate(recs):
-            if rec not in known.get(n, ()):
+            if rec not in known[ext].get(n, ()):
                 problems.append("record %d of DEMO.%s is none of its versions" % (n + 1, ext))
         files[ext] = recs
     named = {}
@@ -62,9 +81,56 @@ def main(run, versions):
                             % (n, count, named.get(n, 0)))
     # One line: the sweep shows it beside the run.
     if problems:
-        print(problems[0] + ("" if len(problems) == 1 else " (and %d more)" % (len(problems) - 1)))
-    return 1 if problems else 0
+        return problems[0] + ("" if len(problems) == 1 else " (and %d more)" % (len(problems) - 1))
+    return None
+
+
+def items_problem(run, before, after):
+    """What is wrong with the item file of one items walk run, or None."""
+    recs = whole(os.path.join(run, "DEMO.kvv"), 228)
+    if recs is None:
+        return "DEMO.kvv is %d bytes: not whole records" % os.path.getsize(
+            os.path.join(run, "DEMO.kvv"))
+    if not len(before) <= len(recs) <= len(after):
+        return "DEMO.kvv holds %d records, not %d to %d" % (len(recs), len(before), len(after))
+    for n, rec in enumerate(recs):
+        if (n < len(before) and rec == before[n]) or rec == after[n]:
+            continue
+        return "record %d of DEMO.kvv is neither its old nor its new version" % (n + 1)
+    return None
+
+
+def check_runs(walk, top):
+    if walk == "hierarchy":
+        known = known_versions(os.path.join(top, "versions"))
+        problem = lambda run: hierarchy_problem(run, known)  # noqa: E731
+    else:
+        before = whole(os.path.join(top, "before.kvv"), 228)
+        after = whole(os.path.join(top, "after.kvv"), 228)
+        problem = lambda run: items_problem(run, before, after)  # noqa: E731
+    for line in sys.stdin:
+        fields = line.split()
+        if len(fields) == 5 and fields[4] == "check":
+            run = os.path.join(top, "run." + fields[0])
+            try:
+                why = problem(run)
+            except OSError as e:
+                why = "unreadable: %s" % e.strerror
+            fields[4] = "ok" if why is None else why.replace(" ", "_")
+            if why is None:
+                shutil.rmtree(run, ignore_errors=True)
+        print(" ".join(fields))
+    return 0
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "--runs":
+        return check_runs(argv[2], argv[3])
+    why = hierarchy_problem(argv[1], known_versions(argv[2]))
+    if why is not None:
+        print(why)
+    return 1 if why else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(sys.argv))

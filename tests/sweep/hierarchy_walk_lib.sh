@@ -3,16 +3,15 @@
 # (Notes, position 4), descend into City, add the menu Harbour, change it
 # in change mode with a hotspot drawn on the picture, go up, delete the
 # menu Tours with its subordinate, and leave. Sourced after walk_lib.sh,
-# whose walk_fixture, walk_lines and check_item_file it replaces.
+# whose walk_fixture and walk_lines it replaces. The files of a run are
+# checked by check_versions.py against every version kept by walk_versions:
+# whole records, each one of that record's versions, no two live nodes on
+# one key, and no count below the live nodes naming the item.
 #
 #   walk_versions TOP   runs the clean walk stopped (SIGKILL) at the wait
 #                       of each input, and keeps both files of every stop
 #                       in TOP/versions: every state the files pass
 #                       through between two inputs
-#   check_item_file DIR  0 when DIR's DEMO.kvv and DEMO.kvh are whole
-#                       records, each one of that record's versions, no
-#                       two live nodes share a key, and no count is below
-#                       the live nodes naming the item (check_versions.py)
 
 walk_fixture() {
     "$VOD_TOOLS_DIR/pcx_tool" CITY.PCX 64 40 bands > /dev/null
@@ -103,13 +102,9 @@ walk_versions() {
             dir=$1/version.$2
             cp -r "$1/template" "$dir" && cd "$dir" && source "$3" && source "$4" &&
                 walk_script stop.vod "$2" &&
-                { (VOD_DISPLAY=headless timeout 60 "$VOD_BIN" --script stop.vod > /dev/null 2>&1) 2> /dev/null || true; } &&
+                { (VOD_DISPLAY=headless timeout "${VOD_SWEEP_RUN_LIMIT:-60}" "$VOD_BIN" --script stop.vod > /dev/null 2>&1) 2> /dev/null || true; } &&
                 cp DEMO.kvv "$1/versions/$2.kvv" && cp DEMO.kvh "$1/versions/$2.kvh"
             rm -rf "$dir"' _ "$top" @K@ "$here/walk_lib.sh" "$here/hierarchy_walk_lib.sh"
     cp "$top/clean/DEMO.kvv" "$top/versions/end.kvv"
     cp "$top/clean/DEMO.kvh" "$top/versions/end.kvh"
-}
-
-check_item_file() {
-    python3 "$here/check_versions.py" "$1" versions
 }

@@ -38,7 +38,11 @@ case $walk in
     *) echo "VOD_SWEEP_WALK: no walk $walk" >&2; exit 2 ;;
 esac
 
-run_timeout=${VOD_SWEEP_RUN_TIMEOUT:-60}
+# A run's time limit follows the work: the clean walk is timed on this
+# machine, under its load, and a run may take 40 times as long (never less
+# than VOD_SWEEP_RUN_TIMEOUT, 60 s by default). The sweep passes its limit
+# to the runs it starts.
+run_timeout=${VOD_SWEEP_RUN_LIMIT:-${VOD_SWEEP_RUN_TIMEOUT:-60}}
 
 # --- one run (the script calls itself for each, in parallel) ----------------
 
@@ -95,13 +99,11 @@ one_run() {
     if grep -qE 'AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer|runtime error:' err.txt; then
         verdict="sanitizer report"
     fi
-    if [ "$verdict" = ok ]; then
-        local why
-        if ! why=$(cd "$top" && check_item_file "$dir"); then verdict=$why; fi
-    fi
+    # The files of a run that ended well are checked with its batch
+    # (check_versions.py --runs); the folder of a run that went wrong stays
+    # for a look.
+    [ "$verdict" = ok ] && verdict=check
     echo "$n $status $struck $seen ${verdict// /_}"
-    # The folder of a run that went wrong stays for a look.
-    [ "$verdict" = ok ] && rm -rf "$dir"
     return 0
 }
 
@@ -121,7 +123,12 @@ name=$mode${kind:+.$kind}
 top=$(mktemp -d "${TMPDIR:-/tmp}/vod-sweep-$name.XXXXXX")
 keep=0
 trap '[ "$keep" = 1 ] || rm -rf "$top"' EXIT
-jobs=${VOD_SWEEP_JOBS:-$(nproc)}
+# Runs at a time: VOD_SWEEP_JOBS (ctest's PROCESSORS for the sweep), never
+# more than the processors this process may use.
+jobs=$(nproc)
+if [ -n "${VOD_SWEEP_JOBS:-}" ] && [ "$VOD_SWEEP_JOBS" -lt "$jobs" ]; then jobs=$VOD_SWEEP_JOBS; fi
+[ "$jobs" -ge 1 ] || jobs=1
+export VOD_SWEEP_JOBS=$jobs
 
 mkdir "$top/template"
 (cd "$top/template" && walk_fixture && walk_script walk.vod)
@@ -131,14 +138,20 @@ mkdir "$top/template"
     cp -r "$top/template" "$top/clean"
     cd "$top/clean"
     status=0
+    started=$(date +%s%N)
     VOD_DISPLAY=headless timeout "$run_timeout" "$VOD_BIN" --script walk.vod \
         > out.txt 2> err.txt || status=$?
+    echo $((($(date +%s%N) - started) / 1000000)) > ../clean_ms
     if [ "$status" != 0 ]; then
         echo "the clean walk ended with $status:" >&2
         cat err.txt >&2
         exit 1
     fi
 )
+clean_ms=$(cat "$top/clean_ms")
+scaled=$(((clean_ms * 40 + 999) / 1000))
+[ "$scaled" -gt "$run_timeout" ] && run_timeout=$scaled
+export VOD_SWEEP_RUN_LIMIT=$run_timeout
 cp "$top/template/before.kvv" "$top/before.kvv"
 cp "$top/clean/DEMO.kvv" "$top/after.kvv"
 changed_file=DEMO.kvv
@@ -159,7 +172,8 @@ while [ "$first" -le "$limit" ]; do
     [ "$last" -gt "$limit" ] && last=$limit
     seq "$first" "$last" |
         xargs -P "$jobs" -I @N@ bash "$here/sweep.sh" --one "$mode" "${kind:--}" @N@ "$top" \
-            >> "$results"
+            > "$top/batch.txt"
+    python3 "$here/check_versions.py" --runs "$walk" "$top" < "$top/batch.txt" >> "$results"
     # Counts are the same in every run: once a run no longer meets its
     # fault, no later N does.
     if awk -v f="$first" '$1 >= f && $3 == "no" { found = 1 } END { exit !found }' "$results"; then
@@ -172,7 +186,7 @@ sort -n "$results" -o "$results"
 runs=$(wc -l < "$results")
 struck=$(awk '$3 == "yes"' "$results" | wc -l)
 bad=$(awk '$5 != "ok"' "$results" | wc -l)
-echo "sweep $name: $runs runs, $struck faults struck"
+echo "sweep $name: $runs runs, $struck faults struck ($jobs at a time, clean walk ${clean_ms} ms, ${run_timeout} s a run at most)"
 echo "  exit statuses: $(awk '{ print $2 }' "$results" | sort -n | uniq -c |
     awk '{ printf "%s%s x %s", sep, $2, $1; sep = ", " }')"
 echo "  dialogs seen by failed checks: $(awk '$3 == "yes" { print $4 }' "$results" | sort |

@@ -10,9 +10,8 @@
 #                       crashes the designer (SIGKILL) at the wait where it
 #                       would give its K-th input
 #   walk_inputs         the number of inputs the walk gives
-#   check_item_file DIR  0 when DIR/DEMO.kvv is whole records, each the
-#                       version of before.kvv or of after.kvv (the file a
-#                       clean walk leaves, in the current directory)
+#   (check_versions.py --runs items checks a run's item file: whole records,
+#   each the version of before.kvv or of the file the clean walk leaves)
 
 source "$VOD_E2E_DIR/lib.sh"
 source "$VOD_E2E_DIR/items_lib.sh"
@@ -119,32 +118,4 @@ walk_script() {
         fi
         printf '%s\n' "$line" >> "$file"
     done < <(walk_lines)
-}
-
-# Record n of a file matches record n of another.
-same_record() {
-    cmp -s --ignore-initial=$((($3 - 1) * 228)) --bytes=228 "$1" "$2"
-}
-
-check_item_file() {
-    local file=$1/DEMO.kvv size
-    size=$(stat -c %s "$file") || return 1
-    if [ $((size % 228)) != 0 ]; then
-        echo "DEMO.kvv is $size bytes: not whole records"
-        return 1
-    fi
-    local count=$((size / 228)) before_count after_count n
-    before_count=$(($(stat -c %s before.kvv) / 228))
-    after_count=$(($(stat -c %s after.kvv) / 228))
-    if [ "$count" -lt "$before_count" ] || [ "$count" -gt "$after_count" ]; then
-        echo "DEMO.kvv holds $count records, not $before_count to $after_count"
-        return 1
-    fi
-    for ((n = 1; n <= count; n++)); do
-        if [ "$n" -le "$before_count" ] && same_record "$file" before.kvv "$n"; then continue; fi
-        same_record "$file" after.kvv "$n" && continue
-        echo "record $n of DEMO.kvv is neither its old nor its new version"
-        return 1
-    done
-    return 0
 }

@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "context/item_record.hpp"
+#include "formats/pcx_writer.hpp"
 #include "pcx_reference.hpp"
 #include "viewer/command_loop.hpp"
-#include "viewer/pcx_writer.hpp"
 #include "viewer/view_item.hpp"
 #include "viewer_rig.hpp"
 

@@ -12,7 +12,7 @@
 
 #include "driver/font.hpp"
 #include "driver/script/script_backend.hpp"
-#include "viewer/pcx_writer.hpp"
+#include "formats/pcx_writer.hpp"
 #include "viewer/view_item.hpp"
 
 namespace vod {

@@ -3,9 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/ega_colours.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/dithering.hpp"
-#include "kvtool/ega_colours.hpp"
 #include "kvtool/picture_fit.hpp"
 #include "kvtool/shown_picture.hpp"
 #include "os/whole_file.hpp"

@@ -7,9 +7,9 @@
 #include <numeric>
 #include <random>
 
+#include "formats/pcx_loader.hpp"
+#include "formats/pcx_run_length.hpp"
 #include "pcx_reference.hpp"
-#include "viewer/pcx_loader.hpp"
-#include "viewer/pcx_run_length.hpp"
 
 namespace vod {
 namespace {

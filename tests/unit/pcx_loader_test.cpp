@@ -7,13 +7,13 @@
 #include <fstream>
 #include <random>
 
+#include "formats/pcx_loader.hpp"
+#include "formats/pcx_writer.hpp"
 #include "os/faults.hpp"
 #include "os/memory.hpp"
 #include "os/streams.hpp"
 #include "pcx_reference.hpp"
 #include "scratch_folder.hpp"
-#include "viewer/pcx_loader.hpp"
-#include "viewer/pcx_writer.hpp"
 
 namespace vod {
 namespace {

@@ -10,10 +10,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "formats/pcx_loader.hpp"
+#include "formats/pcx_writer.hpp"
 #include "os/process.hpp"
 #include "pcx_reference.hpp"
-#include "viewer/pcx_loader.hpp"
-#include "viewer/pcx_writer.hpp"
 #include "viewer_rig.hpp"
 
 namespace vod {

@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "viewer/pcx_loader.hpp"
-#include "viewer/pcx_writer.hpp"
+#include "formats/pcx_loader.hpp"
+#include "formats/pcx_writer.hpp"
 
 namespace vod::testing_support {
 

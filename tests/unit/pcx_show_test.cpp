@@ -6,11 +6,11 @@
 
 #include <fstream>
 
+#include "formats/item_path.hpp"
+#include "formats/pcx_writer.hpp"
 #include "os/environment.hpp"
 #include "pcx_reference.hpp"
-#include "viewer/item_path.hpp"
-#include "viewer/pcx_loader.hpp"
-#include "viewer/pcx_writer.hpp"
+#include "viewer/pcx_show.hpp"
 #include "viewer_rig.hpp"
 
 namespace vod {
@@ -237,9 +237,9 @@ TEST_F(ShowTest, ThePaletteFollowsTheExtensionAsWritten) {
         if (c.applied)
             for (int i = 0; i < 16; ++i)
                 want[static_cast<std::size_t>(i)] =
-                    ScreenLayer::ega_value(image.palette[static_cast<std::size_t>(i * 3)],
-                                           image.palette[static_cast<std::size_t>(i * 3 + 1)],
-                                           image.palette[static_cast<std::size_t>(i * 3 + 2)]);
+                    ega_value(image.palette[static_cast<std::size_t>(i * 3)],
+                              image.palette[static_cast<std::size_t>(i * 3 + 1)],
+                              image.palette[static_cast<std::size_t>(i * 3 + 2)]);
         EXPECT_EQ(rig.driver.palette(), want);
     }
 }

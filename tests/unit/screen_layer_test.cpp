@@ -105,20 +105,6 @@ TEST_F(ScreenLayerTest, BarButtonsAreRightAligned) {
     EXPECT_EQ(bar.pitch, 10);
 }
 
-TEST(ScreenLayerPalette, ComponentLevels) {
-    struct Case {
-        std::uint8_t r, g, b, ega;
-    };
-    const Case cases[] = {
-        {63, 0, 0, 0x00},  {64, 0, 0, 0x20},  {191, 0, 0, 0x04},   {192, 0, 0, 0x24},
-        {0, 64, 0, 0x10},  {0, 191, 0, 0x02}, {0, 255, 0, 0x12},   {0, 0, 64, 0x08},
-        {0, 0, 128, 0x01}, {0, 0, 192, 0x09}, {255, 82, 82, 0x3C}, {255, 255, 255, 0x3F},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ScreenLayer::ega_value(c.r, c.g, c.b), c.ega)
-            << int(c.r) << "," << int(c.g) << "," << int(c.b);
-}
-
 TEST_F(ScreenLayerTest, PaletteIsLoadedAndResetByTheModeSet) {
     std::array<std::uint8_t, 48> rgb{};
     rgb[3] = 255;  // entry 1: red

@@ -6,8 +6,8 @@
 
 #include <fstream>
 
+#include "formats/pcx_writer.hpp"
 #include "pcx_reference.hpp"
-#include "viewer/pcx_writer.hpp"
 #include "viewer/view_item.hpp"
 #include "viewer_rig.hpp"
 
@@ -31,8 +31,7 @@ PcxImage sunset() {
 Palette palette_of(const PcxImage& image) {
     Palette p{};
     for (std::size_t i = 0; i < 16; ++i)
-        p[i] = ScreenLayer::ega_value(image.palette[i * 3], image.palette[i * 3 + 1],
-                                      image.palette[i * 3 + 2]);
+        p[i] = ega_value(image.palette[i * 3], image.palette[i * 3 + 1], image.palette[i * 3 + 2]);
     return p;
 }
 

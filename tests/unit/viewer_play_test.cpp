@@ -7,9 +7,9 @@
 #include <fstream>
 #include <vector>
 
+#include "formats/pcx_writer.hpp"
 #include "pcx_reference.hpp"
 #include "viewer/marking_title.hpp"
-#include "viewer/pcx_writer.hpp"
 #include "viewer/play_targets.hpp"
 #include "viewer/view_item.hpp"
 #include "viewer_rig.hpp"

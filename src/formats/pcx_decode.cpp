@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/pcx_loader.hpp"
 #include "os/little_endian.hpp"
-#include "viewer/pcx_loader.hpp"
 
 namespace vod {
 namespace {

@@ -1,4 +1,4 @@
-// Loading a .PCX picture in chunks and putting it on the screen.
+// Loading a .PCX picture in chunks.
 //
 // The compressed data is never held apart from the picture: each chunk (at
 // most 61440 bytes) is read into the last bytes of the work block, and the
@@ -16,10 +16,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "formats/pcx_loader.hpp"
+#include "formats/pcx_run_length.hpp"
 #include "os/streams.hpp"
-#include "viewer/item_path.hpp"
-#include "viewer/pcx_loader.hpp"
-#include "viewer/pcx_run_length.hpp"
 
 namespace vod {
 namespace {
@@ -265,62 +264,6 @@ PcxPicture load_pcx_picture(PcxSource& source, const PcxScreen& screen) {
     if (!read_header(source, picture)) return picture;
     picture.layout = pcx_layout(picture.header, screen);
     return load_with_layout(source, std::move(picture));
-}
-
-int show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
-                     bool apply_palette) {
-    Driver& driver = screen.driver;
-    const Geometry& g = screen.geometry;
-    PcxPicture picture = load_pcx_picture(source, PcxScreen{g.W, g.H, g.P, x_px, y_px});
-    if (picture.code != pcx_result::shown) return picture.code;
-    const PcxLayout& l = picture.layout;
-    const PcxKept& k = l.kept;
-    Block& work = *picture.work;
-    // The kept part goes where it lies in the picture.
-    const PixelArea area{x_px + static_cast<int>(k.first_byte * 8),
-                         y_px + static_cast<int>(k.first_row),
-                         static_cast<int>(k.bytes_per_line * 8), static_cast<int>(k.rows)};
-
-    // Planes the file lacks are shown as 0; their lines lie where the spare
-    // line, the flags and the last chunk were.
-    const std::int64_t shown_bytes = l.shown_lines * k.bytes_per_line;
-    if (shown_bytes > k.image_bytes)
-        std::fill(work.data() + k.image_bytes, work.data() + shown_bytes, std::uint8_t{0});
-
-    // The merge touches the last two bytes of each line, where they are kept.
-    const bool edge_kept =
-        k.bytes_per_line > 0 && k.first_byte + k.bytes_per_line >= l.bytes_per_line - 1;
-    if (l.padding > 0 && edge_kept && k.rows > 0) {
-        BlockPtr column =
-            allocate_block(static_cast<std::size_t>(std::max(k.plane_lines, l.shown_lines)) * 2);
-        if (!column) return pcx_result::no_memory;
-        driver.set_image_buffer(column);
-        const int right_px = x_px + static_cast<int>(l.bytes_per_line * 8) - 1;
-        driver.get_image(PixelArea{right_px - 15, area.y_px, 16, area.height_px});
-        mask_right_edge(work.bytes(), l, column->bytes());
-    }
-    if (apply_palette) {
-        // An adapter without a programmable palette keeps the one in force.
-        (void)screen.set_palette(picture.header.colour_map);
-    }
-    driver.set_image_buffer(picture.work);
-    driver.put_image(area);
-    driver.set_image_buffer(nullptr);
-    return pcx_result::shown;
-}
-
-int show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, int y_px) {
-    const std::string name = item_extension(path).empty() ? path + ".pcx" : path;
-    Stream stream(StreamKind::picture);
-    // A name that is no regular file (a FIFO, a device, a folder) cannot be
-    // opened either.
-    if (stream.open(resolve_item_path(name), "rb") != FileStatus::ok)
-        return pcx_result::cannot_open;
-    PcxFileSource source(stream);
-    const int code = show_pcx_picture(screen, source, x_px, y_px, applies_pcx_palette(path));
-    const bool closed = stream.close() == FileStatus::ok;
-    if (code != pcx_result::shown) return code;
-    return closed ? pcx_result::shown : pcx_result::cannot_close;
 }
 
 }  // namespace vod

@@ -5,7 +5,7 @@
 // of the same block and decoded towards its front. The decoded lines are
 // reordered in place into the driver's image layout (all lines of plane 0,
 // then plane 1, ...), the ragged right edge is merged with the screen under
-// it, and the picture is put on the screen.
+// it, and the picture is put on the screen (viewer/pcx_show.hpp).
 //
 // The block keeps either the whole picture or, when the picture is shown,
 // only the part the screen can show: the rows, the bytes of each plane line
@@ -28,7 +28,6 @@
 
 #include "os/memory.hpp"
 #include "os/streams.hpp"
-#include "screen/screen_layer.hpp"
 
 namespace vod {
 
@@ -191,18 +190,5 @@ struct PcxPicture {
 PcxPicture load_pcx_picture(PcxSource& source, int screen_planes);
 // The same, keeping only what `screen` shows (pcx_layout above).
 PcxPicture load_pcx_picture(PcxSource& source, const PcxScreen& screen);
-
-// Loads what the screen shows of the picture and puts it with its top-left
-// corner at pixel (x, y): right-edge masking, the header's palette when
-// `apply_palette`, put image. Returns shown, cannot_read or no_memory; the
-// driver's image buffer is left naming nothing.
-int show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
-                     bool apply_palette);
-
-// `show PCX file`: opens the item path (".pcx" added when it has no
-// extension; found as resolve_item_path finds it) and shows it. The palette
-// applies only when the path as given ends in ".pcx" in lower case. Returns
-// one of the result codes.
-int show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, int y_px);
 
 }  // namespace vod

@@ -1,4 +1,4 @@
-#include "viewer/item_path.hpp"
+#include "formats/item_path.hpp"
 
 #include <optional>
 #include <vector>

@@ -17,7 +17,7 @@
 // place before the run is written, and a value byte that reads back as the
 // value has been covered by the run, which is the overrun stop.
 
-#include "viewer/pcx_run_length.hpp"
+#include "formats/pcx_run_length.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -27,7 +27,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "viewer/pcx_loader.hpp"
+#include "formats/pcx_loader.hpp"
 
 namespace vod {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/pcx_writer.hpp"
+#include "formats/pcx_writer.hpp"
 
 #include <algorithm>
 #include <fstream>

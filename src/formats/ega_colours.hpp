@@ -11,18 +11,15 @@
 #include <array>
 #include <cstdint>
 
-#include "kvtool/picture_decode.hpp"
+#include "formats/ega_levels.hpp"
+#include "formats/rgb_picture.hpp"
 
-namespace vod::kvtool {
+namespace vod {
 
-// 16 EGA colour values (0..63), in palette order.
-using EgaPalette = std::array<std::uint8_t, 16>;
-
-EgaPalette standard_ega_palette();
 EgaPalette choose_ega_palette(const RgbPicture& picture);
 
 // The header's colour map for the palette: each primary at 0, 85, 170 or
 // 255, which the viewer turns back into the same EGA values.
 std::array<std::uint8_t, 48> colour_map(const EgaPalette& palette);
 
-}  // namespace vod::kvtool
+}  // namespace vod

@@ -1,13 +1,11 @@
-#include "kvtool/ega_colours.hpp"
+#include "formats/ega_colours.hpp"
 
 #include <algorithm>
 #include <limits>
 #include <unordered_map>
 #include <vector>
 
-#include "driver/palette.hpp"
-
-namespace vod::kvtool {
+namespace vod {
 namespace {
 
 struct Bin {
@@ -147,10 +145,6 @@ EgaPalette place(std::vector<int> colours) {
 
 }  // namespace
 
-EgaPalette standard_ega_palette() {
-    return default_palette();
-}
-
 EgaPalette choose_ega_palette(const RgbPicture& picture) {
     const std::vector<Bin> bins = histogram(picture);
     if (bins.empty()) return standard_ega_palette();
@@ -168,4 +162,4 @@ std::array<std::uint8_t, 48> colour_map(const EgaPalette& palette) {
     return map;
 }
 
-}  // namespace vod::kvtool
+}  // namespace vod

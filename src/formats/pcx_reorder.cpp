@@ -13,7 +13,7 @@
 
 #include <cstring>
 
-#include "viewer/pcx_loader.hpp"
+#include "formats/pcx_loader.hpp"
 
 namespace vod {
 namespace {
