@@ -15,56 +15,56 @@ namespace {
 
 namespace code = hierarchy_code;
 
-HierarchyRecord& slot(Designer& d) {
-    return d.called_item_table[static_cast<std::size_t>(d.selected_slot)];
+HierarchyRecord& slot(EditorScreen& d) {
+    return d.designer.called_item_table[static_cast<std::size_t>(d.designer.selected_slot)];
 }
 
 // The selected entry into the selected (free) slot, pending.
-bool place_viewable_item(Designer& d, const ModeState& s) {
-    if (!s.pending && slot_used(d.called_item_table[max_called_items - 1])) {
+bool place_viewable_item(EditorScreen& d, const ModeState& s) {
+    if (!s.pending && slot_used(d.designer.called_item_table[max_called_items - 1])) {
         called_item_limit_message(d);
         return false;
     }
-    const ItemWindow& w = d.hierarchy.item_window;
+    const ItemWindow& w = d.lists.item_window;
     const ItemWindowEntry& entry = w.entries[static_cast<std::size_t>(w.selected_entry)];
     if (!entry.used()) return false;
-    if (key_level(d.calling_item_record.key) >= max_key_length) {
+    if (key_level(d.designer.calling_item_record.key) >= max_key_length) {
         level_limit_message(d);
         return false;
     }
-    const int row = code::called_row_code(d.hierarchy.cursor_row);
+    const int row = code::called_row_code(d.lists.cursor_row);
     HierarchyRecord& pending = slot(d);
     pending.item_ref = entry.item_number;
     clear_called_row(d, row);
     pending.name = "VIEWABLE ITEM";
-    draw_called_items(d, d.hierarchy.first_visible_slot);
+    draw_called_items(d, d.lists.first_visible_slot);
     highlight_called_row(d, row);
     return true;
 }
 
 // Appends the selected slot; answers whether it was written.
-bool append_selected(Designer& d) {
+bool append_selected(EditorScreen& d) {
     const NodeWrite w = append_called_item(d);
     if (w.append == AppendStatus::calling_item_too_deep) level_limit_message(d);
     if (!w.written()) return false;
     for (const ReferenceDelta& delta : w.deltas.entries())
         adjust_window_count(d, delta.item_number, delta.delta);
-    d.hierarchy_present = true;
+    d.designer.hierarchy_present = true;
     return true;
 }
 
-void after_store(Designer& d, const ModeState& s) {
+void after_store(EditorScreen& d, const ModeState& s) {
     highlight_called_row(d, 0);
     draw_item_window(d);
     if (s.focus == ModeFocus::item_list)
-        highlight_item_row(d, code::item_row_code(d.hierarchy.item_window.selected_entry));
-    draw_called_items(d, d.hierarchy.first_visible_slot);
-    ++d.hierarchy.called_item_count;
+        highlight_item_row(d, code::item_row_code(d.lists.item_window.selected_entry));
+    draw_called_items(d, d.lists.first_visible_slot);
+    ++d.designer.hierarchy.called_item_count;
     select_first_free_slot(d);
     set_up_called_bar(d);
 }
 
-bool store_pending(Designer& d, const ModeState& s) {
+bool store_pending(EditorScreen& d, const ModeState& s) {
     if (!slot_used(selected_called_item(d))) return false;
     if (!append_selected(d)) return false;
     after_store(d, s);
@@ -73,8 +73,8 @@ bool store_pending(Designer& d, const ModeState& s) {
 
 // The definition screen for the free slot; answers whether the new node
 // was stored.
-bool define_node(Designer& d, const ModeState& s, bool menu) {
-    if (key_level(d.calling_item_record.key) >= max_key_length) {
+bool define_node(EditorScreen& d, const ModeState& s, bool menu) {
+    if (key_level(d.designer.calling_item_record.key) >= max_key_length) {
         level_limit_message(d);
         return false;
     }
@@ -91,7 +91,7 @@ bool define_node(Designer& d, const ModeState& s, bool menu) {
     return true;
 }
 
-void walk(Designer& d, bool down) {
+void walk(EditorScreen& d, bool down) {
     if (down) {
         highlight_called_row(d, 0);
         descend_to_called_item(d, Redraw::yes);
@@ -104,11 +104,11 @@ void walk(Designer& d, bool down) {
 
 // Alt from the item list: the Called Items list up one row (when it can
 // go up) and its first row highlighted.
-void called_top_row(Designer& d) {
+void called_top_row(EditorScreen& d) {
     highlight_called_row(d, 0);
-    if (d.hierarchy.first_visible_slot > 0) {
-        d.set_list_position(d.hierarchy.first_visible_slot - 1, 0);
-        draw_called_items(d, d.hierarchy.first_visible_slot);
+    if (d.lists.first_visible_slot > 0) {
+        d.set_list_position(d.lists.first_visible_slot - 1, 0);
+        draw_called_items(d, d.lists.first_visible_slot);
         set_up_called_bar(d);
     } else {
         d.set_list_position(0, 0);
@@ -118,14 +118,14 @@ void called_top_row(Designer& d) {
 
 }  // namespace
 
-std::optional<ModeCommand> apply_add_effect(Designer& d, const ModeState& s, const Effect& e) {
+std::optional<ModeCommand> apply_add_effect(EditorScreen& d, const ModeState& s, const Effect& e) {
     switch (e.kind) {
         case EffectKind::place_item:
             return ModeCommand::answer(Reply::placed, place_viewable_item(d, s));
         case EffectKind::store:
             return ModeCommand::answer(Reply::stored, store_pending(d, s));
         case EffectKind::empty_slot:
-            clear_called_row(d, code::called_row_code(d.hierarchy.cursor_row));
+            clear_called_row(d, code::called_row_code(d.lists.cursor_row));
             slot(d) = empty_called_item();
             return std::nullopt;
         case EffectKind::define:
@@ -142,7 +142,7 @@ std::optional<ModeCommand> apply_add_effect(Designer& d, const ModeState& s, con
             called_top_row(d);
             return std::nullopt;
         case EffectKind::abandon:
-            clear_called_row(d, code::called_row_code(d.hierarchy.cursor_row));
+            clear_called_row(d, code::called_row_code(d.lists.cursor_row));
             slot(d).name.clear();
             slot(d).key = std::string(main_screen_key);
             return std::nullopt;
@@ -151,11 +151,11 @@ std::optional<ModeCommand> apply_add_effect(Designer& d, const ModeState& s, con
     }
 }
 
-void add_called_items(Designer& d) {
+void add_called_items(EditorScreen& d) {
     if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
     if (reopen_hierarchy_file(d, HierarchyFileMode::append) != FileStatus::ok) return;
     write_mode_header(d, ModeHeader::add);
-    d.set_list_position(0, d.hierarchy.cursor_row);
+    d.set_list_position(0, d.lists.cursor_row);
     select_first_free_slot(d);
     run_mode(d, start_state(ModeKind::add, false));
 }

@@ -7,11 +7,11 @@
 // leaving loses only a pending item, after asking. Its decisions are the
 // modes' core (mode_core.hpp).
 
-#include "context/designer.hpp"
+#include "hierarchy/editor_screen.hpp"
 
 namespace vod {
 
 // The mode, on the editor's screen; the live range is the item window's.
-void add_called_items(Designer& designer);
+void add_called_items(EditorScreen& editor);
 
 }  // namespace vod

@@ -15,31 +15,31 @@ namespace {
 
 namespace code = hierarchy_code;
 
-HierarchyRecord& slot(Designer& d) {
-    return d.called_item_table[static_cast<std::size_t>(d.selected_slot)];
+HierarchyRecord& slot(EditorScreen& d) {
+    return d.designer.called_item_table[static_cast<std::size_t>(d.designer.selected_slot)];
 }
-int row(const Designer& d) {
-    return code::called_row_code(d.hierarchy.cursor_row);
+int row(const EditorScreen& d) {
+    return code::called_row_code(d.lists.cursor_row);
 }
 
-void window_counts(Designer& d, const ReferenceDeltas& deltas) {
+void window_counts(EditorScreen& d, const ReferenceDeltas& deltas) {
     if (deltas.empty()) return;
     for (const ReferenceDelta& delta : deltas.entries())
         adjust_window_count(d, delta.item_number, delta.delta);
-    const int item_row = d.hierarchy.highlighted_item_row;
+    const int item_row = d.lists.highlighted_item_row;
     draw_item_window(d);
     highlight_item_row(d, item_row);
 }
 
 // The selected entry into the selected slot; answers whether it changed.
-bool replace_selected_item(Designer& d) {
-    const ItemWindow& w = d.hierarchy.item_window;
+bool replace_selected_item(EditorScreen& d) {
+    const ItemWindow& w = d.lists.item_window;
     const ItemWindowEntry& entry = w.entries[static_cast<std::size_t>(w.selected_entry)];
     if (!entry.used()) return false;
     slot(d).item_ref = entry.item_number;
     clear_called_row(d, row(d));
     slot(d).name = "VIEWABLE ITEM";
-    draw_called_items(d, d.hierarchy.first_visible_slot);
+    draw_called_items(d, d.lists.first_visible_slot);
     highlight_called_row(d, row(d));
     return true;
 }
@@ -49,9 +49,11 @@ bool replace_selected_item(Designer& d) {
 // rewrite_called_item), so that they stay right even when the file was
 // changed behind the saved table. A change that did not reach the file
 // stays pending, so that leaving still asks.
-bool save_change(Designer& d) {
+bool save_change(EditorScreen& d) {
     const std::int32_t old_ref =
-        d.hierarchy.saved_called_item_table[static_cast<std::size_t>(d.selected_slot)].item_ref;
+        d.designer.hierarchy
+            .saved_called_item_table[static_cast<std::size_t>(d.designer.selected_slot)]
+            .item_ref;
     const std::int32_t new_ref = slot(d).item_ref;
     const NodeWrite w = rewrite_called_item(d);
     window_counts(d, w.deltas);
@@ -63,7 +65,7 @@ bool save_change(Designer& d) {
     return true;
 }
 
-ModeCommand define_node(Designer& d, const ModeState& s, bool menu) {
+ModeCommand define_node(EditorScreen& d, const ModeState& s, bool menu) {
     highlight_called_row(d, 0);
     if (s.focus == ModeFocus::item_list) highlight_item_row(d, 0);
     const DefinitionRequest request{DefinitionRequest::Caller::change_mode, s.pending, false,
@@ -81,13 +83,13 @@ ModeCommand define_node(Designer& d, const ModeState& s, bool menu) {
     }
     if (definition.end == DefinitionEnd::saved) {
         reply.ok = save_change(d);
-        draw_called_items(d, d.hierarchy.first_visible_slot);
+        draw_called_items(d, d.lists.first_visible_slot);
     }
     redraw_mode_highlights(d, s);
     return reply;
 }
 
-bool walk(Designer& d, bool down) {
+bool walk(EditorScreen& d, bool down) {
     highlight_called_row(d, 0);
     if (down) {
         if (descend_to_called_item(d, Redraw::yes) != LevelMove::descended) return false;
@@ -95,27 +97,29 @@ bool walk(Designer& d, bool down) {
         ascend_to_calling_item(d, Redraw::yes);
     }
     backup_called_items(d);
-    d.set_list_position(d.hierarchy.first_visible_slot, 0);
+    d.set_list_position(d.lists.first_visible_slot, 0);
     return true;
 }
 
 }  // namespace
 
-std::optional<ModeCommand> apply_change_effect(Designer& d, const ModeState& s, const Effect& e) {
+std::optional<ModeCommand> apply_change_effect(EditorScreen& d, const ModeState& s,
+                                               const Effect& e) {
     switch (e.kind) {
         case EffectKind::replace_item:
             return ModeCommand::answer(Reply::placed, replace_selected_item(d));
         case EffectKind::save: {
             const bool written = save_change(d);
-            draw_called_items(d, d.hierarchy.first_visible_slot);
+            draw_called_items(d, d.lists.first_visible_slot);
             redraw_mode_highlights(d, s);
             return ModeCommand::answer(Reply::saved, written);
         }
         case EffectKind::undo_change:
             highlight_called_row(d, 0);
             slot(d) =
-                d.hierarchy.saved_called_item_table[static_cast<std::size_t>(d.selected_slot)];
-            draw_called_items(d, d.hierarchy.first_visible_slot);
+                d.designer.hierarchy
+                    .saved_called_item_table[static_cast<std::size_t>(d.designer.selected_slot)];
+            draw_called_items(d, d.lists.first_visible_slot);
             highlight_called_row(d, row(d));
             return std::nullopt;
         case EffectKind::define:
@@ -130,21 +134,21 @@ std::optional<ModeCommand> apply_change_effect(Designer& d, const ModeState& s, 
             return ModeCommand::answer(Reply::walked, walk(d, e.arg == 1));
         case EffectKind::restore:
             restore_called_items(d);
-            draw_called_items(d, d.hierarchy.first_visible_slot);
+            draw_called_items(d, d.lists.first_visible_slot);
             return std::nullopt;
         default:
             return std::nullopt;
     }
 }
 
-void change_called_items(Designer& d, int highlighted) {
+void change_called_items(EditorScreen& d, int highlighted) {
     if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
     if (reopen_hierarchy_file(d, HierarchyFileMode::update) != FileStatus::ok) return;
     write_mode_header(d, ModeHeader::change);
     backup_called_items(d);
     const bool used = highlighted != 0 && row_used(d, highlighted);
     if (used) {
-        d.set_list_position(d.hierarchy.first_visible_slot, code::called_row_of(highlighted));
+        d.set_list_position(d.lists.first_visible_slot, code::called_row_of(highlighted));
         highlight_called_row(d, highlighted);
     }
     run_mode(d, start_state(ModeKind::change, used));

@@ -7,13 +7,13 @@
 // called item table, which every save and every move to another level
 // refreshes. Its decisions are the modes' core (mode_core.hpp).
 
-#include "context/designer.hpp"
+#include "hierarchy/editor_screen.hpp"
 
 namespace vod {
 
 // `highlighted_row` is the Called Items row the editor had highlighted (0:
 // none): that called item is selected, and a menu or an external program
 // opens its definition at once.
-void change_called_items(Designer& designer, int highlighted_row);
+void change_called_items(EditorScreen& editor, int highlighted_row);
 
 }  // namespace vod

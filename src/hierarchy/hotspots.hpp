@@ -5,7 +5,7 @@
 // The modes write the result: add mode stores the pending item with its
 // rectangle, change mode saves the change.
 
-#include "context/designer.hpp"
+#include "hierarchy/editor_screen.hpp"
 
 namespace vod {
 
@@ -21,8 +21,8 @@ enum class HotspotOutcome {
 // abandoned item may have left in the free slot.
 enum class AddModeSelection { pending, stored_item, nothing };
 // Add mode: the selection moves to the first free slot first.
-HotspotOutcome hotspot_in_add_mode(Designer& designer, AddModeSelection selection);
+HotspotOutcome hotspot_in_add_mode(EditorScreen& editor, AddModeSelection selection);
 // Change mode: `selected` says whether a called item is selected.
-HotspotOutcome hotspot_in_change_mode(Designer& designer, bool selected);
+HotspotOutcome hotspot_in_change_mode(EditorScreen& editor, bool selected);
 
 }  // namespace vod

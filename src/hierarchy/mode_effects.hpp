@@ -5,19 +5,19 @@
 
 #include <optional>
 
-#include "context/designer.hpp"
+#include "hierarchy/editor_screen.hpp"
 #include "hierarchy/mode_core.hpp"
 
 namespace vod {
 
-std::optional<ModeCommand> apply_add_effect(Designer& designer, const ModeState& state,
+std::optional<ModeCommand> apply_add_effect(EditorScreen& editor, const ModeState& state,
                                             const Effect& effect);
-std::optional<ModeCommand> apply_change_effect(Designer& designer, const ModeState& state,
+std::optional<ModeCommand> apply_change_effect(EditorScreen& editor, const ModeState& state,
                                                const Effect& effect);
 
 // Both modes: the item-row highlight (item list focused) and the
 // called-row highlight (add mode's free slot; change mode's selected
 // called item) drawn again.
-void redraw_mode_highlights(Designer& designer, const ModeState& state);
+void redraw_mode_highlights(EditorScreen& editor, const ModeState& state);
 
 }  // namespace vod

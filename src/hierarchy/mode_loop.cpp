@@ -16,19 +16,19 @@ bool free_slot(const HierarchyRecord& slot) {
 }
 
 // The effects both modes run the same way; nullopt for the others.
-std::optional<std::optional<ModeCommand>> apply_shared(Designer& d, const ModeState& s,
+std::optional<std::optional<ModeCommand>> apply_shared(EditorScreen& d, const ModeState& s,
                                                        const Effect& e) {
     switch (e.kind) {
         case EffectKind::message_select:
             select_a_called_item_message(d);
             return std::optional<ModeCommand>{};
         case EffectKind::select_entry:
-            d.hierarchy.item_window.selected_entry = code::item_row_of(e.arg);
+            d.lists.item_window.selected_entry = code::item_row_of(e.arg);
             highlight_item_row(d, e.arg);
             return std::optional<ModeCommand>{};
         case EffectKind::point_called:
             highlight_called_row(d, e.arg);
-            d.set_list_position(d.hierarchy.first_visible_slot, code::called_row_of(e.arg));
+            d.set_list_position(d.lists.first_visible_slot, code::called_row_of(e.arg));
             return std::optional<ModeCommand>{};
         case EffectKind::unhighlight_called:
             highlight_called_row(d, 0);
@@ -43,17 +43,18 @@ std::optional<std::optional<ModeCommand>> apply_shared(Designer& d, const ModeSt
             if (e.arg == 0) {
                 highlight_item_row(d, 0);
             } else {
-                d.hierarchy.item_window.selected_entry = 0;
+                d.lists.item_window.selected_entry = 0;
                 highlight_item_row(d, code::first_item_row);
             }
             return std::optional<ModeCommand>{};
         case EffectKind::move:
             run_list_move(d, ListMove{static_cast<MovedList>(e.arg2), e.arg, s.focus});
             return std::optional<ModeCommand>{
-                ModeCommand::answer(Reply::moved, d.hierarchy.highlighted_called_row != 0)};
+                ModeCommand::answer(Reply::moved, d.lists.highlighted_called_row != 0)};
         case EffectKind::confirm_leave:
             return std::optional<ModeCommand>{ModeCommand::answer(
-                Reply::answered, abandon_changes_confirmation(d.screen, caller(nullptr)) != 0)};
+                Reply::answered,
+                abandon_changes_confirmation(d.designer.screen, caller(nullptr)) != 0)};
         case EffectKind::finish:
             highlight_called_row(d, 0);
             highlight_item_row(d, 0);
@@ -64,14 +65,14 @@ std::optional<std::optional<ModeCommand>> apply_shared(Designer& d, const ModeSt
     }
 }
 
-std::optional<ModeCommand> apply(Designer& d, const ModeState& s, const Effect& e) {
+std::optional<ModeCommand> apply(EditorScreen& d, const ModeState& s, const Effect& e) {
     if (auto shared = apply_shared(d, s, e)) return *shared;
     return s.kind == ModeKind::add ? apply_add_effect(d, s, e) : apply_change_effect(d, s, e);
 }
 
 class ModeLoop {
 public:
-    ModeLoop(Designer& d, ModeState s) : d_(d), state_(s) {}
+    ModeLoop(EditorScreen& d, ModeState s) : d_(d), state_(s) {}
 
     void run() {
         while (!state_.leave) {
@@ -99,9 +100,9 @@ private:
     }
 
     int next_code() {
-        const bool main = is_main_screen(d_.calling_item_record.key);
+        const bool main = is_main_screen(d_.designer.calling_item_record.key);
         const bool down =
-            slot_used(d_.called_item_table[0]) &&
+            slot_used(d_.designer.called_item_table[0]) &&
             selected_called_item(d_).item_ref != HierarchyRecord::external_program_ref;
         const ModeDrawing drawing = draw(state_, main, down);
         HierarchyWait wait;
@@ -116,7 +117,7 @@ private:
         return wait_hierarchy(d_, wait).code;
     }
 
-    Designer& d_;
+    EditorScreen& d_;
     ModeState state_;
     BarFocus focus_{};
 };
@@ -132,15 +133,15 @@ ModeDrawing draw(const ModeState& s, bool at_main_screen, bool down_offered) {
     return drawing;
 }
 
-ModeView mode_view(const Designer& d) {
+ModeView mode_view(const EditorScreen& d) {
     ModeView v;
     const int w = editor_layout(d).W;
-    const int first = d.hierarchy.first_visible_slot;
+    const int first = d.lists.first_visible_slot;
     for (int row = 0; row < 16 && row < w; ++row)
         v.row_used[static_cast<std::size_t>(row)] = row_used(d, code::called_row_code(row));
     v.free_slot = false;
     for (int s = std::max(first, 0); s < max_called_items; ++s)
-        if (free_slot(d.called_item_table[static_cast<std::size_t>(s)])) {
+        if (free_slot(d.designer.called_item_table[static_cast<std::size_t>(s)])) {
             v.free_slot = true;
             break;
         }
@@ -153,14 +154,14 @@ ModeView mode_view(const Designer& d) {
     return v;
 }
 
-void redraw_mode_highlights(Designer& d, const ModeState& s) {
+void redraw_mode_highlights(EditorScreen& d, const ModeState& s) {
     if (s.focus == ModeFocus::item_list)
-        highlight_item_row(d, code::item_row_code(d.hierarchy.item_window.selected_entry));
+        highlight_item_row(d, code::item_row_code(d.lists.item_window.selected_entry));
     if (s.kind == ModeKind::add || s.selected)
-        highlight_called_row(d, code::called_row_code(d.hierarchy.cursor_row));
+        highlight_called_row(d, code::called_row_code(d.lists.cursor_row));
 }
 
-void run_mode(Designer& d, ModeState state) {
+void run_mode(EditorScreen& d, ModeState state) {
     ModeLoop loop(d, state);
     loop.run();
 }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "context/designer.hpp"
+#include "hierarchy/editor_screen.hpp"
 #include "hierarchy/mode_core.hpp"
 #include "screen/screen_layer.hpp"
 
@@ -25,9 +25,9 @@ struct ModeDrawing {
 ModeDrawing draw(const ModeState& state, bool at_main_screen, bool down_offered);
 
 // The view a step reads, from the table as it stands.
-ModeView mode_view(const Designer& designer);
+ModeView mode_view(const EditorScreen& editor);
 
 // Runs a mode from `state` until it leaves.
-void run_mode(Designer& designer, ModeState state);
+void run_mode(EditorScreen& editor, ModeState state);
 
 }  // namespace vod
