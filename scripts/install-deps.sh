@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the designer and its tests need, when missing.
+# Installs the Debian packages that are missing, for one of three uses:
+#   install-deps.sh demo     building the programs and showing the demo
+#   install-deps.sh package  that, and building the Debian package
+#   install-deps.sh test     everything the test command needs (the default)
 # As root it runs apt-get itself; otherwise it prints the one line to run.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev
-          libgtest-dev googletest console-data console-setup-linux xvfb xauth
-          clang libclang-rt-14-dev libbenchmark-dev libsdl2-image-dev netpbm
-          imagemagick python3-pil clang-format libstb-dev desktop-file-utils)
+use=${1:-test}
+demo=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libstb-dev
+      console-data console-setup-linux)
+package=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)
+tests=(libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev libbenchmark-dev
+       libsdl2-image-dev netpbm imagemagick python3-pil clang-format)
+case "$use" in
+    demo) packages=("${demo[@]}") ;;
+    package) packages=("${demo[@]}" "${package[@]}") ;;
+    test) packages=("${demo[@]}" "${package[@]}" "${tests[@]}") ;;
+    *) echo "install-deps.sh: the use is demo, package or test, not $use" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

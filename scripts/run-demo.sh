@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds the designer and starts it in a window on the demo application.
+# Builds the designer and its sibling programs (the generator, kvtool and the
+# two print programs, which "Generate Application" and "Print Hierarchy
+# Info." run) and starts the designer in a window on the demo application.
+# It installs only what the demo needs; the test command installs the rest.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
-cmake --preset dev -S "$top" > /dev/null
-cmake --build "$top/build/dev" --target vod make_demo
+"$top/scripts/install-deps.sh" demo
+cmake --preset release -S "$top" > /dev/null
+cmake --build "$top/build/release" --target vod kvtool vevev ordtable dumplist make_demo
 demo="$top/build/demo"
 mkdir -p "$demo"
-"$top/build/dev/make_demo" "$demo"
+"$top/build/release/make_demo" "$demo"
 cd "$demo"
-exec "$top/build/dev/vod" "$@"
+exec "$top/build/release/vod" "$@"

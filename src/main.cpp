@@ -8,6 +8,7 @@
 #include "display/window_backend.hpp"
 #include "driver/driver.hpp"
 #include "driver/font.hpp"
+#include "os/command_line.hpp"
 #include "os/environment.hpp"
 #include "os/memory.hpp"
 #include "player/player.hpp"
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     const auto options = parse_display_options(
         argv_list, [](const char* name) -> const char* { return std::getenv(name); }, error);
     if (!options) {
-        std::cerr << error << "\n";
+        std::cerr << "vod: " << error << "\n" << help_hint("vod");
         return 2;
     }
     if (options->help) {
@@ -29,7 +30,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->version) {
-        std::cout << "vod " << VOD_VERSION << "\n";
+        std::cout << version_text("vod");
         return 0;
     }
     // A designer started again by the generator keeps the same display.
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<Backend> backend = open_display_backend(*options, argv[0], error);
     if (!backend) {
+        if (options->display == DisplayKind::sdl) {
+            std::cerr << "vod: " << error << " (use --display headless with --script)\n";
+            return 1;
+        }
         std::cerr << "vod: " << error << "\n";
         return 2;
     }

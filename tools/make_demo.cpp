@@ -86,12 +86,14 @@ int main(int argc, char** argv) {
         items[0].reference_count = 1;
         items[1].reference_count = 1;
         items[2].reference_count = 2;
-        // ".pcx" in lower case: the picture is shown in its own palette.
+        // ".pcx" in lower case: each picture is shown in its own palette
+        // (the files are named in capitals, as DOS wrote them; names are
+        // matched without regard to case).
         items[0].item_path = "PICS\\sunset.pcx";
         items[0].button_text = "Sunset";
         items[0].actuation_char = 'S';
-        items[1].item_path = "PICS\\CHART.PCX";
-        items[1].icon_path = "PICS\\CHART.PCX";
+        items[1].item_path = "PICS\\chart.pcx";
+        items[1].icon_path = "PICS\\chart.pcx";
         items[1].item_name = "Colour chart";
         items[1].actuation_char = 'C';
         items[2].item_path = "REPORT.TXT";

@@ -25,16 +25,21 @@ struct DisplayOptions {
     // --play ID: the application ID is played instead of designed.
     bool play = false;
     std::string play_id;
+    // --open PATH: the application whose file PATH is, opened in its folder.
+    std::string open_path;
     std::vector<std::string> designer_args;  // argv[0] and the rest
 };
 
 // Reads the options from argv and the environment (`getenv` is passed in so
 // that tests can give their own). On a wrong option returns nothing and puts
-// the message in `error`.
+// the message, without the program's name, in `error`.
+// The generator takes the display options only, the designer --play and
+// --open as well.
 using EnvironmentLookup = const char* (*)(const char*);
-std::optional<DisplayOptions> parse_display_options(const std::vector<std::string>& argv,
-                                                    EnvironmentLookup getenv_fn,
-                                                    std::string& error);
+enum class DisplayProgram { designer, generator };
+std::optional<DisplayOptions> parse_display_options(
+    const std::vector<std::string>& argv, EnvironmentLookup getenv_fn, std::string& error,
+    DisplayProgram program = DisplayProgram::designer);
 
 // The environment settings that give a designer started again by another
 // program the same display.

@@ -20,13 +20,14 @@ std::unique_ptr<Backend> open_window_backend(const std::string& argv0, int scale
         std::error_code ignored;
         if (!std::filesystem::exists(place, ignored)) continue;
         void* entry = module_entry(place.string(), "vod_open_sdl_backend", error);
-        if (entry == nullptr) return nullptr;
+        if (entry == nullptr) {
+            error = "cannot open a window: " + error;
+            return nullptr;
+        }
         auto open = reinterpret_cast<OpenBackend>(entry);
         return std::unique_ptr<Backend>(open(scale, script_path.c_str(), &error));
     }
-    error =
-        "the window display (vod-sdl.so) is not installed next to the designer; "
-        "use --display headless";
+    error = "cannot open a window: its module vod-sdl.so is not installed with the program";
     return nullptr;
 }
 
@@ -37,7 +38,7 @@ std::unique_ptr<Backend> open_display_backend(const DisplayOptions& options,
     return open_window_backend(argv0, options.scale, options.script, error);
 #else
     (void)argv0;
-    error = "this program was built without the window display; use --display headless";
+    error = "cannot open a window: this program was built without the window display";
     return nullptr;
 #endif
 }

@@ -4,8 +4,10 @@
 // waits; a backend only shows them and hands back input events. Two backends
 // exist: the SDL2 window (driver/sdl) and the headless script (driver/script).
 
+#include <chrono>
 #include <cstdint>
 #include <string_view>
+#include <thread>
 
 #include "driver/framebuffer.hpp"
 #include "driver/geometry.hpp"
@@ -78,6 +80,17 @@ public:
     // it back when it ends: a window steps aside for it and comes back to
     // the front, without the input that reached it meanwhile.
     virtual void lend_display(bool /*lent*/) {}
+
+    // While the display is lent: waits at most timeout_ms for the user to
+    // ask that the other program be ended (the window closed, or Ctrl+C in
+    // it) and tells whether that came. Any other input meanwhile is not
+    // this program's and is dropped. A script asks it with a Ctrl+C key
+    // (0x03:0x2E) as its next command. A backend with no user only lets the
+    // time pass.
+    virtual bool interrupt_requested(int timeout_ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(timeout_ms > 0 ? timeout_ms : 0));
+        return false;
+    }
 };
 
 }  // namespace vod

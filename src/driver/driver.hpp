@@ -171,6 +171,10 @@ public:
 
     // --- controls --------------------------------------------------------
     void draw_button(int row, int col, std::string_view caption, int width_cols);  // C2h
+    // The same, with the caption's character at `marked` (0-based) in the
+    // marking colour: the key that works the button. It keeps its own
+    // colour pair when the button takes or loses the focus.
+    void draw_marked_button(int row, int col, std::string_view caption, int width_cols, int marked);
     // BDh: edits `text` in place, at most last_col - first_col characters.
     EntryResult line_entry(int row, int first_col, int last_col, std::string& text,
                            int style_dh = 0, int style_dl = 3);
@@ -230,6 +234,9 @@ public:
     // call to the second, which shows the screen again as it was.
     void lend_display();
     void take_display_back();
+    // While the display is lent: waits at most timeout_ms for the user to
+    // ask that the other program be ended (the window closed, or Ctrl+C).
+    bool interrupt_requested(int timeout_ms);
 
     // --- for backends and tests --------------------------------------------
     const Framebuffer& framebuffer() const;

@@ -38,4 +38,14 @@ void Driver::draw_button(int row, int col, std::string_view caption, int width_c
             style::button_shadow);
 }
 
+void Driver::draw_marked_button(int row, int col, std::string_view caption, int width_cols,
+                                int marked) {
+    draw_button(row, col, caption, width_cols);
+    if (marked < 0 || marked >= width_cols || static_cast<std::size_t>(marked) >= caption.size())
+        return;
+    const auto code = static_cast<std::uint8_t>(caption[static_cast<std::size_t>(marked)]);
+    draw::paint_glyph(state_->framebuffer, row, col + marked, state_->font.glyph(code),
+                      style::button_mark, style::button_background);
+}
+
 }  // namespace vod

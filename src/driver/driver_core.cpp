@@ -223,6 +223,10 @@ void Driver::take_display_back() {
     present();
 }
 
+bool Driver::interrupt_requested(int timeout_ms) {
+    return backend_.interrupt_requested(timeout_ms);
+}
+
 ScreenView Driver::screen_view() const {
     return ScreenView{&state_->framebuffer, &state_->palette,    &state_->font,
                       state_->screen.rows,  state_->screen.cols, state_->title};

@@ -26,6 +26,8 @@ void swap_focus_colours(Framebuffer& fb, const BarButtonPlace& place) {
         if (colour == style::focus_background) return style::button_background;
         if (colour == style::button_text) return style::focus_text;
         if (colour == style::focus_text) return style::button_text;
+        if (colour == style::button_mark) return style::focus_mark;
+        if (colour == style::focus_mark) return style::button_mark;
         return colour;
     };
     const int x0 = place.col * cell_size_px;

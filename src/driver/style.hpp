@@ -64,6 +64,10 @@ inline constexpr std::uint8_t button_text = colour::black;
 inline constexpr std::uint8_t button_shadow = colour::black;
 inline constexpr std::uint8_t focus_background = colour::red;
 inline constexpr std::uint8_t focus_text = colour::white;
+// A caption's marked character (the key that works the button), unfocused
+// and focused.
+inline constexpr std::uint8_t button_mark = colour::blue;
+inline constexpr std::uint8_t focus_mark = colour::yellow;
 
 // Line entries being edited, and the cursor cell inside them.
 inline constexpr std::uint8_t entry_background = colour::white;

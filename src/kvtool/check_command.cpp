@@ -4,6 +4,7 @@
 #include "kvtool/application_files.hpp"
 #include "kvtool/check.hpp"
 #include "kvtool/commands.hpp"
+#include "kvtool/palette_notes.hpp"
 #include "kvtool/repair.hpp"
 
 namespace vod::kvtool {
@@ -66,23 +67,14 @@ ExitStatus repair(const ApplicationFiles& files, std::ostream& out, std::ostream
 }  // namespace
 
 ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream& err) {
-    bool mend = false;
-    std::string application;
-    for (const std::string& a : args) {
-        if (a == "--repair") {
-            mend = true;
-        } else if (a.starts_with("-") || !application.empty()) {
-            err << "kvtool check: unexpected argument " << a << "\n" << kvtool_help("check");
-            return ExitStatus::usage;
-        } else {
-            application = a;
-        }
-    }
-    const auto name = parse_application_name(application);
-    if (!name) {
-        err << "kvtool check: name an application as [DIR/]ID\n" << kvtool_help("check");
-        return ExitStatus::usage;
-    }
+    static constexpr CommandOption options[] = {{"repair", 'r', false, 0}};
+    const SubcommandLine read = read_subcommand_line("check", args, options, out, err);
+    if (read.done) return *read.done;
+    const bool mend = read.line.has(0);
+    if (read.line.operands.size() != 1)
+        return usage_error("check", "name one application as [DIR/]ID", err);
+    const auto name = parse_application_name(read.line.operands[0]);
+    if (!name) return usage_error("check", read.line.operands[0] + ": not [DIR/]ID", err);
     const ApplicationFiles files = read_application_files(*name);
     if (!usable(files.items, err) || !usable(files.hierarchy, err)) return ExitStatus::found;
     if (files.items.status == ReadStatus::missing &&
@@ -94,6 +86,8 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
     const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
     for (const Finding& f : report.findings)
         out << finding_line(f, files.items.path, files.hierarchy.path) << "\n";
+    for (const PaletteNote& note : palette_notes(files.items.bytes))
+        out << palette_note_line(note, files.items.path) << "\n";
     if (mend) return repair(files, out, err);
     if (report.findings.empty()) {
         out << name->id << ": no damage found\n";

@@ -3,9 +3,13 @@
 // arguments (after the subcommand's name) and writes its report to `out`
 // and its complaints to `err`.
 
+#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "os/command_line.hpp"
 
 namespace vod::kvtool {
 
@@ -25,5 +29,34 @@ ExitStatus run_kvtool(const Arguments& args, std::ostream& out, std::ostream& er
 
 // The help of one subcommand, or of all when `command` is empty.
 std::string kvtool_help(const std::string& command);
+
+// A subcommand's own command line, read by the table of its options (-h
+// and --help are added). `done` holds the exit status when nothing is left
+// to do: the help was asked for (printed to `out`) or the line was wrong
+// ("kvtool: ..." on `err`).
+struct SubcommandLine {
+    ParsedCommandLine line;
+    std::optional<ExitStatus> done;
+};
+[[nodiscard]] SubcommandLine read_subcommand_line(const char* command, const Arguments& args,
+                                                  std::span<const CommandOption> options,
+                                                  std::ostream& out, std::ostream& err);
+// A usage error of a subcommand: "kvtool: MESSAGE" and the hint.
+[[nodiscard]] ExitStatus usage_error(const char* command, const std::string& message,
+                                     std::ostream& err);
+
+// "-" names the standard input or output wherever a file is taken.
+inline bool is_standard_stream(const std::string& path) {
+    return path == "-";
+}
+// Writes `bytes` to the file (whole, beside it and renamed over it) or, for
+// "-", to `out`. A failure is told on `err`; the result says whether it
+// was written.
+[[nodiscard]] bool write_output(const std::string& path, std::span<const std::uint8_t> bytes,
+                                std::ostream& out, std::ostream& err);
+// The file's bytes or, for "-", the standard input's; none (told on `err`)
+// when they cannot be read.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> read_input(const std::string& path,
+                                                                  std::ostream& err);
 
 }  // namespace vod::kvtool

@@ -8,24 +8,16 @@
 namespace vod::kvtool {
 
 ExitStatus dump_command(const Arguments& args, std::ostream& out, std::ostream& err) {
-    std::string application;
-    std::string output;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if ((a == "--output" || a == "-o") && i + 1 < args.size()) {
-            output = args[++i];
-        } else if (a.starts_with("-") || !application.empty()) {
-            err << "kvtool dump: unexpected argument " << a << "\n" << kvtool_help("dump");
-            return ExitStatus::usage;
-        } else {
-            application = a;
-        }
-    }
-    const auto name = parse_application_name(application);
-    if (!name) {
-        err << "kvtool dump: name an application as [DIR/]ID\n" << kvtool_help("dump");
-        return ExitStatus::usage;
-    }
+    static constexpr CommandOption options[] = {{"output", 'o', true, 0}};
+    const SubcommandLine read = read_subcommand_line("dump", args, options, out, err);
+    if (read.done) return *read.done;
+    std::string output = "-";
+    for (const GivenOption& o : read.line.options)
+        if (o.id == 0) output = o.value;
+    if (read.line.operands.size() != 1)
+        return usage_error("dump", "name one application as [DIR/]ID", err);
+    const auto name = parse_application_name(read.line.operands[0]);
+    if (!name) return usage_error("dump", read.line.operands[0] + ": not [DIR/]ID", err);
     const ApplicationFiles files = read_application_files(*name);
     TextFormFiles form;
     form.id = name->id;
@@ -46,17 +38,11 @@ ExitStatus dump_command(const Arguments& args, std::ostream& out, std::ostream& 
         return ExitStatus::found;
     }
     const std::string text = write_text_form(form);
-    if (output.empty()) {
-        out << text;
-        return out ? ExitStatus::ok : ExitStatus::found;
-    }
-    const WriteStatus status = write_whole_file(
-        output, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    if (status != WriteStatus::written) {
-        err << "kvtool: " << output << ": " << write_status_text(status) << "\n";
-        return ExitStatus::found;
-    }
-    return ExitStatus::ok;
+    return write_output(output,
+                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                        out, err)
+               ? ExitStatus::ok
+               : ExitStatus::found;
 }
 
 }  // namespace vod::kvtool

@@ -53,43 +53,71 @@ std::vector<std::uint8_t> ppm(const std::vector<std::uint8_t>& rgb, int width, i
     return bytes;
 }
 
+enum ImportOptionId {
+    size_id,
+    rows_id,
+    dither_id,
+    standard_palette_id,
+    scaled_copy_id,
+    result_copy_id
+};
+
+constexpr CommandOption import_options[] = {
+    {"size", 0, true, size_id},
+    {"rows", 0, true, rows_id},
+    {"dither", 0, true, dither_id},
+    {"standard-palette", 0, false, standard_palette_id},
+    {"scaled-copy", 0, true, scaled_copy_id},
+    {"result-copy", 0, true, result_copy_id},
+};
+
 // Returns the usage complaint, empty when the options read.
-std::string parse_options(const Arguments& args, ImportOptions& o) {
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool has_value = i + 1 < args.size();
-        if (a == "--size" && has_value) {
-            o.box = parse_size(args[++i]);
-            if (!o.box) return "--size takes WIDTHxHEIGHT, for example 320x240";
-        } else if (a == "--rows" && has_value) {
-            const std::string& word = args[++i];
-            int rows = 0;
-            const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), rows);
-            const auto mode = ec == std::errc() && end == word.data() + word.size()
-                                  ? screen_mode(rows)
-                                  : std::nullopt;
-            if (!mode) return "--rows takes 25, 43 or 60";
-            o.mode = *mode;
-        } else if (a == "--dither" && has_value) {
-            const auto d = parse_dither(args[++i]);
-            if (!d) return "--dither takes none, ordered or fs";
-            o.dither = *d;
-        } else if (a == "--standard-palette") {
-            o.standard_palette = true;
-        } else if (a == "--scaled-copy" && has_value) {
-            o.scaled_copy = args[++i];
-        } else if (a == "--result-copy" && has_value) {
-            o.result_copy = args[++i];
-        } else if (a.starts_with("-")) {
-            return "unexpected argument " + a;
-        } else {
-            names.push_back(a);
+std::string parse_options(const ParsedCommandLine& line, ImportOptions& o) {
+    for (const GivenOption& given : line.options) {
+        const std::string& word = given.value;
+        switch (given.id) {
+            case size_id:
+                o.box = parse_size(word);
+                if (!o.box) return "--size takes WIDTHxHEIGHT, for example 320x240";
+                break;
+            case rows_id: {
+                int rows = 0;
+                const auto [end, ec] =
+                    std::from_chars(word.data(), word.data() + word.size(), rows);
+                const auto mode = ec == std::errc() && end == word.data() + word.size()
+                                      ? screen_mode(rows)
+                                      : std::nullopt;
+                if (!mode) return "--rows takes 25, 43 or 60";
+                o.mode = *mode;
+                break;
+            }
+            case dither_id: {
+                const auto d = parse_dither(word);
+                if (!d) return "--dither takes none, ordered or fs";
+                o.dither = *d;
+                break;
+            }
+            case standard_palette_id:
+                o.standard_palette = true;
+                break;
+            case scaled_copy_id:
+                o.scaled_copy = word;
+                break;
+            case result_copy_id:
+                o.result_copy = word;
+                break;
+            default:
+                break;
         }
     }
+    const std::vector<std::string>& names = line.operands;
     if (names.size() != 2) return "give the picture and the .PCX file to write";
     o.picture = names[0];
     o.output = names[1];
+    const int to_standard_output = int{is_standard_stream(o.output)} +
+                                   int{is_standard_stream(o.scaled_copy)} +
+                                   int{is_standard_stream(o.result_copy)};
+    if (to_standard_output > 1) return "only one of the files written can be the standard output";
     if (o.box && (o.box->width < 1 || o.box->width > o.mode.width_px || o.box->height < 1 ||
                   o.box->height > o.mode.height_px))
         return "--size must lie within the screen of " + std::to_string(o.mode.width_px) + " x " +
@@ -97,27 +125,25 @@ std::string parse_options(const Arguments& args, ImportOptions& o) {
     return {};
 }
 
-bool write_out(const std::string& path, const std::vector<std::uint8_t>& bytes, std::ostream& err) {
-    const WriteStatus status = write_whole_file(path, bytes);
-    if (status == WriteStatus::written) return true;
-    err << "kvtool: " << path << ": " << write_status_text(status) << "\n";
-    return false;
-}
-
 }  // namespace
 
-ExitStatus import_command(const Arguments& args, std::ostream& out, std::ostream& err) {
+ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std::ostream& err) {
+    const SubcommandLine read =
+        read_subcommand_line("import", args, import_options, standard_out, err);
+    if (read.done) return *read.done;
     ImportOptions o;
-    if (const std::string complaint = parse_options(args, o); !complaint.empty()) {
-        err << "kvtool import: " << complaint << "\n" << kvtool_help("import");
-        return ExitStatus::usage;
-    }
-    const WholeFile file = read_whole_file(o.picture);
-    if (file.status != ReadStatus::read) {
-        err << "kvtool: " << o.picture << ": " << read_status_text(file.status) << "\n";
-        return ExitStatus::found;
-    }
-    const DecodedPicture decoded = decode_picture(file.bytes);
+    if (const std::string complaint = parse_options(read.line, o); !complaint.empty())
+        return usage_error("import", complaint, err);
+    const auto bytes = read_input(o.picture, err);
+    if (!bytes) return ExitStatus::found;
+    // A picture written to the standard output leaves it to the picture.
+    const bool report_to_err = is_standard_stream(o.output) || is_standard_stream(o.scaled_copy) ||
+                               is_standard_stream(o.result_copy);
+    std::ostream& out = report_to_err ? err : standard_out;
+    const auto write_out = [&](const std::string& path, const std::vector<std::uint8_t>& data) {
+        return write_output(path, data, standard_out, err);
+    };
+    const DecodedPicture decoded = decode_picture(*bytes);
     switch (decoded.status) {
         case DecodeStatus::decoded:
             break;
@@ -150,12 +176,11 @@ ExitStatus import_command(const Arguments& args, std::ostream& out, std::ostream
     for (const std::uint8_t i : image.pixels)
         result.insert(result.end(), {colours[i].red, colours[i].green, colours[i].blue});
 
-    if (!write_out(o.output, encode_pcx(image), err)) return ExitStatus::found;
+    if (!write_out(o.output, encode_pcx(image))) return ExitStatus::found;
     if (!o.scaled_copy.empty() &&
-        !write_out(o.scaled_copy, ppm(scaled.rgb, size.width, size.height), err))
+        !write_out(o.scaled_copy, ppm(scaled.rgb, size.width, size.height)))
         return ExitStatus::found;
-    if (!o.result_copy.empty() &&
-        !write_out(o.result_copy, ppm(result, size.width, size.height), err))
+    if (!o.result_copy.empty() && !write_out(o.result_copy, ppm(result, size.width, size.height)))
         return ExitStatus::found;
 
     char error[64];
@@ -174,7 +199,7 @@ ExitStatus import_command(const Arguments& args, std::ostream& out, std::ostream
     out << "\n" << dither_name(o.dither) << "\n";
     out << "colour error against the scaled picture (root mean square a primary, of 255): " << error
         << " over 3 x 3 pixels\n";
-    if (!applies_pcx_palette(o.output))
+    if (!is_standard_stream(o.output) && !applies_pcx_palette(o.output))
         out << "note: the viewer applies the palette only to an item path ending in \".pcx\" in "
                "lower case\n";
     return ExitStatus::ok;

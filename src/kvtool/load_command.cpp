@@ -1,7 +1,5 @@
 // kvtool load FILE [DIR]
 #include <filesystem>
-#include <iostream>
-#include <iterator>
 #include <ostream>
 
 #include "kvtool/application_files.hpp"
@@ -9,49 +7,27 @@
 #include "kvtool/text_form.hpp"
 
 namespace vod::kvtool {
-namespace {
-
-std::optional<std::string> read_input(const std::string& path, std::ostream& err) {
-    if (path == "-") {
-        std::string text((std::istreambuf_iterator<char>(std::cin)),
-                         std::istreambuf_iterator<char>());
-        if (std::cin.bad()) {
-            err << "kvtool: the standard input cannot be read\n";
-            return std::nullopt;
-        }
-        return text;
-    }
-    const WholeFile file = read_whole_file(path);
-    if (file.status != ReadStatus::read) {
-        err << "kvtool: " << path << ": " << read_status_text(file.status) << "\n";
-        return std::nullopt;
-    }
-    return std::string(file.bytes.begin(), file.bytes.end());
-}
-
-}  // namespace
-
 ExitStatus load_command(const Arguments& args, std::ostream& out, std::ostream& err) {
-    if (args.empty() || args.size() > 2 || (args[0].starts_with("-") && args[0] != "-") ||
-        (args.size() == 2 && args[1].starts_with("-"))) {
-        err << "kvtool load: give the text form and, if not the current one, a folder\n"
-            << kvtool_help("load");
-        return ExitStatus::usage;
-    }
-    const auto text = read_input(args[0], err);
-    if (!text) return ExitStatus::found;
-    const TextFormResult form = read_text_form(*text);
+    const SubcommandLine read = read_subcommand_line("load", args, {}, out, err);
+    if (read.done) return *read.done;
+    const Arguments& names = read.line.operands;
+    if (names.empty() || names.size() > 2)
+        return usage_error("load", "give the text form and, if not the current one, a folder", err);
+    const auto input = read_input(names[0], err);
+    if (!input) return ExitStatus::found;
+    const std::string text(input->begin(), input->end());
+    const TextFormResult form = read_text_form(text);
     if (!form.files) {
-        err << "kvtool: " << (args[0] == "-" ? "standard input" : args[0]) << ":" << form.error_line
-            << ": " << form.error << "\n";
+        err << "kvtool: " << (is_standard_stream(names[0]) ? "standard input" : names[0]) << ":"
+            << form.error_line << ": " << form.error << "\n";
         return ExitStatus::found;
     }
     ApplicationName name;
     name.id = form.files->id;
-    if (args.size() == 2) {
-        name.folder = args[1].ends_with("/") ? args[1] : args[1] + "/";
+    if (names.size() == 2) {
+        name.folder = names[1].ends_with("/") ? names[1] : names[1] + "/";
         std::error_code ec;
-        std::filesystem::create_directories(args[1], ec);
+        std::filesystem::create_directories(names[1], ec);
     }
     const std::string items_path = application_file_path(name, ".kvv");
     const std::string hierarchy_path = application_file_path(name, ".kvh");

@@ -1,5 +1,7 @@
 #include "kvtool/print_listing.hpp"
 
+#include "os/command_line.hpp"
+
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -91,15 +93,71 @@ std::string listing_pages(const Listing& listing) {
     return out;
 }
 
-int ordtable_main(const std::vector<std::string>& args) {
-    if (args.size() != 1 || !valid_application_id(args[0])) {
-        std::cerr << "usage: ordtable ID\n"
-                     "Puts the item hierarchy of the application ID (ID.kvv, ID.kvh in the\n"
-                     "current folder) in order for dumplist, as "
-                  << listing_table_name("ID") << ".\n";
+namespace {
+
+const std::string ordtable_usage =
+    "Usage: ordtable [OPTION]... ID\n"
+    "Puts the item hierarchy of the application ID (ID.kvv, ID.kvh in the current\n"
+    "folder) in order for dumplist, as " +
+    listing_table_name("ID") +
+    ".\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 the table was written, 1 it was not, 2 a usage error.\n";
+
+const std::string dumplist_usage =
+    "Usage: dumplist [OPTION]... [/SPAWNED] ID\n"
+    "Lays the table ordtable made out in pages as " +
+    listing_text_name("ID") +
+    " in the current\n"
+    "folder, and hands that to the default printer where lp is installed.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Exit status: 0 the pages were written (and printed), 1 they were not, 2 a usage\n"
+    "error.\n";
+
+constexpr CommandOption print_options[] = {help_option, version_option};
+
+// The standard options of both programs. Returns the exit status when the
+// line leaves nothing to do, and the operands in `operands` otherwise.
+std::optional<int> read_print_line(const std::string& program, const std::string& usage,
+                                   const std::vector<std::string>& args,
+                                   std::vector<std::string>& operands) {
+    const ParsedCommandLine line = parse_command_line(args, print_options);
+    if (!line.ok()) {
+        std::cerr << program << ": " << line.error << "\n" << help_hint(program);
         return 2;
     }
-    const std::string& id = args[0];
+    if (line.has(help_option_id)) {
+        std::cout << usage;
+        return 0;
+    }
+    if (line.has(version_option_id)) {
+        std::cout << version_text(program);
+        return 0;
+    }
+    operands = line.operands;
+    return std::nullopt;
+}
+
+int usage_error(const std::string& program, const std::string& message) {
+    std::cerr << program << ": " << message << "\n" << help_hint(program);
+    return 2;
+}
+
+}  // namespace
+
+int ordtable_main(const std::vector<std::string>& args) {
+    std::vector<std::string> operands;
+    if (const auto done = read_print_line("ordtable", ordtable_usage, args, operands)) return *done;
+    if (operands.size() != 1) return usage_error("ordtable", "name one application ID");
+    if (!valid_application_id(operands[0]))
+        return usage_error("ordtable", operands[0] + ": not an application ID");
+    const std::string& id = operands[0];
     const ApplicationFiles files = read_application_files(ApplicationName{"", id});
     // A table left from an earlier run must not be printed for this one.
     std::error_code ec;
@@ -121,16 +179,12 @@ int ordtable_main(const std::vector<std::string>& args) {
 }
 
 int dumplist_main(const std::vector<std::string>& args) {
-    std::vector<std::string> rest = args;
+    std::vector<std::string> rest;
+    if (const auto done = read_print_line("dumplist", dumplist_usage, args, rest)) return *done;
     if (!rest.empty() && same_ignoring_case(rest[0], "/SPAWNED")) rest.erase(rest.begin());
-    if (rest.size() != 1 || !valid_application_id(rest[0])) {
-        std::cerr << "usage: dumplist [/SPAWNED] ID\n"
-                     "Prints the table ordtable made as "
-                  << listing_text_name("ID")
-                  << " in the current folder, and to\n"
-                     "the default printer where lp is installed.\n";
-        return 2;
-    }
+    if (rest.size() != 1) return usage_error("dumplist", "name one application ID");
+    if (!valid_application_id(rest[0]))
+        return usage_error("dumplist", rest[0] + ": not an application ID");
     const std::string& id = rest[0];
     const WholeFile file = read_whole_file(listing_table_name(id));
     if (file.status != ReadStatus::read) {

@@ -36,24 +36,16 @@ bool in_folder(const std::string& folder, Work&& work) {
 }  // namespace
 
 ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& err) {
-    std::string application;
+    static constexpr CommandOption options[] = {{"html", 0, true, 0}};
+    const SubcommandLine read = read_subcommand_line("tree", args, options, out, err);
+    if (read.done) return *read.done;
     std::optional<std::string> html;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--html" && i + 1 < args.size()) {
-            html = args[++i];
-        } else if (a.starts_with("-") || !application.empty()) {
-            err << "kvtool tree: unexpected argument " << a << "\n" << kvtool_help("tree");
-            return ExitStatus::usage;
-        } else {
-            application = a;
-        }
-    }
-    const auto name = parse_application_name(application);
-    if (!name) {
-        err << "kvtool tree: name an application as [DIR/]ID\n" << kvtool_help("tree");
-        return ExitStatus::usage;
-    }
+    for (const GivenOption& o : read.line.options)
+        if (o.id == 0) html = o.value;
+    if (read.line.operands.size() != 1)
+        return usage_error("tree", "name one application as [DIR/]ID", err);
+    const auto name = parse_application_name(read.line.operands[0]);
+    if (!name) return usage_error("tree", read.line.operands[0] + ": not [DIR/]ID", err);
     const ApplicationFiles files = read_application_files(*name);
     for (const ApplicationFile* f : {&files.items, &files.hierarchy})
         if (f->status != ReadStatus::read && f->status != ReadStatus::missing) {
@@ -70,19 +62,20 @@ ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& 
         return ExitStatus::ok;
     }
     std::error_code ec;
-    const std::string target = fs::absolute(*html, ec).string();
+    // The page is written where it was named before the folder is entered.
+    const std::string target = is_standard_stream(*html) ? *html : fs::absolute(*html, ec).string();
     std::string page;
     if (ec || !in_folder(name->folder, [&] { page = tree_html(tree, name->id, picture_of); })) {
         err << "kvtool: " << name->folder << ": the folder cannot be entered\n";
         return ExitStatus::found;
     }
-    const WriteStatus status = write_whole_file(
-        target, std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
-    if (status != WriteStatus::written) {
-        err << "kvtool: " << *html << ": " << write_status_text(status) << "\n";
+    if (!write_output(target,
+                      std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()),
+                      out, err))
         return ExitStatus::found;
-    }
-    out << *html << ": " << tree.nodes << (tree.nodes == 1 ? " node" : " nodes") << " written\n";
+    if (!is_standard_stream(*html))
+        out << *html << ": " << tree.nodes << (tree.nodes == 1 ? " node" : " nodes")
+            << " written\n";
     return ExitStatus::ok;
 }
 

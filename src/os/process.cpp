@@ -5,12 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -91,6 +95,54 @@ StartFailure replace_process(const std::string& program, const std::vector<std::
     return failure_for(errno);
 }
 
+namespace {
+
+int exit_status_of(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+}  // namespace
+
+StartedChild start_child(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<char*> argv = argument_vector(args);
+    std::fflush(nullptr);
+    pid_t pid = 0;
+    const int spawn_error =
+        posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (spawn_error != 0) return StartedChild{failure_for(spawn_error), -1};
+    return StartedChild{StartFailure::none, static_cast<int>(pid)};
+}
+
+bool child_ended(int pid, int* exit_status) {
+    int status = 0;
+    pid_t waited = 0;
+    do {
+        waited = waitpid(static_cast<pid_t>(pid), &status, WNOHANG);
+    } while (waited == -1 && errno == EINTR);
+    if (waited == 0) return false;
+    if (exit_status != nullptr) *exit_status = waited == -1 ? -1 : exit_status_of(status);
+    return true;
+}
+
+int end_child(int pid, int grace_ms) {
+    int status = -1;
+    kill(static_cast<pid_t>(pid), SIGTERM);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(grace_ms);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (child_ended(pid, &status)) return status;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(static_cast<pid_t>(pid), SIGKILL);
+    int raw = 0;
+    pid_t waited = 0;
+    do {
+        waited = waitpid(static_cast<pid_t>(pid), &raw, 0);
+    } while (waited == -1 && errno == EINTR);
+    return waited == -1 ? -1 : exit_status_of(raw);
+}
+
 StartFailure run_child(const std::string& program, const std::vector<std::string>& args,
                        int* exit_status) {
     std::vector<char*> argv = argument_vector(args);
@@ -106,14 +158,7 @@ StartFailure run_child(const std::string& program, const std::vector<std::string
         waited = waitpid(pid, &status, 0);
     } while (waited == -1 && errno == EINTR);
     if (waited == -1) return StartFailure::other;
-    if (exit_status != nullptr) {
-        if (WIFEXITED(status))
-            *exit_status = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            *exit_status = 128 + WTERMSIG(status);
-        else
-            *exit_status = -1;
-    }
+    if (exit_status != nullptr) *exit_status = exit_status_of(status);
     return StartFailure::none;
 }
 

@@ -47,4 +47,20 @@ StartFailure replace_process(const std::string& program, const std::vector<std::
 StartFailure run_child(const std::string& program, const std::vector<std::string>& args,
                        int* exit_status = nullptr);
 
+// A child that runs while the caller goes on: started, looked at, and
+// ended when the user asks for it. Exit statuses as run_child gives them
+// (128 + the signal for a child a signal ended).
+struct StartedChild {
+    StartFailure failure = StartFailure::other;
+    int pid = -1;  // when started
+};
+[[nodiscard]] StartedChild start_child(const std::string& program,
+                                       const std::vector<std::string>& args);
+// Whether the child has ended; its exit status is stored then (and the
+// child is gone: ask no more).
+[[nodiscard]] bool child_ended(int pid, int* exit_status);
+// Asks the child to end (SIGTERM); one that has not ended within `grace_ms`
+// is killed (SIGKILL). Returns when it is gone, with its exit status.
+int end_child(int pid, int grace_ms);
+
 }  // namespace vod

@@ -100,4 +100,59 @@ std::string centred_caption(std::string_view caption, int width) {
            std::string(w - left - caption.size(), ' ');
 }
 
+namespace {
+
+bool markable(std::uint8_t c) {
+    return c > 0x20 && c < 0x7F;
+}
+
+std::uint8_t upper(std::uint8_t c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+// The first place of the character in the caption, in either case.
+std::optional<std::size_t> place_in(std::string_view caption, std::uint8_t c) {
+    for (std::size_t i = 0; i < caption.size(); ++i)
+        if (upper(static_cast<std::uint8_t>(caption[i])) == upper(c)) return i;
+    return std::nullopt;
+}
+
+std::string mark_suffix(std::string_view caption, std::uint8_t c) {
+    return std::string(caption.empty() ? "(" : " (") + static_cast<char>(c) + ")";
+}
+
+}  // namespace
+
+std::string caption_with_mark(std::string_view caption, std::uint8_t actuation_char) {
+    if (!markable(actuation_char) || place_in(caption, actuation_char)) return std::string(caption);
+    return std::string(caption) + mark_suffix(caption, actuation_char);
+}
+
+MarkedCaption marked_caption(std::string_view caption, std::uint8_t actuation_char, int width) {
+    MarkedCaption result;
+    if (width <= 0) return result;
+    const auto w = static_cast<std::size_t>(width);
+    if (!markable(actuation_char)) {
+        result.text = centred_caption(caption, width);
+        return result;
+    }
+    const std::optional<std::size_t> at = place_in(caption, actuation_char);
+    if (at && (caption.size() <= w || *at < w)) {
+        result.text = centred_caption(caption, width);
+        const std::size_t left = caption.size() < w ? (w - caption.size()) / 2 : 0;
+        result.marked = static_cast<int>(left + *at);
+        return result;
+    }
+    // Not in the caption, or cut off: the character after what is shown.
+    const std::string suffix = mark_suffix(caption, actuation_char);
+    std::string shown(caption);
+    if (shown.size() + suffix.size() > w) shown.resize(w > suffix.size() ? w - suffix.size() : 0);
+    const std::string whole = shown + (shown.empty() ? mark_suffix("", actuation_char) : suffix);
+    result.text = centred_caption(whole, width);
+    const std::size_t left = whole.size() < w ? (w - whole.size()) / 2 : 0;
+    const std::size_t mark = left + whole.size() - 2;
+    if (mark < w) result.marked = static_cast<int>(mark);
+    return result;
+}
+
 }  // namespace vod

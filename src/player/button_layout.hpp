@@ -9,7 +9,9 @@
 // narrower, more of them a row, and the captions are cut; when even that
 // leaves no room for the icons, the captions are shown without them.
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "driver/driver.hpp"
@@ -48,5 +50,19 @@ std::optional<int> button_at_cell(const ButtonLayout& layout, int row, int col);
 // The caption as drawn on a button `width` columns wide: centred, cut when
 // it is longer.
 std::string centred_caption(std::string_view caption, int width);
+
+// A caption with its actuation character marked: the first place the
+// caption holds it (in either case), or else " (C)" after it, the caption
+// cut before that when the button is too narrow. `marked` is the index of
+// the marked character in `text`, -1 when nothing is marked (no actuation
+// character, or one that could not be typed).
+struct MarkedCaption {
+    std::string text;
+    int marked = -1;
+};
+// The caption with the mark it will carry, before it is centred: what the
+// buttons are made wide enough for.
+std::string caption_with_mark(std::string_view caption, std::uint8_t actuation_char);
+MarkedCaption marked_caption(std::string_view caption, std::uint8_t actuation_char, int width);
 
 }  // namespace vod

@@ -107,7 +107,8 @@ ButtonScreenChoice run_button_screen(Designer& designer, std::string_view title,
     request.area = ButtonArea{2, g.R - 6, 2, g.C - 3};
     for (const PlayEntry& e : entries) {
         request.longest_caption =
-            std::max(request.longest_caption, static_cast<int>(e.caption.size()));
+            std::max(request.longest_caption,
+                     static_cast<int>(caption_with_mark(e.caption, e.actuation_char).size()));
         icons.push_back(e.icon_path.empty() ? std::nullopt
                                             : load_icon(e.icon_path, g.P, room.x_px, room.y_px));
         if (icons.back()) {
@@ -128,7 +129,9 @@ ButtonScreenChoice run_button_screen(Designer& designer, std::string_view title,
     driver.window_title(corners, " " + std::string(title) + " ");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const ButtonPlace at = place_of(layout, i);
-        driver.draw_button(at.row, at.col, centred_caption(entries[i].caption, width), width);
+        const MarkedCaption caption =
+            marked_caption(entries[i].caption, entries[i].actuation_char, width);
+        driver.draw_marked_button(at.row, at.col, caption.text, width, caption.marked);
         if (layout.icon_rows > 0 && icons[i]) {
             const IconPicture& icon = *icons[i];
             // Centred over the caption, standing on it.

@@ -111,11 +111,15 @@ private:
                 ? PlayInput::run
                 : PlayInput::leave;
         if (play_move(PlayScreen::external_program, input) != PlayMove::run_program) return;
+        const CellCorners running = show_program_running(d_, entry.node.name);
         d_.driver.lend_display();
-        const ProgramOutcome outcome = run_program_command(entry.node.command);
+        const ProgramOutcome outcome = run_program_command(
+            entry.node.command,
+            [this](int timeout_ms) { return d_.driver.interrupt_requested(timeout_ms); });
+        d_.driver.close_window(running);
         d_.driver.take_display_back();
         // What the player shows next is drawn anew.
-        if (outcome.run != ProgramRun::ran) {
+        if (outcome.run != ProgramRun::ran && outcome.run != ProgramRun::ended_by_user) {
             d_.driver.clear_rows(0);
             program_not_run_message(d_.screen, outcome);
         }

@@ -34,13 +34,10 @@ LeaveAnswer ask_before_leaving(ScreenLayer& screen) {
                          "Press ESCAPE to return to the Main Screen."});
     static constexpr BarButton buttons[] = {{"Continue", button_code::continue_button},
                                             {" Escape ", button_code::escape_button}};
-    // Enter stays, although "Continue" has the focus: listed as a hot key it
-    // arrives as its own code instead of choosing the button.
-    static constexpr KeyPair enter_key[] = {{0x0D, scan::enter}};
+    // Enter chooses the button that has the focus, "Continue" at first.
     WaitSpec spec;
     spec.bar = buttons;
     spec.focus_first = true;
-    spec.key_pairs = enter_key;
     LeaveAnswer answer = LeaveAnswer::stay;
     for (;;) {
         const Command command = wait_for_command(screen, spec);
@@ -48,9 +45,7 @@ LeaveAnswer ask_before_leaving(ScreenLayer& screen) {
             answer = LeaveAnswer::leave;
             break;
         }
-        if (command.code == scan::escape || command.code == scan::enter ||
-            command.code == button_code::escape_button)
-            break;
+        if (command.code == scan::escape || command.code == button_code::escape_button) break;
     }
     screen.driver.close_box(message_box_geometry(g));
     screen.driver.set_image_buffer(nullptr);

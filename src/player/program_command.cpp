@@ -1,6 +1,9 @@
 #include "player/program_command.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "formats/item_path.hpp"
 #include "os/directory.hpp"
@@ -42,39 +45,62 @@ std::string program_file(const std::string& word) {
     return resolved;
 }
 
-ProgramOutcome run_program_command(std::string_view command) {
+ProgramOutcome run_program_command(std::string_view command,
+                                   const InterruptQuery& interrupt_requested) {
     ProgramOutcome outcome;
     const std::vector<std::string> words = command_words(command);
-    if (words.empty()) {
+    if (words.empty() ||
+        std::all_of(words.begin(), words.end(), [](const std::string& w) { return w.empty(); })) {
         outcome.run = ProgramRun::empty_command;
+        return outcome;
+    }
+    if (words.front().empty()) {
+        // "" would name the current folder itself.
+        outcome.run = ProgramRun::no_program;
         return outcome;
     }
     outcome.program = words.front();
     const std::string file = program_file(words.front());
-    switch (run_child(file, words, &outcome.exit_status)) {
+    const StartedChild child = start_child(file, words);
+    switch (child.failure) {
         case StartFailure::none:
-            outcome.run = ProgramRun::ran;
             break;
         case StartFailure::not_found:
             outcome.run = ProgramRun::not_found;
-            break;
+            return outcome;
         case StartFailure::not_executable:
             outcome.run = ProgramRun::not_executable;
-            break;
+            return outcome;
         case StartFailure::no_memory:
             outcome.run = ProgramRun::no_memory;
-            break;
+            return outcome;
         case StartFailure::other:
             outcome.run = ProgramRun::other;
-            break;
+            return outcome;
     }
+    constexpr int look_every_ms = 50;
+    while (!child_ended(child.pid, &outcome.exit_status)) {
+        if (!interrupt_requested) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(look_every_ms / 5));
+            continue;
+        }
+        if (interrupt_requested(look_every_ms)) {
+            outcome.exit_status = end_child(child.pid, end_grace_ms);
+            outcome.run = ProgramRun::ended_by_user;
+            return outcome;
+        }
+    }
+    outcome.run = ProgramRun::ran;
     return outcome;
 }
 
 std::string_view program_run_reason(ProgramRun run) {
     switch (run) {
         case ProgramRun::ran:
+        case ProgramRun::ended_by_user:
             return "";
+        case ProgramRun::no_program:
+            return "The execution command names no program.";
         case ProgramRun::empty_command:
             return "The execution command is empty.";
         case ProgramRun::not_found:

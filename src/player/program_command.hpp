@@ -6,6 +6,7 @@
 // and a bare name that is no file of the current folder is looked for in the
 // folders of PATH. The program runs as a child; the player waits for it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,9 @@ std::string program_file(const std::string& word);
 
 enum class ProgramRun {
     ran,
+    ended_by_user,  // it did not end by itself and the user ended it
     empty_command,
+    no_program,  // the first word is empty ("" ARG...)
     not_found,
     not_executable,
     no_memory,
@@ -38,8 +41,16 @@ struct ProgramOutcome {
     int exit_status = 0;  // when it ran
 };
 
-// Runs the command to its end.
-ProgramOutcome run_program_command(std::string_view command);
+// How long a program asked to end (SIGTERM) has before it is killed.
+inline constexpr int end_grace_ms = 2000;
+
+// Runs the command to its end: its own, or the one the user asks for.
+// `interrupt_requested(timeout_ms)` is asked while it runs; when it answers
+// true the program is asked to end, and killed after end_grace_ms. Without
+// it the program runs to its own end.
+using InterruptQuery = std::function<bool(int timeout_ms)>;
+ProgramOutcome run_program_command(std::string_view command,
+                                   const InterruptQuery& interrupt_requested = {});
 
 // Why a program did not run, as the message box says it (one line).
 std::string_view program_run_reason(ProgramRun run);

@@ -37,4 +37,16 @@ ProgramScreenAnswer run_program_screen(Designer& designer, std::string_view name
     return answer;
 }
 
+CellCorners show_program_running(Designer& designer, std::string_view name) {
+    Driver& driver = designer.driver;
+    const Geometry& g = designer.screen.geometry;
+    const CellCorners corners{0, 0, g.R - 4, g.C - 1};
+    driver.clear_rows(0);
+    driver.open_window(corners);
+    driver.window_title(corners, " " + std::string(name) + " ");
+    driver.write_text_second_style(2, 2, "The program is running.");
+    driver.write_text(4, 4, "Close this window or press Ctrl+C in it to end the program.");
+    return corners;
+}
+
 }  // namespace vod

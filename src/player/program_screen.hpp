@@ -15,4 +15,8 @@ enum class ProgramScreenAnswer { run, back };
 ProgramScreenAnswer run_program_screen(Designer& designer, std::string_view name,
                                        std::string_view command);
 
+// What the window shows while the program runs: how to end it when it does
+// not end by itself. A window: the caller closes it once the program ended.
+CellCorners show_program_running(Designer& designer, std::string_view name);
+
 }  // namespace vod

@@ -104,6 +104,8 @@ void main_menu(Designer& d) {
 
     d.items_present = any_live_item(d);
     d.hierarchy_present = any_live_node(d);
+    // The window tells which application is open, as long as it is.
+    driver.set_display_title("vod \u2013 " + d.application_id);
 
     open_menu_window(d);
     static constexpr BarButton escape_button[] = {{" Escape ", code_escape}};
@@ -139,6 +141,7 @@ void main_menu(Designer& d) {
         }
     }
     driver.close_window(main_menu_corners(g));
+    driver.set_display_title("vod");
     if (d.close_application_streams() != 3) reopen_failure_dialog(screen, ReopenKind::close);
 }
 

@@ -8,6 +8,7 @@
 #include "context/item_record.hpp"
 #include "kvtool/application_files.hpp"
 #include "kvtool/check.hpp"
+#include "kvtool/palette_notes.hpp"
 
 namespace vod {
 namespace {
@@ -58,6 +59,7 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     for (const kvtool::Finding& f :
          kvtool::check_application(files.items.bytes, files.hierarchy.bytes).findings)
         outcome.findings.push_back(kvtool::finding_line(f, files.items.path, files.hierarchy.path));
+    outcome.palette_notes = kvtool::palette_notes(files.items.bytes).size();
     if (!outcome.playable()) return outcome;
 
     const std::string entry = desktop_entry(play);
@@ -92,6 +94,11 @@ std::vector<std::string> report_lines(const GenerationOutcome& o, std::size_t mo
             lines.push_back("  ... and " + std::to_string(o.findings.size() - most_findings) +
                             " more.");
     }
+    if (o.palette_notes > 0)
+        lines.push_back("Note: " + plural(o.palette_notes, "picture is", "pictures are") +
+                        " shown without " + (o.palette_notes == 1 ? "its" : "their") +
+                        " own palette (kvtool check " + o.id + " names " +
+                        (o.palette_notes == 1 ? "it" : "them") + ").");
     if (!o.playable()) {
         lines.push_back("There is no hierarchy to play: nothing was written.");
         return lines;

@@ -28,6 +28,7 @@ struct GenerationOutcome {
     std::size_t live_items = 0;
     std::size_t nodes = 0;
     std::vector<std::string> findings;  // one line each
+    std::size_t palette_notes = 0;      // pictures shown without their own palette
     std::vector<GeneratedFile> files;   // none when there is nothing to play
 
     bool playable() const { return nodes > 0; }

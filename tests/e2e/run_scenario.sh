@@ -27,17 +27,17 @@ if [ -n "$kvtool" ]; then
         for f in "${files[@]}"; do [ -f "$f" ] && [ ! -L "$f" ] || regular=0; done
         if [ "$regular" = 1 ]; then
             rm -rf kvtool-round-trip
-            "$kvtool" dump --output kvtool-round-trip.txt "$id" > /dev/null &&
+            "$kvtool" dump --output kvtool-round-trip.txt -- "$id" > /dev/null &&
                 "$kvtool" load kvtool-round-trip.txt kvtool-round-trip > /dev/null ||
                 fail "kvtool dump and load of $id"
             for f in "${files[@]}"; do
-                back=$(ls -1A kvtool-round-trip | grep -ixF "$f")
-                cmp -s "$f" "kvtool-round-trip/$back" || fail "$f differs after the text form"
+                back=$(ls -1A kvtool-round-trip | grep -ixF -e "$f")
+                cmp -s -- "$f" "kvtool-round-trip/$back" || fail "$f differs after the text form"
             done
             round_trips=$((round_trips + 1))
         fi
         if [ "${skip_cross_file_check:-0}" != 1 ]; then
-            "$kvtool" check "$id" > kvtool-check.out 2>&1 ||
+            "$kvtool" check -- "$id" > kvtool-check.out 2>&1 ||
                 fail "kvtool check $id after the scenario: $(cat kvtool-check.out)"
         fi
     done < <(ls -1A | sed -n 's/\.[kK][vV][vVhH]$//p' | sort -u)

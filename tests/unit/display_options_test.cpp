@@ -60,14 +60,32 @@ TEST(DisplayOptions, TakesOutDisplayOptionsAndKeepsTheDesignersOwn) {
         {{"vod", "--bogus"}, {}, false, {}, "", DisplayKind::sdl, ScreenRows::rows60},
         {{"vod", "--display", "headless"}, {}, false, {}, "", DisplayKind::sdl, ScreenRows::rows60},
         {{"vod", "--scale", "0"}, {}, false, {}, "", DisplayKind::sdl, ScreenRows::rows60},
-        // Words that do not start with "--" are the designer's, whatever they hold.
-        {{"vod", "-x", "a b", "", "/spawned"},
+        // Words that are no options are the designer's, whatever they hold, in order.
+        {{"vod", "a b", "", "/spawned", "-"},
          {},
          true,
-         {"vod", "-x", "a b", "", "/spawned"},
+         {"vod", "a b", "", "/spawned", "-"},
          "",
          DisplayKind::sdl,
          ScreenRows::rows60},
+        // --opt=value, a unique beginning of a name, and "--" ending the options.
+        {{"vod", "--rows=25", "/spawned", "--scr=s", "ABC"},
+         {},
+         true,
+         {"vod", "/spawned", "ABC"},
+         "s",
+         DisplayKind::headless,
+         ScreenRows::rows25},
+        {{"vod", "--", "--rows", "25"},
+         {},
+         true,
+         {"vod", "--rows", "25"},
+         "",
+         DisplayKind::sdl,
+         ScreenRows::rows60},
+        {{"vod", "-x"}, {}, false, {}, "", DisplayKind::sdl, ScreenRows::rows60},
+        {{"vod", "--rows="}, {}, false, {}, "", DisplayKind::sdl, ScreenRows::rows60},
+        {{"vod", "--help=yes"}, {}, false, {}, "", DisplayKind::sdl, ScreenRows::rows60},
     };
     for (const Case& c : cases) {
         fake_env = c.env;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -583,6 +584,27 @@ TEST_F(DriverDraw, ButtonCaptionReadsBackAndTheShadowReadsBlank) {
     EXPECT_EQ(cells(8, 6, 9), "Short    ");
     EXPECT_NE(cell_colour(59, 72), 9) << "a shadow is drawn below";
     EXPECT_NE(cell_colour(58, 78), 9) << "and to the right";
+}
+
+TEST_F(DriverDraw, AMarkedCharacterKeepsItsTextAndTakesTheMarkingColour) {
+    driver.set_colours({1, 0, 1, 0, 2, 1, 0, 9});
+    driver.clear_rows(0);
+    driver.draw_marked_button(4, 6, "  Map (k)   ", 12, 7);
+    EXPECT_EQ(cells(4, 6, 12), "  Map (k)   ");
+    // The marked cell holds the marking colour on the button's face, its
+    // neighbours the caption's colour.
+    const auto colours_of = [&](int row, int col) {
+        std::set<int> seen;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                seen.insert(driver.framebuffer().pixel(col * 8 + x, row * 8 + y));
+        return seen;
+    };
+    EXPECT_EQ(colours_of(4, 6 + 7), (std::set<int>{style::button_mark, style::button_background}));
+    EXPECT_EQ(colours_of(4, 6 + 3), (std::set<int>{style::button_text, style::button_background}));
+    // A place outside the caption marks nothing.
+    driver.draw_marked_button(8, 6, "Map", 12, 20);
+    EXPECT_EQ(colours_of(8, 6), (std::set<int>{style::button_text, style::button_background}));
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // leaves out, icons shrunk to their room, and external programs' commands.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -314,6 +316,11 @@ TEST_F(ProgramRunning, ACommandThatCannotStartSaysWhy) {
         {"TOOLS\\PLAIN.TXT", ProgramRun::not_executable, "The program file cannot be executed."},
         {"Tools", ProgramRun::not_executable, "The program file cannot be executed."},
         {"   ", ProgramRun::empty_command, "The execution command is empty."},
+        // Quotes with nothing in them are no program either (this started "./").
+        {"\"\"", ProgramRun::empty_command, "The execution command is empty."},
+        {"\"\" \"\"", ProgramRun::empty_command, "The execution command is empty."},
+        {"\"\" Tools\\Record.sh", ProgramRun::no_program,
+         "The execution command names no program."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -322,6 +329,48 @@ TEST_F(ProgramRunning, ACommandThatCannotStartSaysWhy) {
         EXPECT_EQ(program_run_reason(outcome.run), c.reason);
     }
     EXPECT_FALSE(fs::exists("called.txt"));
+}
+
+// A program that does not end by itself is ended when the user asks: asked
+// first (SIGTERM), killed (SIGKILL) when it ignores that for the grace
+// period; either way the player goes on.
+TEST_F(ProgramRunning, AProgramThatHangsIsEndedWhenTheUserAsks) {
+    script("polite.sh", "#!/bin/sh\necho $$ > pid.txt\nexec sleep 600\n");
+    script("stubborn.sh",
+           "#!/bin/sh\ntrap '' TERM\necho $$ > pid.txt\nwhile :; do sleep 1; done\n");
+    struct Case {
+        const char* command;
+        int exit_status;
+        bool grace_used;
+    };
+    const Case cases[] = {{"polite.sh", 128 + SIGTERM, false},
+                          {"stubborn.sh", 128 + SIGKILL, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::remove("pid.txt");
+        int asked = 0;
+        const auto start = std::chrono::steady_clock::now();
+        const ProgramOutcome outcome = run_program_command(c.command, [&](int timeout_ms) {
+            EXPECT_GT(timeout_ms, 0);
+            // The user asks once the program is under way.
+            return fs::exists("pid.txt") && fs::file_size("pid.txt") > 0 && ++asked == 1;
+        });
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(outcome.run, ProgramRun::ended_by_user);
+        EXPECT_EQ(outcome.exit_status, c.exit_status);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(took >= std::chrono::milliseconds(end_grace_ms), c.grace_used);
+        // Nothing of it is left.
+        int pid = 0;
+        std::ifstream("pid.txt") >> pid;
+        ASSERT_GT(pid, 0);
+        EXPECT_NE(::kill(pid, 0), 0);
+    }
+    // Not asked, a program runs to its own end.
+    script("quick.sh", "#!/bin/sh\nexit 4\n");
+    const ProgramOutcome quick = run_program_command("quick.sh", [](int) { return false; });
+    EXPECT_EQ(quick.run, ProgramRun::ran);
+    EXPECT_EQ(quick.exit_status, 4);
 }
 
 }  // namespace

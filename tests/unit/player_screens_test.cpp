@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,45 @@ TEST(ButtonLayout, CaptionsAreCentredOrCut) {
     EXPECT_EQ(centred_caption("Sales", 12), "   Sales    ");
     EXPECT_EQ(centred_caption("A long caption", 8), "A long c");
     EXPECT_EQ(centred_caption("", 4), "    ");
+}
+
+TEST(ButtonLayout, TheActuationCharacterIsMarkedInTheCaptionOrAfterIt) {
+    struct Case {
+        const char* caption;
+        std::uint8_t character;
+        int width;
+        const char* text;
+        int marked;
+    };
+    const Case cases[] = {
+        {"City", 'C', 12, "    City    ", 4},
+        {"Sales report", 'r', 14, " Sales report ", 7},  // the first r, either case
+        {"Sales report", 'R', 14, " Sales report ", 7},
+        {"Programs", 'p', 12, "  Programs  ", 2},
+        {"Map", 'k', 12, "  Map (k)   ", 7},        // not in the caption: after it
+        {"", 'M', 12, "    (M)     ", 5},           // an icon without a name
+        {"A long caption", 'x', 8, "A lo (x)", 6},  // cut to leave room for it
+        {"A long caption", 'p', 8, "A lo (p)", 6},  // its 'p' is cut off
+        {"A long caption", 'n', 8, "A long c", 4},
+        {"City", 0, 12, "    City    ", -1},     // no character
+        {"City", ' ', 12, "    City    ", -1},   // nothing to see
+        {"City", 0x1B, 12, "    City    ", -1},  // one that cannot be typed
+        {"Map", 'k', 2, "(k", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " " + std::to_string(c.character));
+        const MarkedCaption m = marked_caption(c.caption, c.character, c.width);
+        EXPECT_EQ(m.text, c.text);
+        EXPECT_EQ(m.marked, c.marked);
+        if (m.marked >= 0) {
+            EXPECT_EQ(std::toupper(m.text[static_cast<std::size_t>(m.marked)]),
+                      std::toupper(c.character));
+        }
+    }
+    // The buttons are made wide enough for the mark.
+    EXPECT_EQ(caption_with_mark("Map", 'k'), "Map (k)");
+    EXPECT_EQ(caption_with_mark("Map", 'm'), "Map");
+    EXPECT_EQ(caption_with_mark("Map", 0), "Map");
 }
 
 // --- the commands of a screen of buttons -----------------------------------

@@ -272,15 +272,30 @@ TEST_F(SdlBackendTest, TheWindowIsLentToAChildAndComesBack) {
     if (!backend) GTEST_SKIP() << "no display can be opened: " << error;
     SDL_Window* window = vod_window();
     ASSERT_NE(window, nullptr);
+    const auto press = [window](SDL_Keycode sym, SDL_Scancode code, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window);
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    // The window stays, so that the user can end the other program from it.
     backend->lend_display(true);
-    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0U);
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = SDL_GetWindowID(window);
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-    e.key.keysym.sym = SDLK_ESCAPE;
-    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0U);
+    press(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE);
+    EXPECT_FALSE(backend->interrupt_requested(30)) << "a key of its own asks nothing";
+    press(SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL);
+    EXPECT_TRUE(backend->interrupt_requested(30)) << "Ctrl+C asks that the program end";
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.windowID = SDL_GetWindowID(window);
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    EXPECT_TRUE(backend->interrupt_requested(30)) << "so does closing the window";
+    press(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE);
     backend->lend_display(false);
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_HIDDEN, 0U);
     InputEvent got = backend->wait_input(30);

@@ -122,11 +122,13 @@ TEST_F(Generation, ACleanApplicationGetsItsTwoFiles) {
     EXPECT_EQ(outcome.nodes, 1U);
     EXPECT_EQ(text_of("DEMO.desktop"), desktop_entry(play));
     EXPECT_EQ(text_of("DEMO-README.txt"), readme_text(play));
-    EXPECT_EQ(
-        report_lines(outcome, 8),
-        (std::vector<std::string>{"Application DEMO: 1 item in DEMO.kvv, 1 node in DEMO.kvh.",
-                                  "The check found no damage.", "Written: DEMO.desktop.",
-                                  "Written: DEMO-README.txt.", "Play it with: vod --play DEMO"}));
+    EXPECT_EQ(report_lines(outcome, 8),
+              (std::vector<std::string>{"Application DEMO: 1 item in DEMO.kvv, 1 node in DEMO.kvh.",
+                                        "The check found no damage.",
+                                        "Note: 1 picture is shown without its own palette (kvtool "
+                                        "check DEMO names it).",
+                                        "Written: DEMO.desktop.", "Written: DEMO-README.txt.",
+                                        "Play it with: vod --play DEMO"}));
 }
 
 TEST_F(Generation, FindingsAreReportedAndTheFilesStillWritten) {

@@ -33,23 +33,15 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {"Esc", {0x1B, scan::escape}},
-    {"Tab", {0x09, scan::tab}},
-    {"Enter", {0x0D, scan::enter}},
-    {"Backspace", {0x08, scan::backspace}},
-    {"Delete", {0x00, scan::del}},
-    {"Insert", {0x00, scan::insert}},
-    {"Space", {0x20, scan::space}},
-    {"Up", {0x00, scan::up}},
-    {"Down", {0x00, scan::down}},
-    {"Left", {0x00, scan::left}},
-    {"Right", {0x00, scan::right}},
-    {"Home", {0x00, scan::home}},
-    {"End", {0x00, scan::end}},
-    {"PgUp", {0x00, scan::page_up}},
-    {"PgDn", {0x00, scan::page_down}},
-    {"Ctrl+Left", {0x00, scan::ctrl_left}},
-    {"Ctrl+Right", {0x00, scan::ctrl_right}},
+    {"Esc", {0x1B, scan::escape}},     {"Tab", {0x09, scan::tab}},
+    {"Enter", {0x0D, scan::enter}},    {"Backspace", {0x08, scan::backspace}},
+    {"Delete", {0x00, scan::del}},     {"Insert", {0x00, scan::insert}},
+    {"Space", {0x20, scan::space}},    {"Up", {0x00, scan::up}},
+    {"Down", {0x00, scan::down}},      {"Left", {0x00, scan::left}},
+    {"Right", {0x00, scan::right}},    {"Home", {0x00, scan::home}},
+    {"End", {0x00, scan::end}},        {"PgUp", {0x00, scan::page_up}},
+    {"PgDn", {0x00, scan::page_down}}, {"Ctrl+Left", {0x00, scan::ctrl_left}},
+    {"Ctrl+C", {0x03, 0x2E}},          {"Ctrl+Right", {0x00, scan::ctrl_right}},
     {"Alt", {0x00, scan::alt}},
 };
 
@@ -431,6 +423,15 @@ ScriptRunner::ScriptRunner(Script script, std::ostream& diagnostics)
 void ScriptRunner::publish_position() const {
     if (script_.path.empty()) return;
     set_environment(script_position_setting, script_position_value(next_, script_.path));
+}
+
+bool ScriptRunner::take_key(KeyPair key) {
+    if (next_ >= script_.commands.size()) return false;
+    const ScriptCommand& c = script_.commands[next_];
+    if (c.kind != CommandKind::key || c.count != 1 || !(c.key == key)) return false;
+    ++next_;
+    publish_position();
+    return true;
 }
 
 std::vector<InputEvent> ScriptRunner::next_input(const ScreenView& shown) {

@@ -128,6 +128,10 @@ public:
     // RunEnded{1} when a check fails, RunEnded{3} when no input is left.
     std::vector<InputEvent> next_input(const ScreenView& shown);
 
+    // Takes the next command, without running any check, when it is `key`
+    // pressed once; tells whether it did.
+    bool take_key(KeyPair key);
+
     // The first command not yet run.
     std::size_t position() const { return next_; }
 

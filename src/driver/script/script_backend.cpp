@@ -13,6 +13,11 @@ void ScriptBackend::present(const ScreenView& screen) {
     shown_.assign(screen);
 }
 
+bool ScriptBackend::interrupt_requested(int timeout_ms) {
+    if (feed_.take_interrupt()) return true;
+    return Backend::interrupt_requested(timeout_ms);
+}
+
 InputEvent ScriptBackend::wait_input(int) {
     const ScriptFeed::Step step = feed_.next(shown_.view());
     if (step.kind == ScriptFeed::StepKind::tick) return InputEvent{};

@@ -26,6 +26,8 @@ public:
     PixelPoint pointer_position() const override { return pointer_; }
     // Recorded; the checks see the title that was presented with the screen.
     void set_title(std::string_view title) override { title_ = std::string(title); }
+    // A Ctrl+C that is the script's next command; without it, the time passes.
+    bool interrupt_requested(int timeout_ms) override;
 
     bool pointer_shown() const { return pointer_shown_; }
     const std::string& title() const { return title_; }

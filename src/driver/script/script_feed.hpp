@@ -28,6 +28,12 @@ public:
     // RunEnded when a check fails or the script is used up).
     Step next(const ScreenView& shown);
 
+    // While another program has the display: takes the next scripted input
+    // when it is a Ctrl+C key (0x03:0x2E), without running any check (what
+    // the screen shows then depends on when the other program ends), and
+    // tells whether it did.
+    bool take_interrupt();
+
 private:
     ScriptRunner runner_;
     std::deque<InputEvent> pending_;

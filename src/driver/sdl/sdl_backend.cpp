@@ -50,6 +50,7 @@ public:
     PixelPoint pointer_position() const override { return pointer_; }
     void set_title(std::string_view title) override;
     void lend_display(bool lent) override;
+    bool interrupt_requested(int timeout_ms) override;
 
 private:
     void handle(const SDL_Event& event);
@@ -94,6 +95,16 @@ bool SdlBackend::open(std::string& error) {
         return false;
     }
     video_started_ = true;
+    // With no display to reach, SDL falls back on a driver that draws into
+    // memory, where nobody sees the window and no key ever comes. Unless
+    // one was asked for by name, that is no window at all.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driver_name = driver != nullptr ? driver : "";
+    if ((driver_name == "offscreen" || driver_name == "dummy") &&
+        SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+        error = "cannot open a window: no display was found";
+        return false;
+    }
     window_ = SDL_CreateWindow("vod", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 480,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {
@@ -290,11 +301,13 @@ void SdlBackend::set_title(std::string_view title) {
 
 void SdlBackend::lend_display(bool lent) {
     if (!window_) return;
+    // The window stays while the other program runs, showing what the
+    // program drew for that time, so that the user can end a program that
+    // does not end by itself from it (interrupt_requested).
     if (lent) {
-        SDL_HideWindow(window_);
+        render();
         return;
     }
-    SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     // Keys and clicks meant for the other program are not the user's
     // answer to this one.
@@ -302,6 +315,33 @@ void SdlBackend::lend_display(bool lent) {
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     ready_.clear();
     render();
+}
+
+bool SdlBackend::interrupt_requested(int timeout_ms) {
+    if (feed_ && feed_->take_interrupt()) return true;
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(0, timeout_ms));
+    SDL_Event event;
+    for (;;) {
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= deadline) return false;
+        if (!SDL_WaitEventTimeout(&event, static_cast<int>(deadline - now))) return false;
+        switch (event.type) {
+            case SDL_QUIT:
+                return true;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    render();
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_c && (event.key.keysym.mod & KMOD_CTRL) != 0)
+                    return true;
+                break;
+            default:
+                break;
+        }
+    }
 }
 
 void SdlBackend::inject(const InputEvent& scripted) {

@@ -17,6 +17,7 @@
 #include "display/window_backend.hpp"
 #include "driver/font.hpp"
 #include "kvtool/application_files.hpp"
+#include "os/command_line.hpp"
 #include "os/memory.hpp"
 #include "os/process.hpp"
 #include "vevev/generation_run.hpp"
@@ -24,7 +25,25 @@
 
 namespace {
 
-constexpr const char* usage = "usage: vevev ID [/SPAWNED]\n";
+constexpr const char* usage =
+    "Usage: vevev [OPTION]... ID [/SPAWNED]\n"
+    "The generator of Kalvio applications. Checks the application ID of the current\n"
+    "folder as kvtool check does, writes ID.desktop (a desktop entry that plays it)\n"
+    "and ID-README.txt beside it, and prints its report. With /SPAWNED (as the\n"
+    "designer starts it) it also shows the report in the designer's display and\n"
+    "starts the designer again on ID.\n"
+    "\n"
+    "  --script FILE           drive the report's display by the script FILE\n"
+    "  --display sdl|headless  where the report goes (default: a window)\n"
+    "  --rows 25|43|60         text rows of the screen (default 60)\n"
+    "  --scale N               window pixels per screen pixel\n"
+    "  -h, --help              show this help and exit\n"
+    "      --version           show the version and exit\n"
+    "\n"
+    "VOD_SCRIPT, VOD_DISPLAY and VOD_ROWS in the environment mean the same as\n"
+    "--script, --display and --rows; an option wins.\n"
+    "Exit status: 0 when nothing was found and both files were written, 1\n"
+    "otherwise, 2 on a usage error.\n";
 
 std::string lower(std::string s) {
     for (char& c : s)
@@ -55,10 +74,19 @@ int main(int argc, char** argv) {
     std::string error;
     const std::vector<std::string> argv_list(argv, argv + argc);
     const auto options = parse_display_options(
-        argv_list, [](const char* name) -> const char* { return std::getenv(name); }, error);
+        argv_list, [](const char* name) -> const char* { return std::getenv(name); }, error,
+        DisplayProgram::generator);
     if (!options) {
-        std::cerr << error << "\n" << usage;
+        std::cerr << "vevev: " << error << "\n" << help_hint("vevev");
         return 2;
+    }
+    if (options->help) {
+        std::cout << usage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << version_text("vevev");
+        return 0;
     }
     // The designer passes the ID and then "/SPAWNED" (in any case).
     std::vector<std::string> ids;
@@ -71,9 +99,16 @@ int main(int argc, char** argv) {
             ids.push_back(a);
     }
     const std::string id = ids.size() == 1 ? ids.front() : std::string();
-    if (options->help || id.empty() || id.size() > 8 || !kvtool::valid_application_id(id)) {
-        std::cerr << usage;
-        return options->help ? 0 : 2;
+    if (ids.size() != 1) {
+        std::cerr << "vevev: "
+                  << (ids.empty() ? "no application ID given" : "more than one ID given") << "\n"
+                  << help_hint("vevev");
+        return 2;
+    }
+    if (id.empty() || id.size() > 8 || !kvtool::valid_application_id(id)) {
+        std::cerr << "vevev: " << id << ": not an application ID (1 to 8 characters)\n"
+                  << help_hint("vevev");
+        return 2;
     }
 
     const ProgramPath own = split_program_path(own_executable_path(argv[0]));

@@ -1,7 +1,7 @@
 # While a hotspot is drawn from the hierarchy editor, the window's title
 # shows the crosshair's position and, once the first corner is set, the
 # rectangle with its size in screen pixels; the title comes back when the
-# marking ends.
+# marking ends. While an application is open, the title names it.
 source "$VOD_E2E_DIR/hierarchy_lib.sh"
 "$VOD_TOOLS_DIR/pcx_tool" CITY.PCX 640 480 bands > /dev/null
 item 1 CITY.PCX City refs=1 > DEMO.kvv
@@ -27,9 +27,14 @@ expect-title Hotspot: 10,10 – 10,10, 1 x 1
 click 50 40
 expect-title Hotspot: 10,10 – 50,40, 41 x 31
 click-text Continue
+expect-title vod – DEMO
+key Esc
+key Esc
+expect Main Menu
+expect-title vod – DEMO
+key Esc
 expect-title vod
-key Esc
-key Esc
-$end_from_main_menu
+key Right
+key Enter
 END
 run_vod 0 title.vod

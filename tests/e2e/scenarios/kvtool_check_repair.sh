@@ -120,6 +120,7 @@ app/DAMAGED.kvh: record 10, key: "2" is the key of record 3 too: two live record
 app/DAMAGED.kvh: record 11, key: longer than 101 characters (no terminator in its 102 bytes)
 app/DAMAGED.kvh: record 12, key: "91": its calling item "9" has no live record
 app/DAMAGED.kvh: record 13: a trailing partial record of 10 of 340 bytes
+note: app/damaged.KVV: record 1, item_path "PICS\\CITY.PCX": shown without its own palette: name it .pcx to apply it
 Damaged: 14 findings, 6 of them mended by kvtool check --repair
 END
 diff want.out check.out > /dev/null || fail "check printed: $(diff want.out check.out)"
@@ -139,7 +140,7 @@ status=0
 "$kvtool" check --repair app/Damaged > repair.out 2> repair.err || status=$?
 [ "$status" = 1 ] || fail "repair exited $status: $(cat repair.err)"
 {
-    sed -n '1,14p' want.out
+    sed -n '1,15p' want.out
     cat <<'END'
 repaired: app/damaged.KVV: record 1, reference_count: 5 recounted to 2
 repaired: app/damaged.KVV: record 4: trailing partial record of 50 bytes cut off
@@ -202,7 +203,7 @@ for args in "check" "check a b" "check --fix A" "frobnicate A" "check ../.."; do
     "$kvtool" $args > /dev/null 2>&1 || status=$?
     [ "$status" = 2 ] || fail "kvtool $args exited $status"
 done
-"$kvtool" --help | grep -qF "kvtool check [--repair] [DIR/]ID" || fail "no help"
+"$kvtool" --help | grep -qF "kvtool check [-r|--repair] [DIR/]ID" || fail "no help"
 "$kvtool" check --help | grep -qF -- "--repair" || fail "no help for check"
 status=0
 "$kvtool" check NONE > none.out 2>&1 || status=$?

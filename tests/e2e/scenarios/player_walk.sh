@@ -79,11 +79,13 @@ expect Main Screen
 key Esc
 expect End the application?
 expect Press CONTINUE to end it.
+key Right
 key Enter
 expect Main Screen
 expect-not End the application?
 key Esc
-click-text Continue
+expect End the application?
+key Enter
 END
 VOD_DRIVE_D=$PWD/drive run_vod 0 play.txt --play DEMO
 keep_snapshots main.png rects.png plain.png menu.png
