@@ -56,9 +56,9 @@ enum class Reply {
     none,      // `code` came from the wait
     pass,      // a pass of the loop begins
     placed,    // place_item or replace_item: `ok` when the slot took the item
-    stored,    // store or define in add mode: `ok` when the record was appended
-    saved,     // save (and a definition or hotspot saved in change mode): `ok` when written
-    defined,   // a definition screen ended with `end` (`ok`: saved and written)
+    stored,    // add mode's store: `ok` when the record was appended
+    saved,     // change mode's save: `ok` when the record was written
+    defined,   // a definition screen ended with `end` (`ok`: saved and stored or written)
     hotspot,   // the hotspot marking ended with `outcome` (`ok`: saved and written)
     walked,    // change mode's walk: `ok` when the level changed
     moved,     // a list movement: `ok` when a Called Items row is highlighted
