@@ -5,6 +5,10 @@
 #   photo_WxH.pcx  clouds (ppmforge) under 35% colour noise (pgmnoise, one
 #                  noise field a channel), Floyd-Steinberg dithered to the
 #                  standard 16-colour palette (pnmremap -floyd)
+#   grain_WxH.pcx  the same clouds and noise, first cut to 5 bits a channel
+#                  (pamdepth 31), then dithered with the errors starting at
+#                  zero (pnmremap -floyd -norandom): neighbouring pixels
+#                  rarely agree, so its runs are the shortest of the three
 #   flat_WxH.pcx   the 16 palette colours as a 4 x 4 grid of blocks
 #
 # at 640 x 480 and 4000 x 3000 (or the sizes given), written with ppmtopcx
@@ -30,16 +34,31 @@ colours=(000000 0000aa 00aa00 00aaaa aa0000 aa00aa aaaa00 aaaaaa
 } > "$work/palette.ppm"
 palette=$work/palette.ppm
 
-make_photo() {
-    local w=$1 h=$2 out=$3 work=$work/photo_$1x$2
-    mkdir -p "$work"
+# Clouds under 35% colour noise, into $work/mixed.ppm.
+make_mixed() {
+    local w=$1 h=$2 work=$3
     ppmforge -clouds -width="$w" -height="$h" -seed=1990 > "$work/clouds.ppm" 2> /dev/null
     pgmnoise -randomseed=11 "$w" "$h" > "$work/r.pgm"
     pgmnoise -randomseed=12 "$w" "$h" > "$work/g.pgm"
     pgmnoise -randomseed=13 "$w" "$h" > "$work/b.pgm"
     rgb3toppm "$work/r.pgm" "$work/g.pgm" "$work/b.pgm" > "$work/noise.ppm"
     pamcomp -opacity=0.35 "$work/noise.ppm" "$work/clouds.ppm" > "$work/mixed.ppm"
+}
+
+make_photo() {
+    local w=$1 h=$2 out=$3 work=$work/photo_$1x$2
+    mkdir -p "$work"
+    make_mixed "$w" "$h" "$work"
     pnmremap -floyd -randomseed=14 -mapfile="$palette" "$work/mixed.ppm" 2> /dev/null |
+        ppmtopcx -stdpalette -planes=4 > "$out" 2> /dev/null
+}
+
+make_grain() {
+    local w=$1 h=$2 out=$3 work=$work/grain_$1x$2
+    mkdir -p "$work"
+    make_mixed "$w" "$h" "$work"
+    pamdepth 31 "$work/mixed.ppm" > "$work/depth.ppm"
+    pnmremap -floyd -norandom -mapfile="$palette" "$work/depth.ppm" 2> /dev/null |
         ppmtopcx -stdpalette -planes=4 > "$out" 2> /dev/null
 }
 
@@ -63,12 +82,14 @@ make_flat() {
     pamcat -topbottom "$work"/row{0,1,2,3}.ppm | ppmtopcx -stdpalette -planes=4 > "$out" 2> /dev/null
 }
 
-# The four pictures are made side by side; the large dithering takes minutes.
+# The pictures are made side by side; the large dithering takes minutes.
 jobs=()
 for size in "${sizes[@]}"; do
     w=${size%x*}
     h=${size#*x}
     make_photo "$w" "$h" "$dir/photo_$size.pcx" &
+    jobs+=($!)
+    make_grain "$w" "$h" "$dir/grain_$size.pcx" &
     jobs+=($!)
     make_flat "$w" "$h" "$dir/flat_$size.pcx" &
     jobs+=($!)

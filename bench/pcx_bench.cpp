@@ -13,9 +13,14 @@
 // once, which times its loads itself, so that neither its start nor the pipe is counted. The
 // figures are the medians of the samples.
 //
-// "ours" loads the whole picture, as the peers do. "ours, screen" is the
-// load the viewer makes on a 640 x 480 screen, which keeps only what the
-// screen shows; it is given in the table for comparison.
+// "ours" loads the whole picture, as the peers do and as the player loads
+// an icon. "ours, screen" is the load the viewer makes on a 640 x 480
+// screen, which keeps only what the screen shows; it is given in the table
+// for comparison. Before timing, the bench checks on every picture that
+// its two loads make exactly the file operations the program's own paths
+// make (the viewer's show_pcx_file on a 640 x 480 screen, the player's
+// load_icon), counted by the fault plans of the streams: the same opens,
+// reads, seeks and closes of the picture.
 
 #include <SDL_image.h>
 #include <spawn.h>
@@ -33,8 +38,13 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.hpp"
 #include "formats/pcx_loader.hpp"
+#include "os/faults.hpp"
 #include "os/streams.hpp"
+#include "player/icon_picture.hpp"
+#include "screen/screen_layer.hpp"
+#include "viewer/pcx_show.hpp"
 
 extern char** environ;
 
@@ -80,6 +90,76 @@ bool load_ours(const Picture& p, const vod::PcxScreen* screen) {
                                                       : vod::load_pcx_picture(source, *screen);
     keep(picture.work);
     return picture.code == vod::pcx_result::shown && stream.close() == vod::FileStatus::ok;
+}
+
+// The picture's file operations while `load` runs.
+struct PictureOperations {
+    unsigned long counts[4] = {};  // open, read, seek, close
+    friend bool operator==(const PictureOperations&, const PictureOperations&) = default;
+};
+
+template <class Load>
+PictureOperations picture_operations(const Load& load) {
+    vod::FaultInjection faults;
+    {
+        vod::ActiveFaults active(faults);
+        load();
+    }
+    PictureOperations o;
+    const vod::FileOp ops[] = {vod::FileOp::open, vod::FileOp::read, vod::FileOp::seek,
+                               vod::FileOp::close};
+    for (int k = 0; k < 4; ++k)
+        o.counts[k] = faults.files.operations(vod::StreamKind::picture, ops[k]);
+    return o;
+}
+
+class NullBackend final : public vod::Backend {
+public:
+    void set_mode(int, int) override {}
+    void present(const vod::ScreenView&) override {}
+    vod::InputEvent wait_input(int) override { return {}; }
+    void show_pointer(bool) override {}
+    vod::PixelPoint pointer_position() const override { return {}; }
+};
+
+// The viewer's screen: 60 rows, 640 x 480.
+struct ViewerScreen {
+    NullBackend backend;
+    vod::Driver driver{backend, vod::Font{}, vod::ScreenRows::rows60};
+    vod::ScreenLayer layer{driver};
+    ViewerScreen() { layer.query_geometry(); }
+};
+
+// True when the bench's loads take the program's paths with the same file
+// operations.
+bool same_path_as_the_program(const Picture& p, const vod::PcxScreen& screen) {
+    ViewerScreen viewer;
+    const vod::Geometry& g = viewer.layer.geometry;
+    if (g.W != screen.width_px || g.H != screen.height_px || g.P != screen.planes) {
+        std::fprintf(stderr, "the viewer's screen is not the bench's\n");
+        return false;
+    }
+    const PictureOperations shown = picture_operations(
+        [&] { return vod::show_pcx_file(viewer.layer, p.path, 0, 0) == vod::pcx_result::shown; });
+    const PictureOperations screen_load = picture_operations([&] { return load_ours(p, &screen); });
+    const PictureOperations icon =
+        picture_operations([&] { return vod::load_icon(p.path, 4, 4096, 4096).has_value(); });
+    const PictureOperations whole = picture_operations([&] { return load_ours(p, nullptr); });
+    if (!(shown == screen_load) || !(icon == whole)) {
+        std::fprintf(stderr,
+                     "%s: the bench's loads are not the program's (open, read, seek, close): "
+                     "viewer %lu %lu %lu %lu, bench %lu %lu %lu %lu; player %lu %lu %lu %lu, "
+                     "bench %lu %lu %lu %lu\n",
+                     p.path.c_str(), shown.counts[0], shown.counts[1], shown.counts[2],
+                     shown.counts[3], screen_load.counts[0], screen_load.counts[1],
+                     screen_load.counts[2], screen_load.counts[3], icon.counts[0], icon.counts[1],
+                     icon.counts[2], icon.counts[3], whole.counts[0], whole.counts[1],
+                     whole.counts[2], whole.counts[3]);
+        return false;
+    }
+    std::printf("%s: the viewer's and the player's loads, %lu and %lu reads, as the bench's\n",
+                p.name.c_str(), shown.counts[1], icon.counts[1]);
+    return true;
 }
 
 bool load_sdl(const Picture& p) {
@@ -177,6 +257,7 @@ public:
                 std::fprintf(stderr, "%s: our loader failed\n", p.path.c_str());
                 return false;
             }
+            if (!same_path_as_the_program(p, screen_)) return false;
             if (!load_sdl(p)) {
                 std::fprintf(stderr, "%s: IMG_Load failed: %s\n", p.path.c_str(), IMG_GetError());
                 return false;

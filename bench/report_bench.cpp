@@ -1,17 +1,16 @@
 // The report viewer's open, End, 10 x PgUp and Home on a 1 MB and a 1 GB
 // report, drawn into a 60-row screen, side by side; the closing table gives
 // each time and the ratio 1 GB / 1 MB, which stays near 1 because no
-// operation reads more than a window's worth of the file.
-//
-// Then the deep start: the 1 GB report opened at the display line in its
-// middle, so that the lines before it are skipped. Printed as
-// "deep_start bytes=X ms=X mb_per_s=X": the bytes skipped, the median time
-// of the open (skip, first page and drawing) and the rate through the
-// skipped part.
+// operation reads more than a window's worth of the file. The report is
+// opened as the viewer opens it: a report Stream, read through ReportFile
+// (blocks at offsets through the stream's channel, single bytes through
+// its std::FILE*).
 //
 // The reports are generated at start into VOD_BENCH_DIR (default: a folder
 // in the system's temporary directory) and removed at the end; the 1 GB
-// report takes a few seconds to write.
+// report takes a few seconds to write. With --write-only they are written
+// (where they are not there already) and kept, and nothing is timed: the
+// deep start is timed through the designer itself by bench/deep_start.sh.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +26,7 @@
 
 #include "driver/driver.hpp"
 #include "os/memory.hpp"
+#include "os/streams.hpp"
 #include "screen/screen_layer.hpp"
 #include "viewer/report_lines.hpp"
 #include "viewer/report_window.hpp"
@@ -75,7 +75,7 @@ struct OpenReport {
     NullBackend backend;
     vod::Driver driver{backend, vod::Font{}, vod::ScreenRows::rows60};
     vod::ReportWindowGeometry window{};
-    std::FILE* stream = nullptr;
+    vod::Stream stream{vod::StreamKind::report};
     std::unique_ptr<vod::ReportFile> file;
     std::unique_ptr<vod::ReportPage> page;
     vod::BlockPtr display_buffer;
@@ -86,8 +86,7 @@ struct OpenReport {
         g.R = info.rows;
         g.C = info.cols;
         window = vod::report_window_geometry(g, false);
-        stream = std::fopen(path.c_str(), "rb");
-        if (stream == nullptr) return;
+        if (stream.open(path.string(), "rb") != vod::FileStatus::ok) return;
         file = std::make_unique<vod::ReportFile>(stream);
         const std::int64_t length = file->measure_length();
         display_buffer = vod::allocate_block(static_cast<std::size_t>(window.width));
@@ -96,35 +95,10 @@ struct OpenReport {
         vod::redraw_report(driver, *display_buffer, window, *page, false);
         vod::create_report_bars(driver, window, *page);
     }
-    ~OpenReport() {
-        if (stream != nullptr) std::fclose(stream);
-    }
     void run(vod::ScrollResult (vod::ReportPage::*op)()) {
         vod::show_scroll(driver, *display_buffer, window, *page, ((*page).*op)());
     }
 };
-
-// The deep start: the median of a few opens of the report at its middle line.
-void deep_start(const fs::path& path, std::int64_t total_lines) {
-    const auto start_line = static_cast<std::int32_t>(total_lines / 2);
-    std::vector<double> ms;
-    std::int64_t skipped = 0;
-    for (int i = 0; i < 5; ++i) {
-        const auto begin = std::chrono::steady_clock::now();
-        OpenReport report(path, start_line);
-        const std::chrono::duration<double, std::milli> took =
-            std::chrono::steady_clock::now() - begin;
-        if (!report.page) return;
-        skipped = report.page->line(0).start;
-        ms.push_back(took.count());
-    }
-    std::sort(ms.begin(), ms.end());
-    const double median = ms[ms.size() / 2];
-    std::printf("\nthe 1 GB report started at display line %d of %lld:\n", start_line,
-                static_cast<long long>(total_lines));
-    std::printf("deep_start bytes=%lld ms=%.1f mb_per_s=%.0f\n", static_cast<long long>(skipped),
-                median, median > 0 ? static_cast<double>(skipped) / 1e6 / (median / 1e3) : 0.0);
-}
 
 void open_report(benchmark::State& state, const fs::path& path) {
     for (auto _ : state) {
@@ -213,6 +187,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write the reports in %s\n", dir.c_str());
         return 1;
     }
+    if (argc > 1 && std::string(argv[1]) == "--write-only") return 0;
 
     struct Case {
         const char* name;
@@ -236,8 +211,6 @@ int main(int argc, char** argv) {
         const double b = reporter.microseconds[std::string(c.name) + "/1GB"];
         std::printf("%-10s %12.1f %12.1f %8.2f\n", c.name, a, b, a > 0 ? b / a : 0.0);
     }
-    const std::string block = megabyte_of_lines();
-    deep_start(big, std::count(block.begin(), block.end(), '\n') * std::int64_t{1024});
 
     if (std::getenv("VOD_BENCH_KEEP") == nullptr) {
         std::error_code ignored;

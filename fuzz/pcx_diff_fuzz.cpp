@@ -1,9 +1,10 @@
 // The fast run-length decoder against the plain one, on any bytes. The first
 // bytes choose a block and where the input and the output lie in it (apart,
 // or the output just behind the input, as in-place chunks put them); the
-// rest fills the block. Every input is decoded three ways, the
-// plain loop and both builds of the fast decoder (wide and portable), and the
-// result code, the output position and every output byte must agree.
+// rest fills the block. Every input is decoded four ways, the plain loop
+// and the builds of the fast decoder (the processor's own, SSE2 and
+// portable), and the result code, the output position and every output
+// byte must agree.
 //
 // The same bytes taken as a whole file are then loaded for a screen of the
 // size the bytes choose, put where they choose: the part the block keeps
@@ -52,7 +53,8 @@ void decoders_agree(const std::uint8_t* data, std::size_t size) {
     using Decode = std::size_t (*)(std::span<std::uint8_t>, std::size_t&, std::size_t, std::size_t,
                                    std::size_t);
     for (Decode decode :
-         {Decode{vod::decode_pcx_run_length}, Decode{vod::decode_pcx_run_length_portable}}) {
+         {Decode{vod::decode_pcx_run_length}, Decode{vod::decode_pcx_run_length_sse2},
+          Decode{vod::decode_pcx_run_length_portable}}) {
         std::vector<std::uint8_t> work = block;
         std::size_t out = out_start;
         check(decode(work, out, out_end, in_start, in_count) == plain_left);

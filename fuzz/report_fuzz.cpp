@@ -4,7 +4,10 @@
 // operation the records must still describe consecutive display lines
 // inside the file. The skip to the start line in blocks must land where
 // reading the lines one by one lands, and going up from every line start
-// must give the line reading forward gave before it.
+// must give the line reading forward gave before it. All of it is done
+// twice, over a bare stdio stream and over the designer's Stream (blocks
+// read at offsets past stdio, single bytes through its std::FILE*), and
+// both must see the same pages.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +16,7 @@
 
 #include <vector>
 
+#include "os/streams.hpp"
 #include "viewer/report_lines.hpp"
 
 namespace {
@@ -36,33 +40,25 @@ void check_page(const vod::ReportPage& page, std::int64_t size) {
     }
 }
 
-}  // namespace
+// The pages after each operation, as (start, end) pairs.
+using Pages = std::vector<std::int64_t>;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 4) return 0;
-    const int lines = 1 + data[0] % 60;
-    const int width = 3 + data[1] % 158;
-    const std::int32_t start_line =
-        static_cast<std::int8_t>(data[2]) * (data[3] % 4 == 0 ? 1000 : 1);
-    const std::uint8_t* report = data + 4;
-    const std::size_t report_size = size - 4;
-
-    // A copy, so that the stream can never reach beyond the report.
-    char* bytes = static_cast<char*>(std::malloc(report_size + 1));
-    std::memcpy(bytes, report, report_size);
-    std::FILE* file = report_size > 0 ? fmemopen(bytes, report_size, "rb") : std::tmpfile();
-    if (file == nullptr) {
-        std::free(bytes);
-        return 0;
-    }
-
-    vod::ReportFile stream(file);
+Pages exercise(vod::ReportFile& stream, const std::uint8_t* report, std::size_t report_size,
+               int lines, int width, std::int32_t start_line) {
+    Pages pages;
+    const auto note = [&](const vod::ReportPage& page) {
+        for (int i = 0; i < page.lines(); ++i) {
+            pages.push_back(page.line(i).start);
+            pages.push_back(page.line(i).end);
+        }
+    };
     const std::int64_t length = stream.measure_length();
     check(length == static_cast<std::int64_t>(report_size));
 
     vod::ReportPage page(stream, length, lines, width);
     page.initial_fill(start_line);
     check_page(page, length);
+    note(page);
 
     using Op = vod::ScrollResult (vod::ReportPage::*)();
     static constexpr Op ops[] = {
@@ -80,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < std::min<std::size_t>(report_size, 64); ++k) {
         (page.*ops[report[report_size - 1 - k] % std::size(ops)])();
         check_page(page, length);
+        note(page);
     }
 
     // Going up from anywhere ends at the start it was asked for.
@@ -112,7 +109,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(!stream.take_faults().any());
 
+    return pages;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) return 0;
+    const int lines = 1 + data[0] % 60;
+    const int width = 3 + data[1] % 158;
+    const std::int32_t start_line =
+        static_cast<std::int8_t>(data[2]) * (data[3] % 4 == 0 ? 1000 : 1);
+    const std::uint8_t* report = data + 4;
+    const std::size_t report_size = size - 4;
+
+    // A copy, so that the stream can never reach beyond the report.
+    char* bytes = static_cast<char*>(std::malloc(report_size + 1));
+    std::memcpy(bytes, report, report_size);
+    std::FILE* file = report_size > 0 ? fmemopen(bytes, report_size, "rb") : std::tmpfile();
+    if (file == nullptr) {
+        std::free(bytes);
+        return 0;
+    }
+    vod::ReportFile plain(file);
+    const Pages by_stdio = exercise(plain, report, report_size, lines, width, start_line);
     std::fclose(file);
     std::free(bytes);
+
+    std::vector<std::uint8_t> held(report, report + report_size);
+    vod::Stream stream(vod::StreamKind::report);
+    check(stream.open_memory(held, "rb") == vod::FileStatus::ok);
+    vod::ReportFile designer(stream);
+    check(exercise(designer, report, report_size, lines, width, start_line) == by_stdio);
     return 0;
 }

@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case vod::CommandKind::expect_at:
             case vod::CommandKind::screen:
             case vod::CommandKind::snapshot:
+            case vod::CommandKind::hold:
                 check(!c.text.empty());
                 break;
             case vod::CommandKind::click:

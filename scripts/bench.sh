@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Builds the "bench" preset (Release) and runs the benchmarks.
 #
-#   scripts/bench.sh --pictures DIR
+#   scripts/bench.sh --pictures DIR [--deep-start]
 #       the picture loader on every .pcx file in DIR, beside SDL2_image,
-#       Pillow and memcpy, and nothing else
+#       Pillow and memcpy, and nothing else; with --deep-start, then the
+#       deep start of the 1 GB report through the designer
 #   scripts/bench.sh [BENCHMARK OPTIONS]
 #       the picture loader on pictures made with netpbm as authors' pictures
 #       look (bench/make_pictures.sh; made once into BUILD/pictures), then
 #       every other bench/*_bench.cpp target with the options given (for
-#       example --benchmark_filter=1GB)
+#       example --benchmark_filter=1GB), then the deep start
+#
+# The deep start (bench/deep_start.sh) runs the designer itself on a script
+# that views the 1 GB report at line 1 and at its middle line, and prints
+# "deep_start bytes=X ms=X mb_per_s=X wc_mb_per_s=X".
 #
 # BUILD is build/bench, or VOD_BENCH_BUILD_DIR when set. The report bench
 # writes its reports (1 MB and 1 GB) into VOD_BENCH_DIR or the system's
@@ -18,12 +23,17 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 build=${VOD_BENCH_BUILD_DIR:-$top/build/bench}
 pictures=
+deep_start=
 options=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --pictures)
             pictures=${2:?--pictures needs a folder}
             shift 2
+            ;;
+        --deep-start)
+            deep_start=1
+            shift
             ;;
         *)
             options+=("$1")
@@ -33,10 +43,21 @@ while [ $# -gt 0 ]; do
 done
 cmake --preset bench -B "$build" > /dev/null
 
+run_deep_start() {
+    echo
+    echo "=== deep start through the designer"
+    "$top/bench/deep_start.sh" "$build"
+}
+
 if [ -n "$pictures" ]; then
-    cmake --build "$build" --target pcx_bench
+    targets=(pcx_bench)
+    [ -z "$deep_start" ] || targets+=(report_bench vod kvtool)
+    cmake --build "$build" --target "${targets[@]}"
     echo "=== pcx_bench: $pictures"
+    uptime
     "$build/pcx_bench" --pictures "$pictures"
+    [ -z "$deep_start" ] || run_deep_start
+    uptime
     exit 0
 fi
 
@@ -45,9 +66,9 @@ for source in bench/*_bench.cpp; do
     [ -e "$source" ] || continue
     targets+=("$(basename "$source" .cpp)")
 done
-cmake --build "$build" --target "${targets[@]}"
+cmake --build "$build" --target "${targets[@]}" vod kvtool
 made="$build/pictures"
-if [ ! -e "$made/photo_4000x3000.pcx" ]; then
+if [ ! -e "$made/grain_4000x3000.pcx" ]; then
     echo "making the pictures in $made (a few minutes, once)"
     "$top/bench/make_pictures.sh" "$made.new"
     rm -rf "$made"
@@ -58,7 +79,11 @@ for target in "${targets[@]}"; do
     echo "=== $target"
     if [ "$target" = pcx_bench ]; then
         "$build/pcx_bench" --pictures "$made"
+    elif [ "$target" = report_bench ]; then
+        # The deep start after it reads the same 1 GB report, and removes it.
+        VOD_BENCH_KEEP=1 "$build/$target" ${options[@]+"${options[@]}"}
     else
         "$build/$target" ${options[@]+"${options[@]}"}
     fi
 done
+run_deep_start

@@ -11,6 +11,7 @@
 #include "context/hierarchy_record.hpp"
 #include "context/item_record.hpp"
 #include "driver/driver.hpp"
+#include "os/application_lock.hpp"
 #include "os/process.hpp"
 #include "os/streams.hpp"
 #include "screen/screen_layer.hpp"
@@ -42,6 +43,8 @@ struct Designer {
     Stream application_stream{StreamKind::application};
     bool items_present = false;
     bool hierarchy_present = false;
+    // Held from "Continue" until the designer leaves the application.
+    ApplicationLock application_lock;
 
     ItemRecord current_item_record{};
     HierarchyRecord calling_item_record{};

@@ -142,6 +142,12 @@ struct NodeWrite {
     }
 };
 
+// The node writes below push both files to the disk before they answer, in
+// the order that keeps a count from ever being too low after a power cut:
+// the raised counts (item file), then the node (hierarchy file), then the
+// lowered counts (item file). A failed sync shows its write error; what was
+// written stays written.
+//
 // Writes the selected slot as a new record after the others, with its key
 // made first, and raises its item's count for a viewable item node. The
 // slot keeps the new key when it was written.
@@ -165,7 +171,8 @@ inline void restore_called_items(Designer& designer) {
 // Applies the raising (`DeltaSide::raises`) or the lowering deltas to the
 // reference counts in the item file; each count is held between 0 and the
 // 32-bit limit and only live items change. Answers the deltas applied;
-// the first fault of the item file met on the way goes to `trouble`.
+// the first fault of the item file met on the way goes to `trouble`. What
+// was changed is pushed to the disk (sync_item_file) before it answers.
 enum class DeltaSide { raises, lowers };
 ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas& deltas,
                                        DeltaSide side, const BlockPtr& buffer = nullptr,

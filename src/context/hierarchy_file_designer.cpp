@@ -20,6 +20,12 @@ HierarchyFile file_of(Designer& d) {
     return HierarchyFile(d.hierarchy_stream);
 }
 
+// The node is in the file whatever the sync answers; a failure shows its
+// write error.
+void sync_hierarchy_file(Designer& d, const BlockPtr& buffer) {
+    shown(d, buffer, d.hierarchy_stream.sync_data());
+}
+
 bool slot_in_table(int slot) {
     return slot >= 0 && slot < max_called_items;
 }
@@ -165,6 +171,7 @@ ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas
         else
             note(status);
     }
+    sync_item_file(designer, buffer);
     return applied;
 }
 
@@ -207,6 +214,7 @@ NodeWrite append_called_item(Designer& designer, const BlockPtr& buffer) {
         apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
         return result;
     }
+    sync_hierarchy_file(designer, buffer);
     designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)] = plan.slot;
     result.deltas = raised;
     return result;
@@ -230,6 +238,7 @@ NodeWrite rewrite_called_item(Designer& designer, const BlockPtr& buffer) {
         apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
         return result;
     }
+    sync_hierarchy_file(designer, buffer);
     const ReferenceDeltas lowered =
         apply_reference_deltas(designer, plan.deltas, DeltaSide::lowers, buffer);
     for (const ReferenceDelta& d : raised.entries()) result.deltas.add(d.item_number, d.delta);
@@ -249,6 +258,7 @@ std::size_t clear_subitem_hotspots(Designer& designer, const BlockPtr& buffer) {
     std::size_t cleared = 0;
     for (const RecordWrite& write : writes)
         if (shown(designer, buffer, file.write_in_place(write)) == FileStatus::ok) ++cleared;
+    sync_hierarchy_file(designer, buffer);
     return cleared;
 }
 

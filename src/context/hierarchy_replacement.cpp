@@ -6,6 +6,7 @@
 
 #include "context/hierarchy_view.hpp"
 #include "os/directory.hpp"
+#include "os/file_creation.hpp"
 #include "os/replace_file.hpp"
 
 namespace vod {
@@ -29,10 +30,12 @@ FileStatus read_whole_file(Stream& stream, std::vector<std::uint8_t>& bytes) {
     return FileStatus::ok;
 }
 
-// The new file, in blocks, pushed to the disk and closed.
-FileStatus write_new_file(const std::string& name, std::span<const std::uint8_t> bytes) {
+// The new file, beside `target` under a name of its own (`name`), in
+// blocks, pushed to the disk and closed.
+FileStatus write_new_file(const std::string& target, std::string& name,
+                          std::span<const std::uint8_t> bytes) {
     Stream out(StreamKind::hierarchy);
-    FileStatus status = out.open(name, "wb");
+    FileStatus status = out.create_replacement(target, name);
     for (std::size_t at = 0; status == FileStatus::ok && at < bytes.size();
          at += hierarchy_block_size) {
         const std::size_t n = std::min(hierarchy_block_size, bytes.size() - at);
@@ -45,10 +48,6 @@ FileStatus write_new_file(const std::string& name, std::span<const std::uint8_t>
 }
 
 }  // namespace
-
-std::string replacement_name(const std::string& file_name) {
-    return file_name + ".new";
-}
 
 TreeReplacement remove_from_hierarchy_file(Stream& stream, const std::string& file_name,
                                            std::string_view key, RemovalScope scope) {
@@ -70,16 +69,18 @@ TreeReplacement remove_from_hierarchy_file(Stream& stream, const std::string& fi
         return result;
     }
 
-    // The rename goes over the file as it is named on the disk.
+    // The rename goes over the file as it is named on the disk, and over
+    // the file a link the author made points to, never over the link.
     const std::string target = existing_name_or(file_name);
-    const std::string beside = replacement_name(target);
-    result.status = write_new_file(beside, bytes);
+    const std::string replaced = replacement_target(target);
+    std::string beside;
+    result.status = write_new_file(replaced, beside, bytes);
     if (result.status != FileStatus::ok) {
-        remove_file(beside);
+        if (!beside.empty()) remove_file(beside);
         result.failed = ReplacementStep::write;
         return result;
     }
-    if (replace_file(beside, target) == ReplaceStatus::rename_failed) {
+    if (replace_file(beside, replaced) == ReplaceStatus::rename_failed) {
         remove_file(beside);
         result.status = FileStatus::write_error;
         result.failed = ReplacementStep::replace;

@@ -3,8 +3,10 @@
 // that a kill at any moment leaves either the whole old tree or the whole
 // new one. The pass of context/hierarchy_removal.hpp runs over the file's
 // bytes in memory, read in large blocks; the result is written beside the
-// file (its name followed by ".new"), pushed to the disk, renamed over the
-// file, and the stream is opened on it again in the mode it was in. The bytes of the new
+// file under a random name created exclusively (".NAME.new-XXXXXX", see
+// os/file_creation.hpp), pushed to the disk, renamed over the file (over
+// the target of a link the author made, never over the link), and the
+// stream is opened on it again in the mode it was in. The bytes of the new
 // file are exactly those the pass would leave writing each changed record
 // back over itself: the same records in the same places, a trailing
 // partial record kept as it was.
@@ -42,9 +44,6 @@ struct TreeReplacement {
                (failed == ReplacementStep::none || failed == ReplacementStep::reopen);
     }
 };
-
-// The name the new version is written under.
-std::string replacement_name(const std::string& file_name);
 
 // `stream` is the hierarchy stream on `file_name`. When the pass changes
 // no record the file is left alone (and the stream as it was).

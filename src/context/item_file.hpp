@@ -99,6 +99,12 @@ FileStatus reopen_item_file(Designer& designer, ItemFileMode mode);
 // Pushes what was written to the file.
 FileStatus flush_item_file(Designer& designer);
 
+// Pushes what the stream wrote since its last push to the disk
+// (fdatasync), once; a failure shows the write error dialog. Every save
+// below (append, rewrite, deletion, count) ends with it, so that what the
+// screen confirms next is on stable storage.
+void sync_item_file(Designer& designer, const BlockPtr& buffer = nullptr);
+
 // Positions the stream on the first record for read_item_record.
 FileStatus rewind_item_file(Designer& designer, const BlockPtr& buffer = nullptr);
 

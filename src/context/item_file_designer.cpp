@@ -11,6 +11,14 @@ FileStatus shown(Designer& d, const BlockPtr& buffer, FileStatus status) {
     return status;
 }
 
+// A save that went through is pushed to the disk before the screen
+// confirms it. The record is in the file whatever the sync answers, so the
+// save's own status stands; a failed sync shows its write error.
+FileStatus synced(Designer& d, const BlockPtr& buffer, FileStatus status) {
+    if (status == FileStatus::ok) sync_item_file(d, buffer);
+    return status;
+}
+
 }  // namespace
 
 void show_item_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileStatus status) {
@@ -27,6 +35,10 @@ FileStatus reopen_item_file(Designer& designer, ItemFileMode mode) {
 FileStatus flush_item_file(Designer& designer) {
     if (!designer.item_stream.is_open()) return FileStatus::not_open;
     return designer.item_stream.flush();
+}
+
+void sync_item_file(Designer& designer, const BlockPtr& buffer) {
+    if (designer.item_stream.is_open()) shown(designer, buffer, designer.item_stream.sync_data());
 }
 
 FileStatus rewind_item_file(Designer& designer, const BlockPtr& buffer) {
@@ -69,24 +81,28 @@ std::int32_t next_item_number(Designer& designer, const BlockPtr& buffer) {
 
 FileStatus append_item(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
-    return shown(designer, buffer, file.append_item(designer.current_item_record));
+    return synced(designer, buffer,
+                  shown(designer, buffer, file.append_item(designer.current_item_record)));
 }
 
 FileStatus rewrite_item(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
-    return shown(designer, buffer, file.rewrite_item(designer.current_item_record));
+    return synced(designer, buffer,
+                  shown(designer, buffer, file.rewrite_item(designer.current_item_record)));
 }
 
 FileStatus mark_item_deleted(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
-    return shown(designer, buffer, file.mark_item_deleted(designer.current_item_record));
+    return synced(designer, buffer,
+                  shown(designer, buffer, file.mark_item_deleted(designer.current_item_record)));
 }
 
 FileStatus adjust_reference_count(Designer& designer, std::int32_t n, int delta,
                                   const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
-    return shown(designer, buffer,
-                 file.adjust_reference_count(n, delta, designer.current_item_record));
+    return synced(designer, buffer,
+                  shown(designer, buffer,
+                        file.adjust_reference_count(n, delta, designer.current_item_record)));
 }
 
 bool any_live_item(Designer& designer, const BlockPtr& buffer) {

@@ -48,13 +48,21 @@ public:
         out = static_cast<std::size_t>(static_cast<std::uint64_t>(line_) * line_bytes_);
         drop = drop_next_;
         std::uint64_t gap = 0;
-        // Lines with nothing dropped between them make one stretch.
-        do {
+        // Lines with nothing dropped between them make one stretch: all
+        // that are left, or the rest of the row, or one line.
+        if (gap_in_row_ == 0 && gap_after_row_ == 0) {
+            line_ = lines_;
+        } else if (gap_in_row_ == 0) {
+            const std::int64_t row_end = line_ + (planes_ - plane_);
+            gap = row_end <= lines_ ? gap_after_row_ : 0;
+            line_ = std::min(row_end, lines_);
+            plane_ = 0;
+        } else {
             ++plane_;
             gap = plane_ == planes_ ? gap_after_row_ : gap_in_row_;
             if (plane_ == planes_) plane_ = 0;
             ++line_;
-        } while (gap == 0 && line_ < lines_);
+        }
         end = static_cast<std::size_t>(static_cast<std::uint64_t>(line_) * line_bytes_);
         drop_next_ = gap;
         return true;
@@ -184,7 +192,7 @@ PcxPicture load_with_layout(PcxSource& source, PcxPicture picture) {
     const PcxLayout& l = picture.layout;
     // Checked before allocating: a hostile header may ask for terabytes.
     if (!pcx_fits_memory(l) ||
-        !(picture.work = allocate_block(static_cast<std::size_t>(l.work_size)))) {
+        !(picture.work = allocate_block_for_overwrite(static_cast<std::size_t>(l.work_size)))) {
         picture.code = pcx_result::no_memory;
         return picture;
     }
@@ -204,6 +212,13 @@ PcxPicture load_with_layout(PcxSource& source, PcxPicture picture) {
     std::uint8_t* const flags = picture.work->data() + l.flags_offset;
     std::fill(flags, flags + l.kept.plane_lines, std::uint8_t{0});
     if (l.kept.planes > 1) reorder_picture_planes(picture.work->bytes(), l);
+    // The block is not cleared when it is allocated: the planes the file
+    // lacks are 0 here, where the spare line, the flags and the last chunk
+    // were, and every other byte up to the shown lines has been written.
+    const std::int64_t shown_bytes = l.shown_lines * l.kept.bytes_per_line;
+    if (shown_bytes > l.kept.image_bytes)
+        std::fill(picture.work->data() + l.kept.image_bytes, picture.work->data() + shown_bytes,
+                  std::uint8_t{0});
     return picture;
 }
 

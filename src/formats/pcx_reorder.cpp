@@ -5,11 +5,12 @@
 // per line marking those already moved.
 //
 // For 0 < k < lines - 1 that source is also k x planes mod (lines - 1), and
-// the source's source k x planes^2 mod (lines - 1). The walk of a cycle is
-// a chain of such index steps, each waiting for the one before; with at most
-// four planes (every picture made for the screen) two chains are walked at
-// once, the even and the odd steps, each a step of planes^2. The remainders
-// are taken by multiplying with a reciprocal fixed before the walk.
+// the source four steps on k x planes^4 mod (lines - 1). The walk of a cycle
+// is a chain of such index steps, each waiting for the one before; with at
+// most four planes (every picture made for the screen) four chains are
+// walked at once, every fourth step each, each a step of planes^4. The
+// remainders are taken by multiplying with a reciprocal fixed before the
+// walk.
 
 #include <cstring>
 
@@ -19,7 +20,8 @@ namespace vod {
 namespace {
 
 // n mod d and n div d as multiplications, exact for every n below 2^bits
-// (bits + bits of d at most 60): m = ceil(2^(bits + s) / d) with 2^s >= d.
+// (bits + bits of d at most 60): m = ceil(2^(bits + s) / d) with 2^s >= d,
+// the product n x m taken in 128 bits.
 class Divisor {
 public:
     Divisor(std::uint64_t d, unsigned bits) : d_(d) {
@@ -28,7 +30,10 @@ public:
         shift_ = bits + s;
         multiplier_ = ((std::uint64_t{1} << shift_) + d - 1) / d;
     }
-    std::uint64_t quotient(std::uint64_t n) const { return (n * multiplier_) >> shift_; }
+    std::uint64_t quotient(std::uint64_t n) const {
+        __extension__ using wide = unsigned __int128;
+        return static_cast<std::uint64_t>((static_cast<wide>(n) * multiplier_) >> shift_);
+    }
     std::uint64_t remainder(std::uint64_t n) const { return n - quotient(n) * d_; }
 
 private:
@@ -79,31 +84,33 @@ std::uint64_t walk_cycle(const Lines& l, std::uint64_t start, const Source& sour
     }
 }
 
-// The same cycle, its even and odd steps taken as two chains of double
-// steps that do not wait for each other. Returns the lines of the cycle.
-template <class Source, class Double>
-std::uint64_t walk_cycle_two_chains(const Lines& l, std::uint64_t start, const Source& source_of,
-                                    const Double& source_of_source) {
+// The same cycle as `chains` chains of index steps that do not wait for
+// each other: gap[j] = f^j(g) for the gap g, and each round moves the
+// lines into gap[0..chains) in the cycle's order, then takes every index
+// `chains` steps on at once (gap[0] becomes the last one, the others step
+// by f^chains). Returns the lines of the cycle.
+template <int chains, class Source, class Multiple>
+std::uint64_t walk_cycle_chains(const Lines& l, std::uint64_t start, const Source& source_of,
+                                const Multiple& source_after_chains) {
     move_line(l.spare, l.line(start), l.bytes);
     l.flag[start] = 1;
-    std::uint64_t a = start;         // the gap
-    std::uint64_t b = source_of(a);  // the line that fills it
-    for (std::uint64_t moved = 1;; moved += 2) {
-        if (b == start) {
-            move_line(l.line(a), l.spare, l.bytes);
-            return moved;
+    std::uint64_t gap[chains + 1];
+    gap[0] = start;
+    for (int j = 1; j <= chains; ++j) gap[j] = source_of(gap[j - 1]);
+    for (std::uint64_t moved = 1;;) {
+        for (int j = 0; j < chains; ++j) {
+            const std::uint64_t s = gap[j + 1];
+            // Within a cycle the only line already moved is its start.
+            if (s == start) {
+                move_line(l.line(gap[j]), l.spare, l.bytes);
+                return moved;
+            }
+            move_line(l.line(gap[j]), l.line(s), l.bytes);
+            l.flag[s] = 1;
+            ++moved;
         }
-        move_line(l.line(a), l.line(b), l.bytes);
-        l.flag[b] = 1;
-        const std::uint64_t next_a = source_of_source(a);
-        if (next_a == start) {
-            move_line(l.line(b), l.spare, l.bytes);
-            return moved + 1;
-        }
-        move_line(l.line(b), l.line(next_a), l.bytes);
-        l.flag[next_a] = 1;
-        b = source_of_source(b);
-        a = next_a;
+        gap[0] = gap[chains];
+        for (int j = 1; j <= chains; ++j) gap[j] = source_after_chains(gap[j]);
     }
 }
 
@@ -121,16 +128,17 @@ void reorder_picture_planes(std::span<std::uint8_t> work, const PcxLayout& layou
     const Lines l{image, image + layout.spare_offset, image + layout.flags_offset, bpl};
 
     // Plane lines stay below 2^24 (255 x 65536); with at most four planes the
-    // double step's product stays below 2^28.
+    // step of four chains multiplies by at most 4^4, so the product stays
+    // below 2^32.
     const Divisor by_rows(rows, 24);
-    const Divisor by_last(lines - 1, 28);
+    const Divisor by_last(lines - 1, 32);
     const auto source_of = [&](std::uint64_t index) {
         const std::uint64_t q = by_rows.quotient(index);
         return (index - q * rows) * planes + q;
     };
-    const std::uint64_t planes_squared = planes * planes;
-    const auto source_of_source = [&](std::uint64_t index) {
-        return by_last.remainder(index * planes_squared);
+    const std::uint64_t planes_to_4 = planes * planes * planes * planes;
+    const auto four_steps_on = [&](std::uint64_t index) {
+        return by_last.remainder(index * planes_to_4);
     };
 
     // Index 0 and the last index map to themselves; once every other line
@@ -138,7 +146,7 @@ void reorder_picture_planes(std::span<std::uint8_t> work, const PcxLayout& layou
     std::uint64_t left = lines - 2;
     for (std::uint64_t i = 1; left > 0 && i + 1 < lines; ++i) {
         if (l.flag[i] != 0) continue;
-        left -= planes <= 4 ? walk_cycle_two_chains(l, i, source_of, source_of_source)
+        left -= planes <= 4 ? walk_cycle_chains<4>(l, i, source_of, four_steps_on)
                             : walk_cycle(l, i, source_of);
     }
 }

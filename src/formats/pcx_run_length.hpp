@@ -11,9 +11,11 @@
 // yet read; such a run stops the decoding right after it (the overrun stop),
 // and the input after its value byte is read again with the next chunk.
 //
-// Two builds of the same decoder: decode_pcx_stretch classifies the input
-// with SSE2 where the build targets x86-64, decode_pcx_stretch_portable
-// with 64-bit words everywhere. Both give exactly what the plain one-token-
+// Three builds of the same decoder: decode_pcx_stretch_sse2 classifies the
+// input with SSE2 where the build targets x86-64 (elsewhere it is the
+// portable one), decode_pcx_stretch_portable with 64-bit words everywhere,
+// and decode_pcx_stretch takes the AVX2 build where the processor has AVX2
+// and the SSE2 one otherwise. All give exactly what the plain one-token-
 // at-a-time loop gives.
 
 #include <cstddef>
@@ -47,10 +49,16 @@ struct PcxDecodeStep {
 // ever passing the input.
 PcxDecodeStep decode_pcx_stretch(std::span<std::uint8_t> work, std::size_t out, std::size_t out_end,
                                  std::size_t in, std::size_t in_end);
+PcxDecodeStep decode_pcx_stretch_sse2(std::span<std::uint8_t> work, std::size_t out,
+                                      std::size_t out_end, std::size_t in, std::size_t in_end);
 PcxDecodeStep decode_pcx_stretch_portable(std::span<std::uint8_t> work, std::size_t out,
                                           std::size_t out_end, std::size_t in, std::size_t in_end);
 
-// decode_pcx_run_length (pcx_loader.hpp) with the portable build.
+// decode_pcx_run_length (pcx_loader.hpp) with the SSE2 and the portable
+// builds.
+std::size_t decode_pcx_run_length_sse2(std::span<std::uint8_t> work, std::size_t& out,
+                                       std::size_t out_end, std::size_t in_start,
+                                       std::size_t in_count);
 std::size_t decode_pcx_run_length_portable(std::span<std::uint8_t> work, std::size_t& out,
                                            std::size_t out_end, std::size_t in_start,
                                            std::size_t in_count);

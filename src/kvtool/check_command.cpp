@@ -6,6 +6,7 @@
 #include "kvtool/commands.hpp"
 #include "kvtool/palette_notes.hpp"
 #include "kvtool/repair.hpp"
+#include "kvtool/writer_lock.hpp"
 
 namespace vod::kvtool {
 namespace {
@@ -75,6 +76,9 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
         return usage_error("check", "name one application as [DIR/]ID", err);
     const auto name = parse_application_name(read.line.operands[0]);
     if (!name) return usage_error("check", read.line.operands[0] + ": not [DIR/]ID", err);
+    // A repair holds the writer lock from before its reading to its end.
+    ApplicationLock lock;
+    if (mend && !lock_for_writing(*name, lock, err)) return ExitStatus::found;
     const ApplicationFiles files = read_application_files(*name);
     if (!usable(files.items, err) || !usable(files.hierarchy, err)) return ExitStatus::found;
     if (files.items.status == ReadStatus::missing &&

@@ -5,6 +5,7 @@
 #include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/text_form.hpp"
+#include "kvtool/writer_lock.hpp"
 
 namespace vod::kvtool {
 ExitStatus load_command(const Arguments& args, std::ostream& out, std::ostream& err) {
@@ -29,6 +30,8 @@ ExitStatus load_command(const Arguments& args, std::ostream& out, std::ostream& 
         std::error_code ec;
         std::filesystem::create_directories(names[1], ec);
     }
+    ApplicationLock lock;
+    if (!lock_for_writing(name, lock, err)) return ExitStatus::found;
     const std::string items_path = application_file_path(name, ".kvv");
     const std::string hierarchy_path = application_file_path(name, ".kvh");
     // Both targets are looked at before either is written, so that a

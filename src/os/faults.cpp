@@ -1,6 +1,11 @@
 #include "os/faults.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <iostream>
 
@@ -106,6 +111,7 @@ std::string_view file_op_name(FileOp op) {
 
 FileFault FilePlan::next(StreamKind kind, FileOp op) {
     ++operations_;
+    ++counts_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(op)];
     FileFault result = FileFault::none;
     for (Armed& a : armed_) {
         if (a.filter.kind && *a.filter.kind != kind) continue;
@@ -155,6 +161,94 @@ bool FilePlan::configure(std::string_view setting, FileFault what) {
     return true;
 }
 
+// --- the record of file changes ---------------------------------------------
+
+FileRecord::~FileRecord() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileRecord::configure(const std::string& path) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    return fd_ >= 0;
+}
+
+void FileRecord::line(const std::string& text) const {
+    if (fd_ < 0) return;
+    const std::string whole = text + "\n";
+    // One write a line: with O_APPEND the line lands whole at the end.
+    std::size_t done = 0;
+    while (done < whole.size()) {
+        const ssize_t n = ::write(fd_, whole.data() + done, whole.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+namespace {
+
+const FileRecord* recording() {
+    const FaultInjection* faults = active_faults();
+    return faults != nullptr && faults->record.active() ? &faults->record : nullptr;
+}
+
+std::string inode_of(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return "?";
+    return std::to_string(st.st_ino);
+}
+
+}  // namespace
+
+bool file_record_active() {
+    return recording() != nullptr;
+}
+
+void file_record_opened(int fd, const std::string& path, bool created) {
+    if (const FileRecord* r = recording())
+        r->line("open\t" + inode_of(fd) + "\t" + (created ? "created" : "existing") + "\t" + path);
+}
+
+void file_record_wrote(int fd, std::int64_t offset, const void* bytes, std::size_t count) {
+    const FileRecord* r = recording();
+    if (r == nullptr) return;
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(count * 2);
+    const auto* b = static_cast<const std::uint8_t*>(bytes);
+    for (std::size_t i = 0; i < count; ++i) {
+        hex += digits[b[i] >> 4];
+        hex += digits[b[i] & 15];
+    }
+    r->line("write\t" + inode_of(fd) + "\t" + std::to_string(offset) + "\t" + hex);
+}
+
+void file_record_truncated(int fd, std::int64_t length) {
+    if (const FileRecord* r = recording())
+        r->line("truncate\t" + inode_of(fd) + "\t" + std::to_string(length));
+}
+
+void file_record_synced(int fd) {
+    if (const FileRecord* r = recording()) r->line("sync\t" + inode_of(fd));
+}
+
+void file_record_renamed(const std::string& from, const std::string& to) {
+    if (const FileRecord* r = recording()) r->line("rename\t" + from + "\t" + to);
+}
+
+void file_record_removed(const std::string& path) {
+    if (const FileRecord* r = recording()) r->line("unlink\t" + path);
+}
+
+void file_record_folder_synced(const std::string& folder) {
+    if (const FileRecord* r = recording()) r->line("syncdir\t" + folder);
+}
+
+void file_record_wait() {
+    if (const FileRecord* r = recording()) r->line("wait");
+}
+
 // --- the designer's faults ---------------------------------------------------
 
 bool FaultInjection::configure(const std::function<std::optional<std::string>(const char*)>& lookup,
@@ -173,6 +267,7 @@ bool FaultInjection::configure(const std::function<std::optional<std::string>(co
     read("VOD_FAIL_FILE",
          [&](const std::string& v) { return files.configure(v, FileFault::fail); });
     read("VOD_KILL_AT", [&](const std::string& v) { return files.configure(v, FileFault::kill); });
+    read("VOD_RECORD_FILES", [&](const std::string& v) { return record.configure(v); });
     return good;
 }
 

@@ -21,10 +21,16 @@
 //                   operation of every stream counts
 //   VOD_KILL_AT     "[KIND:][OP:]N" the designer kills itself with SIGKILL
 //                   just before the N-th matching file operation
+//   VOD_RECORD_FILES  a file name: every change made to a file (creation,
+//                   write with its offset and bytes, truncation, sync,
+//                   rename, removal, sync of a folder) and every wait for
+//                   input is appended to that file, one line each, for the
+//                   power-cut test to replay (see FileRecord)
 // Each fault of a setting that strikes says so on the standard error stream
 // ("vod: VOD_FAIL_FILE: item write 3 fails"), so that a test can tell a
 // run that met its fault from one that ended before it.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -98,6 +104,11 @@ public:
     void arm(FileFilter filter, unsigned long n, FileFault what);
     void clear() { armed_.clear(); }
     unsigned long operations() const { return operations_; }
+    // The operations of one kind counted so far: what a bench checks its
+    // calls against the program's own path with.
+    unsigned long operations(StreamKind kind, FileOp op) const {
+        return counts_[static_cast<std::size_t>(kind)][static_cast<std::size_t>(op)];
+    }
 
     // Reads a VOD_FAIL_FILE value (`what` fail) or a VOD_KILL_AT value
     // (`what` kill); false, with nothing armed, when it is not one.
@@ -113,18 +124,59 @@ private:
     };
     std::vector<Armed> armed_;
     unsigned long operations_ = 0;
+    std::array<std::array<unsigned long, 6>, 6> counts_{};  // [kind][op]
 };
 
 std::string_view stream_kind_name(StreamKind kind);
 std::string_view file_op_name(FileOp op);
+
+// --- the record of file changes ---------------------------------------------
+
+// One line for each change, fields separated by tabs, a file named by its
+// inode number (it keeps that through renames):
+//   open INO created|existing PATH     truncate INO LENGTH
+//   write INO OFFSET HEXBYTES          sync INO
+//   rename FROM TO                     unlink PATH
+//   syncdir PATH                       wait
+// Lines are appended with O_APPEND, so that a program that replaces itself
+// (exec) with the same setting goes on in the same record.
+class FileRecord {
+public:
+    FileRecord() = default;
+    ~FileRecord();
+    FileRecord(const FileRecord&) = delete;
+    FileRecord& operator=(const FileRecord&) = delete;
+
+    // Starts recording into `path`; false when it cannot be opened.
+    bool configure(const std::string& path);
+    bool active() const { return fd_ >= 0; }
+    void line(const std::string& text) const;
+
+private:
+    int fd_ = -1;
+};
+
+// What the streams and file helpers report; nothing happens unless the
+// active fault injection records.
+bool file_record_active();
+void file_record_opened(int fd, const std::string& path, bool created);
+void file_record_wrote(int fd, std::int64_t offset, const void* bytes, std::size_t count);
+void file_record_truncated(int fd, std::int64_t length);
+void file_record_synced(int fd);
+void file_record_renamed(const std::string& from, const std::string& to);
+void file_record_removed(const std::string& path);
+void file_record_folder_synced(const std::string& folder);
+void file_record_wait();
 
 // --- the designer's faults ---------------------------------------------------
 
 struct FaultInjection {
     AllocationPlan allocation;
     FilePlan files;
+    FileRecord record;
 
-    // Arms the plans from VOD_FAIL_ALLOC, VOD_FAIL_FILE and VOD_KILL_AT, as
+    // Arms the plans from VOD_FAIL_ALLOC, VOD_FAIL_FILE and VOD_KILL_AT (and
+    // the record from VOD_RECORD_FILES), as
     // `lookup` gives them. A value that cannot be read is named in `error`
     // and false is returned.
     bool configure(const std::function<std::optional<std::string>(const char*)>& lookup,

@@ -1,5 +1,7 @@
 #pragma once
-// Copying and creating files, without any command interpreter.
+// Copying and creating files, without any command interpreter, under the
+// link rule of os/file_creation.hpp; what is written is on the disk when
+// they answer.
 
 #include <string>
 

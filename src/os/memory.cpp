@@ -1,6 +1,8 @@
 #include "os/memory.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <new>
 
@@ -37,10 +39,22 @@ BlockPtr allocate_block(std::size_t size) {
     }
 }
 
+BlockPtr allocate_block_for_overwrite(std::size_t size) {
+    if (!allocation_permitted(size)) return nullptr;
+    try {
+        return std::make_shared<Block>(size, Block::ForOverwrite{});
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 bool Block::reallocate(std::size_t new_size) {
     if (!allocation_permitted(new_size)) return false;
     try {
-        bytes_.resize(new_size);
+        auto grown = std::make_unique<std::uint8_t[]>(new_size);
+        std::memcpy(grown.get(), bytes_.get(), std::min(size_, new_size));
+        bytes_ = std::move(grown);
+        size_ = new_size;
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -18,19 +18,29 @@ namespace vod {
 
 class Block {
 public:
-    explicit Block(std::size_t size) : bytes_(size) {}
-    std::size_t size() const { return bytes_.size(); }
-    std::span<std::uint8_t> bytes() { return bytes_; }
-    std::span<const std::uint8_t> bytes() const { return bytes_; }
-    std::uint8_t* data() { return bytes_.data(); }
-    const std::uint8_t* data() const { return bytes_.data(); }
+    // Zero-filled.
+    explicit Block(std::size_t size)
+        : bytes_(std::make_unique<std::uint8_t[]>(size)), size_(size) {}
+    // With whatever bytes the memory held: for a caller that writes every
+    // byte it later reads.
+    struct ForOverwrite {};
+    Block(std::size_t size, ForOverwrite)
+        : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size_(size) {}
 
-    // Grows or shrinks the block, keeping its contents. Counts as an
-    // allocation; on failure the block is unchanged and false is returned.
+    std::size_t size() const { return size_; }
+    std::span<std::uint8_t> bytes() { return {bytes_.get(), size_}; }
+    std::span<const std::uint8_t> bytes() const { return {bytes_.get(), size_}; }
+    std::uint8_t* data() { return bytes_.get(); }
+    const std::uint8_t* data() const { return bytes_.get(); }
+
+    // Grows or shrinks the block, keeping its contents (bytes added are 0).
+    // Counts as an allocation; on failure the block is unchanged and false
+    // is returned.
     bool reallocate(std::size_t new_size);
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_ = 0;
 };
 
 using BlockPtr = std::shared_ptr<Block>;
@@ -38,6 +48,10 @@ using BlockPtr = std::shared_ptr<Block>;
 // Returns a zero-filled block, or null when the allocation fails (real
 // exhaustion, a size above the limit, or an injected failure).
 BlockPtr allocate_block(std::size_t size);
+// The same without the zero fill, for a block whose every byte is written
+// before it is read (a picture's work block: filling it first would write
+// megabytes for nothing).
+BlockPtr allocate_block_for_overwrite(std::size_t size);
 
 // True when an allocation of `size` bytes may go ahead; counts as one call
 // of the allocation function. For memory that is not a Block (the screen

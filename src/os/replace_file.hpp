@@ -17,7 +17,8 @@ enum class ReplaceStatus {
 };
 
 // Renames `from` over `to` (both in the same folder), keeping the
-// permissions of the file `to` named before.
+// permissions of the file `to` named before. `to` is the file itself, never
+// a link to it: see replacement_target in os/file_creation.hpp.
 ReplaceStatus replace_file(const std::string& from, const std::string& to);
 
 // Removes the file `name`; false when it could not (or was not there).

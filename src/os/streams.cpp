@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "os/directory.hpp"
+#include "os/file_creation.hpp"
 #include "os/process.hpp"
 
 namespace vod {
@@ -53,7 +54,8 @@ public:
     virtual int seek(off64_t* offset, int whence) = 0;
     virtual int close() = 0;  // once
     virtual bool truncate(std::int64_t length) = 0;
-    virtual bool sync() = 0;
+    // fsync, or fdatasync with `data_only`.
+    virtual bool sync(bool data_only) = 0;
 
 private:
     StreamKind kind_;
@@ -87,14 +89,25 @@ public:
     // All of the bytes, as stdio does for its own files: a full disk that
     // takes part of them gives that count, and stdio marks the error.
     ssize_t write(const char* from, std::size_t count) override {
+        const std::int64_t at = file_record_active() ? write_offset() : -1;
         std::size_t done = 0;
+        ssize_t result = 0;
         while (done < count) {
             const ssize_t n = ::write(fd_, from + done, count - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return done > 0 ? static_cast<ssize_t>(done) : -1;
+            if (n <= 0) {
+                result = done > 0 ? static_cast<ssize_t>(done) : -1;
+                break;
+            }
             done += static_cast<std::size_t>(n);
+            result = static_cast<ssize_t>(done);
         }
-        return static_cast<ssize_t>(done);
+        if (done > 0 && at >= 0) {
+            const int saved = errno;
+            file_record_wrote(fd_, at, from, done);
+            errno = saved;
+        }
+        return result;
     }
 
     int seek(off64_t* offset, int whence) override {
@@ -110,16 +123,33 @@ public:
         return result;
     }
 
-    bool truncate(std::int64_t length) override { return ::ftruncate64(fd_, length) == 0; }
+    bool truncate(std::int64_t length) override {
+        if (::ftruncate64(fd_, length) != 0) return false;
+        file_record_truncated(fd_, length);
+        return true;
+    }
 
-    bool sync() override {
+    bool sync(bool data_only) override {
         for (;;) {
-            if (::fsync(fd_) == 0) return true;
+            if ((data_only ? ::fdatasync(fd_) : ::fsync(fd_)) == 0) {
+                file_record_synced(fd_);
+                return true;
+            }
             if (errno != EINTR) return false;
         }
     }
 
 private:
+    // Where the next write lands: the end of the file in an append mode.
+    std::int64_t write_offset() const {
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0 && (flags & O_APPEND) != 0) {
+            struct stat st {};
+            return ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+        }
+        return ::lseek64(fd_, 0, SEEK_CUR);
+    }
+
     int fd_;
 };
 
@@ -190,7 +220,7 @@ public:
 
     int close() override { return 0; }
 
-    bool sync() override { return true; }
+    bool sync(bool) override { return true; }
 
     bool truncate(std::int64_t length) override {
         if (length < 0) return false;
@@ -351,25 +381,45 @@ FileStatus Stream::open(const std::string& name, const char* mode) {
     const OpenMode m = open_mode(mode);
     if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
         return FileStatus::access_error;
-    // Writing to the existing file of another case keeps an application
-    // copied from a DOS disk in one file instead of two.
-    const std::string actual = existing_name_or(name);
-    // Without O_NONBLOCK, opening a FIFO waits for its other end.
-    const int fd = ::open(actual.c_str(), open_flags(m) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return FileStatus::access_error;
+    // Without O_NONBLOCK, opening a FIFO waits for its other end. A file
+    // that is missing is created exclusively, and a dangling link in its
+    // place is refused (os/file_creation.hpp).
+    const int flags = open_flags(m) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
+    std::string actual = name;
+    bool created = false;
+    // A mode that creates nothing takes the name as given when it is a
+    // regular file (the case-blind search would find it first anyway),
+    // without looking the name up twice.
+    int fd = m.create ? -1 : ::open(name.c_str(), flags);
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        // Writing to the existing file of another case keeps an application
+        // copied from a DOS disk in one file instead of two.
+        actual = existing_name_or(name);
+        fd = m.create ? open_or_create(actual, flags & ~O_CREAT, created)
+                      : ::open(actual.c_str(), flags);
+        if (fd < 0) return FileStatus::access_error;
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return FileStatus::access_error;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return FileStatus::not_regular;
+        }
+    }
+    // Blocking again: of the flags F_SETFL sets, only O_APPEND was asked.
+    if (::fcntl(fd, F_SETFL, open_flags(m) & O_APPEND) != 0) {
         ::close(fd);
         return FileStatus::access_error;
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return FileStatus::not_regular;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return FileStatus::access_error;
+    if (m.write) {
+        file_record_opened(fd, actual, created);
+        if (m.truncate && !created) file_record_truncated(fd, 0);
     }
     return attach(std::make_unique<DescriptorChannel>(kind_, fd), mode);
 }
@@ -389,6 +439,7 @@ FileStatus Stream::close() {
     const bool flushed = std::fclose(file_) == 0;
     file_ = nullptr;
     appends_ = false;
+    unsynced_ = false;
     const bool closed = planned_close(*channel_) == 0;
     channel_.reset();
     return flushed && closed ? FileStatus::ok : FileStatus::access_error;
@@ -426,6 +477,7 @@ FileStatus Stream::read_at(std::int64_t offset, std::span<std::uint8_t> to, std:
 FileStatus Stream::write(std::span<const std::uint8_t> bytes) {
     if (file_ == nullptr) return FileStatus::not_open;
     if (bytes.empty()) return FileStatus::ok;
+    unsynced_ = true;
     const ssize_t n =
         planned_write(*channel_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return n == static_cast<ssize_t>(bytes.size()) ? FileStatus::ok : FileStatus::write_error;
@@ -462,19 +514,39 @@ FileStatus Stream::flush() {
     return FileStatus::write_error;
 }
 
-FileStatus Stream::sync() {
+FileStatus Stream::push(bool data_only) {
     if (file_ == nullptr) return FileStatus::not_open;
     if (planned_fault(kind_, FileOp::flush) != FileFault::none) return FileStatus::write_error;
     if (std::fflush(file_) != 0) {
         std::clearerr(file_);
         return FileStatus::write_error;
     }
-    return channel_->sync() ? FileStatus::ok : FileStatus::write_error;
+    if (!channel_->sync(data_only)) return FileStatus::write_error;
+    unsynced_ = false;
+    return FileStatus::ok;
+}
+
+FileStatus Stream::sync() {
+    return push(false);
+}
+
+FileStatus Stream::sync_data() {
+    if (file_ == nullptr) return FileStatus::not_open;
+    return unsynced_ ? push(true) : FileStatus::ok;
 }
 
 FileStatus Stream::truncate(std::int64_t length) {
     if (file_ == nullptr) return FileStatus::not_open;
+    unsynced_ = true;
     return channel_->truncate(length) ? FileStatus::ok : FileStatus::write_error;
+}
+
+FileStatus Stream::create_replacement(const std::string& target, std::string& name) {
+    close();
+    if (planned_fault(kind_, FileOp::open) != FileFault::none) return FileStatus::access_error;
+    const int fd = create_replacement_file(target, name);
+    if (fd < 0) return FileStatus::access_error;
+    return attach(std::make_unique<DescriptorChannel>(kind_, fd), "w+b");
 }
 
 }  // namespace vod

@@ -104,18 +104,31 @@ public:
     // a crash of the machine: ok or write_error. Counts as a flush of the
     // fault plans.
     FileStatus sync();
+    // The same with fdatasync, and only when the stream has written or cut
+    // the file since it was opened or last pushed: what a save calls once,
+    // after its records, before the screen confirms it. Writes made through
+    // the std::FILE* are not seen here.
+    FileStatus sync_data();
     // Cuts the file (or the bytes in memory) to `length` bytes: how a write
     // that failed part-way is taken back. ok or write_error. Not counted as
     // an operation of the fault plans.
     FileStatus truncate(std::int64_t length);
 
+    // Closes what is open, then opens a new file for the next version of
+    // `target`, beside it under a random name nobody could have planted
+    // (os/file_creation.hpp), for reading and writing; `name` is set to it.
+    // Counts as an open.
+    FileStatus create_replacement(const std::string& target, std::string& name);
+
 private:
     FileStatus attach(std::unique_ptr<StreamChannel> channel, const char* mode);
+    FileStatus push(bool data_only);
 
     StreamKind kind_;
     bool appends_ = false;
     std::unique_ptr<StreamChannel> channel_;
     std::FILE* file_ = nullptr;
+    bool unsynced_ = false;
 };
 
 }  // namespace vod

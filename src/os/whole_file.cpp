@@ -1,7 +1,7 @@
-// Whole-file writes go through mkstemp in the target's folder, so that the
-// rename stays on one file system and is atomic. The new file gets the
-// target's permission bits when the target exists, else those a plain
-// creation would give.
+// Whole-file writes go through a replacement file created exclusively under
+// a random name in the target's folder, so that the rename stays on one
+// file system and is atomic. The new file gets the target's permission bits
+// when the target exists, else those a plain creation would give.
 #include "os/whole_file.hpp"
 
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include "os/file_creation.hpp"
 
 namespace vod {
 namespace {
@@ -23,12 +23,6 @@ bool write_all(int fd, std::span<const std::uint8_t> bytes) {
         bytes = bytes.subspan(static_cast<std::size_t>(n));
     }
     return true;
-}
-
-mode_t creation_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
 }
 
 }  // namespace
@@ -76,42 +70,43 @@ WholeFile read_whole_file(const std::string& path) {
 }
 
 WriteStatus write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-    mode_t mode = creation_mode();
+    // Through a link the author made, the link's target is replaced; a
+    // dangling link is refused, never followed (os/file_creation.hpp).
+    if (!replaceable_path(path)) return WriteStatus::not_regular;
+    const std::string target = replacement_target(path);
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return WriteStatus::not_regular;
-        mode = st.st_mode & 07777;
-    } else if (errno != ENOENT) {
-        return WriteStatus::cannot_create;
-    }
-    const std::filesystem::path target(path);
-    std::string pattern =
-        (target.parent_path() / ("." + target.filename().string() + ".new-XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
+    const bool existed = ::stat(target.c_str(), &st) == 0;
+    std::string temporary;
+    const int fd = create_replacement_file(target, temporary);
     if (fd < 0) return WriteStatus::cannot_create;
-    bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = (!existed || ::fchmod(fd, st.st_mode & 07777) == 0) && write_all(fd, bytes) &&
+              ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok) {
-        ::unlink(pattern.c_str());
+        ::unlink(temporary.c_str());
         return WriteStatus::cannot_write;
     }
     // Looked at again just before the rename, so that a folder or a device
     // that took the name meanwhile is not replaced either.
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        ::unlink(pattern.c_str());
+    if (!replaceable_path(target)) {
+        ::unlink(temporary.c_str());
         return WriteStatus::not_regular;
     }
-    if (::rename(pattern.c_str(), path.c_str()) != 0) {
-        ::unlink(pattern.c_str());
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
         return WriteStatus::cannot_replace;
     }
+    // The new name is an entry of the folder: pushed to the disk too.
+    if (!sync_folder(folder_of(target))) return WriteStatus::cannot_replace;
     return WriteStatus::written;
 }
 
 bool replaceable_path(const std::string& path) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode);
-    return errno == ENOENT;
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (S_ISREG(st.st_mode)) return true;
+    // A link to an existing regular file is written through.
+    return S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 const char* read_status_text(ReadStatus status) {

@@ -3,8 +3,11 @@
 // only a regular file (never a device, a pipe or a folder, which could block
 // or make no sense as records). A write never leaves a file half written: the
 // bytes go to a new file beside the target, which then takes the target's
-// name in one rename; a target that exists and is not a regular file (a
-// folder, a device, a pipe, a symbolic link) is refused and left alone.
+// name in one rename, and the file and its folder are pushed to the disk. A
+// target that is a symbolic link to a regular file is written through: the
+// link's target is replaced, the link stays (os/file_creation.hpp). A
+// target that exists and is not a regular file (a folder, a device, a
+// pipe, a dangling link) is refused and left alone.
 
 #include <cstdint>
 #include <span>
@@ -29,8 +32,8 @@ enum class WriteStatus {
 };
 WriteStatus write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Whether write_whole_file may replace `path`: it is missing or a regular
-// file (not a folder, a device, a pipe or a symbolic link).
+// Whether write_whole_file may replace `path`: it is missing, a regular
+// file or a link to one (not a folder, a device, a pipe or a dangling link).
 bool replaceable_path(const std::string& path);
 
 // What the status means, for a message after the file's name.

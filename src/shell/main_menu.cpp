@@ -11,6 +11,7 @@
 #include "hierarchy/hierarchy_editor.hpp"
 #include "items/add_editor.hpp"
 #include "items/browse_screen.hpp"
+#include "os/file_creation.hpp"
 #include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
 #include "screen/screen_wait.hpp"
@@ -97,10 +98,30 @@ void main_menu(Designer& d) {
                     {"Enter an ID for your application.", " ", "(Press ESCAPE to continue.)"});
         return;
     }
+    // One writer per application: the lock is taken before any file is
+    // opened and held until the designer leaves the application.
+    switch (d.application_lock.take("", d.application_id)) {
+        case LockStatus::held:
+            break;
+        case LockStatus::in_use:
+            message_box(screen, no_caller_buffer,
+                        {"This application is open in another", "designer.",
+                         "Press ESCAPE to reenter the application ID."});
+            return;
+        case LockStatus::cannot_lock:
+            reopen_failure_dialog(screen, ReopenKind::application);
+            return;
+    }
     d.item_file_name = d.application_id + ".kvv";
     d.hierarchy_file_name = d.application_id + ".kvh";
     d.application_file_name = d.application_id + ".kvs";
-    if (!open_application_files(d)) return;
+    // New versions a killed writer left behind go, now that no other
+    // writer can be making one.
+    remove_stale_replacements("", {d.item_file_name, d.hierarchy_file_name});
+    if (!open_application_files(d)) {
+        d.application_lock.release();
+        return;
+    }
 
     d.items_present = any_live_item(d);
     d.hierarchy_present = any_live_node(d);
@@ -143,6 +164,7 @@ void main_menu(Designer& d) {
     driver.close_window(main_menu_corners(g));
     driver.set_display_title("vod");
     if (d.close_application_streams() != 3) reopen_failure_dialog(screen, ReopenKind::close);
+    d.application_lock.release();
 }
 
 }  // namespace vod

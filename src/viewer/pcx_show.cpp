@@ -21,11 +21,7 @@ int show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
                          y_px + static_cast<int>(k.first_row),
                          static_cast<int>(k.bytes_per_line * 8), static_cast<int>(k.rows)};
 
-    // Planes the file lacks are shown as 0; their lines lie where the spare
-    // line, the flags and the last chunk were.
-    const std::int64_t shown_bytes = l.shown_lines * k.bytes_per_line;
-    if (shown_bytes > k.image_bytes)
-        std::fill(work.data() + k.image_bytes, work.data() + shown_bytes, std::uint8_t{0});
+    // Planes the file lacks are 0: the loader has cleared their lines.
 
     // The merge touches the last two bytes of each line, where they are kept.
     const bool edge_kept =

@@ -94,14 +94,20 @@ std::optional<std::int64_t> line_start_before(ReportFile& file, std::int64_t bef
 }  // namespace
 
 bool ReportFile::seek(std::int64_t position) {
+    stdio_behind_ = false;
     if (position < 0 || std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0) {
         faults_.access = true;
+        position_known_ = false;
         return false;
     }
+    position_ = position;
+    position_known_ = true;
     return true;
 }
 
 bool ReportFile::seek_end() {
+    stdio_behind_ = false;
+    position_known_ = false;
     if (std::fseek(file_, 0, SEEK_END) != 0) {
         faults_.access = true;
         return false;
@@ -109,15 +115,30 @@ bool ReportFile::seek_end() {
     return true;
 }
 
-bool ReportFile::seek_back(std::int64_t by) {
-    if (std::fseek(file_, -static_cast<long>(by), SEEK_CUR) != 0) {
+bool ReportFile::catch_up() {
+    if (!stdio_behind_) return true;
+    stdio_behind_ = false;
+    if (std::fseek(file_, static_cast<long>(position_), SEEK_SET) != 0) {
         faults_.access = true;
+        position_known_ = false;
         return false;
     }
     return true;
 }
 
+bool ReportFile::seek_back(std::int64_t by) {
+    if (!catch_up()) return false;
+    if (std::fseek(file_, -static_cast<long>(by), SEEK_CUR) != 0) {
+        faults_.access = true;
+        position_known_ = false;
+        return false;
+    }
+    position_ -= by;
+    return true;
+}
+
 std::int64_t ReportFile::tell() {
+    if (!catch_up()) return -1;
     const long position = std::ftell(file_);
     if (position < 0) {
         faults_.access = true;
@@ -127,7 +148,23 @@ std::int64_t ReportFile::tell() {
 }
 
 std::size_t ReportFile::read_block(std::uint8_t* to, std::size_t count) {
+    if (stream_ != nullptr && position_known_) {
+        // Past stdio: one read of the channel for the whole block.
+        std::size_t got = 0;
+        const FileStatus status = stream_->read_at(position_, std::span(to, count), got);
+        position_ += static_cast<std::int64_t>(got);
+        stdio_behind_ = true;
+        block_at_end_ = status == FileStatus::end_of_file;
+        last_read_failed_ = status != FileStatus::ok && status != FileStatus::end_of_file;
+        if (last_read_failed_) faults_.read = true;
+        return got;
+    }
+    if (!catch_up()) {
+        last_read_failed_ = true;
+        return 0;
+    }
     const std::size_t got = std::fread(to, 1, count, file_);
+    position_ += static_cast<std::int64_t>(got);
     last_read_failed_ = got < count && std::ferror(file_) != 0;
     if (last_read_failed_) {
         faults_.read = true;
@@ -137,8 +174,11 @@ std::size_t ReportFile::read_block(std::uint8_t* to, std::size_t count) {
 }
 
 int ReportFile::get_byte() {
+    if (!catch_up()) return EOF;
     const int c = std::getc(file_);
-    if (c == EOF && std::ferror(file_) != 0) {
+    if (c != EOF) {
+        ++position_;
+    } else if (std::ferror(file_) != 0) {
         faults_.read = true;
         // Cleared so that the next operation tries the file afresh rather
         // than failing on an old error.
@@ -148,7 +188,7 @@ int ReportFile::get_byte() {
 }
 
 bool ReportFile::at_end() const {
-    return std::feof(file_) != 0;
+    return stdio_behind_ ? block_at_end_ : std::feof(file_) != 0;
 }
 
 std::int64_t ReportFile::measure_length() {

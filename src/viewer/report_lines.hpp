@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/streams.hpp"
+
 namespace vod {
 
 inline constexpr int report_line_limit = 160;    // bytes in one display line
@@ -33,9 +35,17 @@ struct ReportFaults {
 
 // The report stream, opened "rb" by the caller (and closed by it). Offsets
 // are 64-bit: a report may be larger than 2 GB.
+//
+// Over a Stream, blocks are read through the stream's channel at offsets
+// (Stream::read_at), as large as asked and straight into the caller's
+// bytes, each read passing the fault plans; the bytes one at a time come
+// through the stream's std::FILE*, which is put back at the right place
+// before it is used again. Over a bare std::FILE* everything goes through
+// stdio.
 class ReportFile {
 public:
     explicit ReportFile(std::FILE* file) : file_(file) {}
+    explicit ReportFile(Stream& stream) : file_(stream.get()), stream_(&stream) {}
 
     bool seek(std::int64_t position);  // from the start; false on failure
     bool seek_end();
@@ -53,9 +63,22 @@ public:
     ReportFaults take_faults();
 
 private:
+    // Puts stdio where the block reads left the file; false (an access
+    // fault) when that seek fails.
+    bool catch_up();
+
     std::FILE* file_ = nullptr;
+    Stream* stream_ = nullptr;
     ReportFaults faults_{};
     bool last_read_failed_ = false;
+    // Over a Stream: where the next block read starts, when it is known
+    // (after a seek from the start, kept up by every read since).
+    std::int64_t position_ = 0;
+    bool position_known_ = false;
+    // Block reads have moved on past stdio's position: stdio is put there
+    // before it is used. block_at_end_ is the end-of-file indicator then.
+    bool stdio_behind_ = false;
+    bool block_at_end_ = false;
 };
 
 // One display line: zero-terminated text (at most 160 bytes), its first

@@ -11,7 +11,11 @@
 // reader's own rule (display_line), which the block count agrees with.
 //
 // SSE2 compares 16 bytes at once where the build targets x86-64; elsewhere
-// 64-bit words do the same.
+// 64-bit words do the same. On x86-64 the pass is built a second time for
+// processors with AVX2, which compares 32 bytes at once and counts bits in
+// one instruction (the baseline has no popcount instruction: a library call
+// for each block would cost more than the rest of the block's work); the
+// processor's own build is chosen at the first pass.
 
 #include "viewer/report_scan.hpp"
 
@@ -22,6 +26,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VOD_SCAN_AVX2 1
 #endif
 
 namespace vod {
@@ -78,6 +86,26 @@ BlockMasks classify(const std::uint8_t* at) {
         const std::uint64_t other = zero_bytes(x ^ 0x0C0C0C0C0C0C0C0Cu) | zero_bytes(x);
         m.newlines |= gather(nl) << (8 * k);
         m.others |= gather(other) << (8 * k);
+    }
+    return m;
+}
+#endif
+
+#if defined(VOD_SCAN_AVX2)
+[[gnu::target("avx2,popcnt,bmi,bmi2,lzcnt")]] inline BlockMasks classify_avx2(
+    const std::uint8_t* at) {
+    const __m256i newline = _mm256_set1_epi8('\n');
+    const __m256i form_feed = _mm256_set1_epi8('\f');
+    const __m256i zero = _mm256_setzero_si256();
+    BlockMasks m;
+    for (int k = 0; k < 2; ++k) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32 * k));
+        const auto nl =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x, newline)));
+        const auto other = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_cmpeq_epi8(x, form_feed), _mm256_cmpeq_epi8(x, zero))));
+        m.newlines |= std::uint64_t{nl} << (32 * k);
+        m.others |= std::uint64_t{other} << (32 * k);
     }
     return m;
 }
@@ -192,8 +220,13 @@ void display_text(const std::uint8_t* bytes, const DisplayLine& line, LineText& 
     std::replace(text.begin(), text.begin() + static_cast<long>(length), '\t', ' ');
 }
 
-ReportScan scan_report_lines(ReportFile& file, std::int64_t from, std::int64_t count,
-                             std::int64_t limit, ScanProgress* progress) {
+namespace {
+
+// The pass, with the block classifier of one build; inlined into each.
+template <BlockMasks (*classify)(const std::uint8_t*)>
+[[gnu::always_inline]] inline ReportScan scan_lines(ReportFile& file, std::int64_t from,
+                                                    std::int64_t count, std::int64_t limit,
+                                                    ScanProgress* progress) {
     ReportScan scan;
     scan.position = from;
     if (count <= 0) return scan;
@@ -271,6 +304,27 @@ ReportScan scan_report_lines(ReportFile& file, std::int64_t from, std::int64_t c
         hit_end = line.hit_end;
         if (++lines == count) return done();
     }
+}
+
+#if defined(VOD_SCAN_AVX2)
+[[gnu::target("avx2,popcnt,bmi,bmi2,lzcnt")]] ReportScan scan_lines_avx2(ReportFile& file,
+                                                                         std::int64_t from,
+                                                                         std::int64_t count,
+                                                                         std::int64_t limit,
+                                                                         ScanProgress* progress) {
+    return scan_lines<classify_avx2>(file, from, count, limit, progress);
+}
+#endif
+
+}  // namespace
+
+ReportScan scan_report_lines(ReportFile& file, std::int64_t from, std::int64_t count,
+                             std::int64_t limit, ScanProgress* progress) {
+#if defined(VOD_SCAN_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    if (avx2) return scan_lines_avx2(file, from, count, limit, progress);
+#endif
+    return scan_lines<classify>(file, from, count, limit, progress);
 }
 
 }  // namespace vod

@@ -152,7 +152,7 @@ void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool m
         item_access_box(screen, caller_buffer);
         return;
     }
-    ReportFile file(stream.get());
+    ReportFile file(stream);
     const std::int64_t length = file.measure_length();
 
     const ReportWindowGeometry window = report_window_geometry(screen.geometry, marking);

@@ -8,7 +8,8 @@ The first form checks one run of the hierarchy walk:
 RUN_DIR/DEMO.kvv (228-byte records) and RUN_DIR/DEMO.kvh (340-byte
 records) must be whole records, each record byte for byte one of the
 versions that record has in VERSIONS_DIR (*.kvv and *.kvh: the files at
-every stop of the clean walk); no two live nodes may share a key, and no
+every stop of the clean walk), and no fewer records than any version
+holds; no two live nodes may share a key, and no
 live item's reference_count may be below the number of live viewable item
 nodes naming it (a count too high is what a kill between the new tree and
 the count update leaves). Prints what is wrong and exits 1 otherwise.
@@ -21,6 +22,9 @@ whole batch, so that a run costs the designer's run and little else. The
 items walk's file must be whole records, each the version of TOP/before.kvv
 or of TOP/after.kvv; the hierarchy walk's files are checked against
 TOP/versions as above.
+
+problems(files, known) is the hierarchy check on bytes in memory, for the
+power-cut test (power_cut.py); add_version builds its `known`.
 """
 import glob
 import os
@@ -32,56 +36,88 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "e2e"))
 from hierarchy_files import node_key  # noqa: E402
 
 
-def whole(path, size):
-    data = open(path, "rb").read()
+SIZES = (("kvv", 228), ("kvh", 340))
+
+
+def records(data, size):
     if len(data) % size:
         return None
     return [data[i:i + size] for i in range(0, len(data), size)]
 
 
+def whole(path, size):
+    return records(open(path, "rb").read(), size)
+
+
+def add_version(known, ext, size, data):
+    """Adds the records of one version of DEMO.ext to known[ext], and its
+    number of records to known[ext + "#"]."""
+    recs = records(data, size)
+    known.setdefault(ext, {})
+    if recs is None:
+        return
+    known.setdefault(ext + "#", set()).add(len(recs))
+    for n, rec in enumerate(recs):
+        known[ext].setdefault(n, set()).add(rec)
+
+
 def known_versions(versions):
     """Every version of every record, by file kind and record index."""
     known = {}
-    for ext, size in (("kvv", 228), ("kvh", 340)):
-        known[ext] = {}
+    for ext, size in SIZES:
+        known.setdefault(ext, {})
         for v in glob.glob(os.path.join(versions, "*." + ext)):
-            for n, rec in enumerate(whole(v, size) or []):
-                known[ext].setdefault(n, set()).add(rec)
+            add_version(known, ext, size, open(v, "rb").read())
     return known
 
 
-def hierarchy_problem(run, known):
-    """What is wrong with the files of one hierarchy walk run, or None."""
-    problems = []
-    files = {}
-    for ext, size in (("kvv", 228), ("kvh", 340)):
-        recs = whole(os.path.join(run, "DEMO." + ext), size)
-        if recs is None:
-            return "DEMO.%s is not whole records" % ext
-        for n, rec in enumerate(recs):
+def problems(files, known):
+    """What is wrong with the files {ext: bytes} of the hierarchy walk: a
+    list of lines, empty when nothing is."""
+    found = []
+    recs = {}
+    for ext, size in SIZES:
+        r = records(files[ext], size)
+        if r is None:
+            return ["DEMO.%s is not whole records" % ext]
+        # No version holds fewer records: a file cut short lost some.
+        fewest = min(known.get(ext + "#", {0}))
+        if len(r) < fewest:
+            found.append("DEMO.%s holds %d records, fewer than any version (%d)"
+                         % (ext, len(r), fewest))
+        for n, rec in enumerate(r):
             if rec not in known[ext].get(n, ()):
-                problems.append("record %d of DEMO.%s is none of its versions" % (n + 1, ext))
-        files[ext] = recs
+                found.append("record %d of DEMO.%s is none of its versions" % (n + 1, ext))
+        recs[ext] = r
     named = {}
     seen = set()
-    for rec in files["kvh"]:
+    for rec in recs["kvh"]:
         key, is_node = node_key(rec[:102])
         if key is None or not is_node:
             continue
         if key in seen:
-            problems.append("two live nodes have the key %r" % key)
+            found.append("two live nodes have the key %r" % key)
         seen.add(key)
         ref = struct.unpack("<i", rec[102:106])[0]
         if ref >= 1:
             named[ref] = named.get(ref, 0) + 1
-    for n, rec in enumerate(files["kvv"], 1):
+    for n, rec in enumerate(recs["kvv"], 1):
         count = struct.unpack("<i", rec[222:226])[0]
         if not rec[226] & 0x40 and count < named.get(n, 0):
-            problems.append("item %d: reference_count %d below the %d live nodes naming it"
-                            % (n, count, named.get(n, 0)))
+            found.append("item %d: reference_count %d below the %d live nodes naming it"
+                         % (n, count, named.get(n, 0)))
+    return found
+
+
+def hierarchy_problem(run, known):
+    """What is wrong with the files of one hierarchy walk run, or None."""
+    files = {}
+    for ext, _ in SIZES:
+        files[ext] = open(os.path.join(run, "DEMO." + ext), "rb").read()
+    found = problems(files, known)
     # One line: the sweep shows it beside the run.
-    if problems:
-        return problems[0] + ("" if len(problems) == 1 else " (and %d more)" % (len(problems) - 1))
+    if found:
+        return found[0] + ("" if len(found) == 1 else " (and %d more)" % (len(found) - 1))
     return None
 
 

@@ -34,16 +34,17 @@ TEST(WholeFile, RefusesWhatIsNotARegularFile) {
     fs::create_directory("folder");
     ASSERT_EQ(::mkfifo("pipe", 0600), 0);
     ASSERT_EQ(write_whole_file("real", Bytes{5}), WriteStatus::written);
-    fs::create_symlink("real", "link");
-    for (const char* name : {"folder", "pipe", "link"}) {
+    fs::create_symlink("elsewhere", "dangling");
+    for (const char* name : {"folder", "pipe", "dangling"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(write_whole_file(name, Bytes{1}), WriteStatus::not_regular);
         EXPECT_FALSE(replaceable_path(name));
     }
+    EXPECT_FALSE(fs::exists("elsewhere"));  // a dangling link is never followed
     EXPECT_EQ(read_whole_file("folder").status, ReadStatus::not_regular);
     EXPECT_EQ(read_whole_file("pipe").status, ReadStatus::not_regular);  // and does not block
     EXPECT_EQ(read_whole_file("missing").status, ReadStatus::missing);
-    EXPECT_EQ(read_whole_file("real").bytes, Bytes{5});  // the link's target is untouched
+    EXPECT_EQ(read_whole_file("real").bytes, Bytes{5});
     EXPECT_TRUE(replaceable_path("real"));
     EXPECT_TRUE(replaceable_path("missing"));
     EXPECT_EQ(write_whole_file("no/such/folder/file", Bytes{1}), WriteStatus::cannot_create);

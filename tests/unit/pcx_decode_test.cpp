@@ -23,8 +23,10 @@ struct Build {
     const char* name;
     RunLength decode;
 };
+// "fast" is the build the processor gets (AVX2 where it has it).
 const Build builds[] = {{"plain", plain_decode_run_length},
-                        {"wide", decode_pcx_run_length},
+                        {"fast", decode_pcx_run_length},
+                        {"sse2", decode_pcx_run_length_sse2},
                         {"portable", decode_pcx_run_length_portable}};
 
 struct DecodeCase {

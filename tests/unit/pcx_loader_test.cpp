@@ -80,6 +80,30 @@ TEST_F(LoaderTest, PicturesOfEveryShapeDecodeToTheirPixels) {
     }
 }
 
+// The work block is not cleared when it is allocated: a one-plane picture
+// loaded for four planes still has planes 1 to 3 all 0, even in memory
+// that held other bytes just before (the same size, freed just before, is
+// what the allocator hands out next).
+TEST_F(LoaderTest, PlanesTheFileLacksAreZeroInUsedMemory) {
+    Bytes file(pcx_header_size, 0);
+    file[8] = 63;  // xmax: 64 pixels
+    file[10] = 9;  // ymax: 10 rows
+    file[65] = 1;  // one plane
+    file[66] = 8;  // bytes per line
+    for (int i = 0; i < 80; ++i) file.push_back(static_cast<std::uint8_t>(0x11 + i));
+    const PcxLayout l = pcx_layout(parse_pcx_header(std::span(file).first<pcx_header_size>()), 4);
+    ASSERT_EQ(l.shown_lines * l.kept.bytes_per_line, 320);
+    for (int round = 0; round < 3; ++round) {
+        { std::vector<std::uint8_t> used(static_cast<std::size_t>(l.work_size), 0xFF); }
+        PcxMemorySource source(file);
+        const PcxPicture picture = load_pcx_picture(source, 4);
+        ASSERT_EQ(picture.code, pcx_result::shown);
+        const std::uint8_t* work = picture.work->data();
+        for (int k = 0; k < 80; ++k) ASSERT_EQ(work[k], 0x11 + k) << k;
+        for (int k = 80; k < 320; ++k) ASSERT_EQ(work[k], 0) << k;
+    }
+}
+
 // One colour all over, and data after the image: the chunk is long and
 // every pair of input bytes becomes 63 output bytes, so the runs overtake
 // the input read into the block's tail and are read again.

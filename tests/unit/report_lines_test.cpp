@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "os/faults.hpp"
+#include "os/streams.hpp"
 #include "report_model.hpp"
 #include "temp_report.hpp"
 #include "viewer/report_scan.hpp"
@@ -263,6 +265,66 @@ TEST(SkipReportLines, SameAsReadingAcrossReadBlocks) {
     const ReportSkip past = skip_report_lines(file, static_cast<std::int64_t>(after.size()) + 1);
     EXPECT_TRUE(past.reached_end);
     EXPECT_EQ(past.position, static_cast<std::int64_t>(bytes.size()));
+}
+
+// The viewer's report Stream: the skip reads the channel in blocks of a
+// megabyte (a handful of reads for 3 MB, where stdio over the stream would
+// read 8 KB pieces), every read passing the fault plans, and the lines it
+// gives, the page after it and the single bytes read through stdio then
+// are those of a bare stdio stream.
+TEST(SkipReportLines, OverTheViewersStreamInLargeBlocks) {
+    std::mt19937 random(9);
+    std::string text;
+    while (text.size() < 3u << 20) {
+        const unsigned kind = random() % 100;
+        const std::size_t length = kind < 2 ? 161 + random() % 2000 : random() % 150;
+        text += std::string(length, static_cast<char>('a' + random() % 26));
+        text += kind == 50 ? '\f' : kind == 51 ? '\0' : '\n';
+    }
+    std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    TempReport plain_report(text);
+    ReportFile plain(plain_report.get());
+    const std::int64_t length = plain.measure_length();
+
+    FaultInjection faults;
+    ActiveFaults active(faults);
+    Stream stream(StreamKind::report);
+    ASSERT_EQ(stream.open_memory(bytes, "rb"), FileStatus::ok);
+    ReportFile file(stream);
+    ASSERT_EQ(file.measure_length(), length);
+    for (const std::int64_t count : {1, 2, 1000, 30000, 31000}) {
+        const unsigned long before = faults.files.operations();
+        const ReportSkip skip = skip_report_lines(file, count);
+        EXPECT_LT(faults.files.operations() - before, 12u) << count;
+        plain.seek(0);
+        const ReportSkip expected = skip_report_lines_by_reading(plain, count);
+        ASSERT_EQ(skip.position, expected.position) << count;
+        ASSERT_EQ(skip.reached_end, expected.reached_end) << count;
+
+        // A page from there: the bytes one at a time, after the blocks.
+        ReportPage page(file, length, 60, 80);
+        ReportPage plain_page(plain, length, 60, 80);
+        page.initial_fill(static_cast<std::int32_t>(count + 1));
+        plain_page.initial_fill(static_cast<std::int32_t>(count + 1));
+        for (int i = 0; i < page.lines(); ++i)
+            ASSERT_EQ(as_line(page.line(i)), as_line(plain_page.line(i))) << count << ", " << i;
+        page.page_up();
+        plain_page.page_up();
+        page.line_down();
+        plain_page.line_down();
+        for (int i = 0; i < page.lines(); ++i)
+            ASSERT_EQ(as_line(page.line(i)), as_line(plain_page.line(i))) << count << ", " << i;
+        EXPECT_EQ(page.vertical_range(), plain_page.vertical_range());
+    }
+    EXPECT_FALSE(file.take_faults().any());
+
+    // The second read of a deep skip fails: a read fault, and the line
+    // reader takes the skip on from where the blocks got to.
+    faults.files.arm({StreamKind::report, FileOp::read}, 2, FileFault::fail);
+    const ReportSkip skip = skip_report_lines(file, 30000);
+    EXPECT_TRUE(file.take_faults().read);
+    plain.seek(0);
+    EXPECT_EQ(skip.position, skip_report_lines_by_reading(plain, 30000).position);
 }
 
 // --- find previous report line ---------------------------------------------

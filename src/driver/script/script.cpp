@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "driver/screen_text.hpp"
 #include "driver/script/snapshot.hpp"
@@ -182,6 +185,10 @@ std::string parse_arguments(std::string_view word, std::string_view rest, bool h
     if (word == "screen") {
         c.kind = CommandKind::screen;
         return text_argument("screen FILE");
+    }
+    if (word == "hold") {
+        c.kind = CommandKind::hold;
+        return text_argument("hold FILE");
     }
     if (word == "crash") {
         c.kind = CommandKind::crash;
@@ -514,6 +521,18 @@ void ScriptRunner::check(const ScriptCommand& c, const ScreenView& shown) {
         }
         case CommandKind::crash:
             kill_this_process();
+        case CommandKind::hold: {
+            // Bounded, so that a test that went wrong leaves no designer
+            // waiting for ever.
+            constexpr int polls = 180 * 50;
+            std::error_code ec;
+            for (int i = 0; !std::filesystem::exists(c.text, ec); ++i) {
+                if (i == polls)
+                    fail(c, c.text + " did not appear within 180 s", screen_rows(shown));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            break;
+        }
         case CommandKind::snapshot: {
             std::string error;
             if (!write_png(c.text, shown, error)) {

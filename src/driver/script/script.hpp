@@ -13,6 +13,9 @@
 // RunEnded{3}. Both are explained on the diagnostics stream. A `crash` ends
 // the designer there and then with SIGKILL, as a kill -9 would, so that a
 // test can look at the files a designer leaves when it dies while waiting.
+// A `hold FILE` keeps the designer at that wait until FILE exists (at most
+// 180 s, then it fails), so that a test can run another program while this
+// one waits (holding its files).
 
 #include <cstdint>
 #include <optional>
@@ -42,6 +45,7 @@ enum class CommandKind : std::uint8_t {
     screen,
     snapshot,
     crash,
+    hold,
 };
 
 struct ScriptCommand {
@@ -49,7 +53,8 @@ struct ScriptCommand {
     int line = 0;        // from 1
     std::string source;  // the line as written, for messages
     // type: code page 437 characters; click-text, the expects and
-    // expect-title: UTF-8 as written; screen and snapshot: the file name.
+    // expect-title: UTF-8 as written; screen, snapshot and hold: the file
+    // name.
     std::string text;
     KeyPair key{};  // key
     int count = 1;  // key: how many presses

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "os/faults.hpp"
+
 namespace vod {
 
 bool hot_key_listed(const HotKeyTable* table, KeyPair key) {
@@ -85,6 +87,8 @@ int run_wait(Backend& backend, const WaitTables& tables, const WaitHooks& hooks)
     // every screen it checks is the same from run to run.
     constexpr auto blink_wait = std::chrono::milliseconds(blink_interval_ms * 4 / 5);
 
+    // The power-cut test sees where the user is asked for input.
+    file_record_wait();
     hooks.draw();
     hooks.present();
     for (;;) {

@@ -1,0 +1,25 @@
+#include "kvtool/writer_lock.hpp"
+
+#include "os/file_creation.hpp"
+
+namespace vod::kvtool {
+
+bool lock_for_writing(const ApplicationName& name, ApplicationLock& lock, std::ostream& err) {
+    switch (lock.take(name.folder, name.id)) {
+        case LockStatus::held:
+            // What a killed writer left beside the files goes first.
+            remove_stale_replacements(name.folder, {name.id + ".kvv", name.id + ".kvh"});
+            return true;
+        case LockStatus::in_use:
+            err << "kvtool: " << name.id << " is open in a designer\n";
+            return false;
+        case LockStatus::cannot_lock:
+            err << "kvtool: " << lock_file_name(name.folder, name.id)
+                << ": the lock file cannot be made or opened (a link is never followed): nothing "
+                   "written\n";
+            return false;
+    }
+    return false;
+}
+
+}  // namespace vod::kvtool

@@ -1,0 +1,24 @@
+#pragma once
+// The one door for every kvtool command that writes an application's files
+// (load, check --repair and any later one): it takes the application's
+// writer lock (os/application_lock.hpp) before the command reads what it
+// will change, and holds it until the command ends. When a designer (or
+// another writer) has the application open, the command says so and
+// writes nothing. Once it holds the lock, the new versions of ID.kvv and
+// ID.kvh that a killed writer left (".ID.kvv.new-XXXXXX", see
+// os/file_creation.hpp) are removed. Commands that only read take no lock.
+
+#include <ostream>
+
+#include "kvtool/application_files.hpp"
+#include "os/application_lock.hpp"
+
+namespace vod::kvtool {
+
+// Takes the lock of `name` into `lock`. False, with
+// "kvtool: ID is open in a designer" (or why the lock file cannot be
+// made) on `err`, when the command must stop without writing.
+[[nodiscard]] bool lock_for_writing(const ApplicationName& name, ApplicationLock& lock,
+                                    std::ostream& err);
+
+}  // namespace vod::kvtool

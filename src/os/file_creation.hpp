@@ -1,0 +1,58 @@
+#pragma once
+// How every program of the project makes and replaces files, so that no
+// symbolic link can send a write somewhere its author did not mean.
+//
+// The rule for links:
+//   - A new file is always created exclusively (O_CREAT | O_EXCL |
+//     O_NOFOLLOW): a dangling link where a file is to be created is refused
+//     (EEXIST), never followed out of the folder.
+//   - An existing regular file may be reached through a link the author
+//     made, as an editor would: writes go to the link's target, and a
+//     replacement (a new version renamed into place) replaces the target,
+//     never the link.
+//   - A replacement is written under a fresh name that nobody can plant
+//     (random, created exclusively) in the folder of the file it replaces.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vod {
+
+enum class LinkRule : std::uint8_t {
+    through_links,  // an existing file may be reached through a link
+    refuse_links,   // a link at the name is refused (ELOOP)
+};
+
+// Opens `name` with `flags` (the access mode and any of O_APPEND, O_TRUNC,
+// O_NONBLOCK, O_NOCTTY), creating it with `mode` (less the umask) when it
+// is missing. `created` says whether this call made it. -1 with errno on
+// failure: EEXIST when a dangling link (or anything that is not there to
+// open) holds the name. The descriptor is not inherited by exec.
+int open_or_create(const std::string& name, int flags, bool& created,
+                   LinkRule rule = LinkRule::through_links, unsigned mode = 0666);
+
+// The name a replacement of `name` must be renamed over: the final target
+// when `name` is a symbolic link to an existing file, else `name` itself.
+std::string replacement_target(const std::string& name);
+
+// A new file for the next version of `target`, beside it: created
+// exclusively under a random name (".NAME.new-XXXXXX", its `name` set), open
+// for reading and writing, with the permissions a new file gets. -1 with
+// errno on failure.
+int create_replacement_file(const std::string& target, std::string& name);
+
+// Removes the new versions of the files `names` (compared without regard
+// to case) that a writer killed before its rename left in `folder` ("" for
+// the current one): ".NAME.new-" and six characters. Only for a writer that
+// holds the application's lock, when no other writer can be using them.
+// Answers how many were removed.
+int remove_stale_replacements(const std::string& folder, const std::vector<std::string>& names);
+
+// The folder part of a path ("." for a bare name).
+std::string folder_of(const std::string& path);
+
+// Pushes a folder's entries to the disk (after a rename or a creation).
+bool sync_folder(const std::string& folder);
+
+}  // namespace vod
