@@ -88,6 +88,7 @@ struct Rig {
     QuietBackend backend;
     vod::Driver driver{backend, vod::Font{}, vod::ScreenRows::rows60};
     vod::Designer designer{driver};
+    vod::EditorScreen editor{designer};
     fs::path kvh = folder() / "vod_editor_bench.kvh";
     fs::path kvv = folder() / "vod_editor_bench.kvv";
 
@@ -110,10 +111,10 @@ struct Rig {
         fs::remove(kvv);
     }
     void open_editor() {
-        vod::start_item_window(designer);
+        vod::start_item_window(editor);
         vod::set_main_screen(designer);
-        designer.set_list_position(0, 0);
-        vod::draw_hierarchy_screen(designer);
+        editor.set_list_position(0, 0);
+        vod::draw_hierarchy_screen(editor);
     }
 };
 
@@ -132,16 +133,16 @@ void BM_DescendAndAscend(benchmark::State& state) {
     Rig& r = rig();
     r.open_editor();
     for (auto _ : state) {
-        r.designer.set_list_position(0, 4);
+        r.editor.set_list_position(0, 4);
         benchmark::DoNotOptimize(vod::descend_to_called_item(r.designer));
-        vod::draw_calling_item_area(r.designer, 0);
-        r.designer.set_list_position(0, 6);
+        vod::draw_calling_item_area(r.editor, 0);
+        r.editor.set_list_position(0, 6);
         benchmark::DoNotOptimize(vod::descend_to_called_item(r.designer));
-        vod::draw_calling_item_area(r.designer, 0);
+        vod::draw_calling_item_area(r.editor, 0);
         benchmark::DoNotOptimize(vod::ascend_to_calling_item(r.designer));
-        vod::draw_calling_item_area(r.designer, 0);
+        vod::draw_calling_item_area(r.editor, 0);
         benchmark::DoNotOptimize(vod::ascend_to_calling_item(r.designer));
-        vod::draw_calling_item_area(r.designer, 0);
+        vod::draw_calling_item_area(r.editor, 0);
     }
     state.SetLabel("two levels down and up again, each step drawn");
 }
@@ -185,7 +186,7 @@ void BM_ReplaceCalledItem(benchmark::State& state) {
     Rig& r = rig();
     r.open_editor();
     r.designer.hierarchy_stream.open(r.designer.hierarchy_file_name, "r+b");
-    r.designer.set_list_position(0, 1);
+    r.editor.set_list_position(0, 1);
     auto& s = r.designer.called_item_table[1];
     std::int32_t item = 5;
     for (auto _ : state) {

@@ -9,7 +9,8 @@
 #       the picture loader on pictures made with netpbm as authors' pictures
 #       look (bench/make_pictures.sh; made once into BUILD/pictures), then
 #       every other bench/*_bench.cpp target with the options given (for
-#       example --benchmark_filter=1GB), then the deep start
+#       example --benchmark_filter=1GB), then the deep start, and the
+#       published page's budget (bench/web_budget.py)
 #
 # The deep start (bench/deep_start.sh) runs the designer itself on a script
 # that views the 1 GB report at line 1 and at its middle line, and prints
@@ -87,3 +88,10 @@ for target in "${targets[@]}"; do
     fi
 done
 run_deep_start
+# The published page's budget, in headless Chromium, where the player for
+# the browser was built (emscripten installed).
+if [ -f "$build/vod-player.js" ] && [ -x /usr/bin/python3 ]; then
+    echo
+    echo "=== web_budget"
+    /usr/bin/python3 "$top/bench/web_budget.py" "$build"
+fi

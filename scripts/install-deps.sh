@@ -6,11 +6,13 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run.
 set -euo pipefail
 use=${1:-test}
+# emscripten: the player for the browser, which kvtool publish puts in a page.
 demo=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libstb-dev
-      console-data console-setup-linux)
-package=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)
+      console-data console-setup-linux emscripten)
+package=(dpkg-dev lintian desktop-file-utils appstream)
 tests=(libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev libbenchmark-dev
-       libsdl2-image-dev netpbm imagemagick python3-pil clang-format)
+       libsdl2-image-dev netpbm imagemagick python3-pil clang-format
+       chromium chromium-driver python3-selenium)
 case "$use" in
     demo) packages=("${demo[@]}") ;;
     package) packages=("${demo[@]}" "${package[@]}") ;;

@@ -1,8 +1,11 @@
 // vod: the interactive designer of Kalvio applications.
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <system_error>
 
 #include "display/display_options.hpp"
 #include "display/window_backend.hpp"
@@ -33,6 +36,19 @@ int main(int argc, char** argv) {
         std::cout << version_text("vod");
         return 0;
     }
+    // vod --open FILE: the designer works in the file's folder, on its
+    // application.
+    std::string open_id;
+    if (!options->open_path.empty()) {
+        const std::optional<OpenedFile> opened = application_of_file(options->open_path, error);
+        std::error_code ec;
+        if (opened) std::filesystem::current_path(opened->folder, ec);
+        if (!opened || ec) {
+            std::cerr << "vod: " << (opened ? opened->folder + ": " + ec.message() : error) << "\n";
+            return 1;
+        }
+        open_id = opened->id;
+    }
     // A designer started again by the generator keeps the same display.
     for (const auto& [name, value] : display_environment(*options)) set_environment(name, value);
 
@@ -54,7 +70,7 @@ int main(int argc, char** argv) {
         Driver driver(*backend, std::move(*font), options->rows);
         if (options->play)
             return run_player(driver, options->play_id, options->designer_args, std::cerr);
-        return run_designer(driver, options->designer_args, std::cerr);
+        return run_designer(driver, options->designer_args, std::cerr, open_id);
     } catch (const RunEnded& ended) {
         return ended.status;
     }

@@ -32,6 +32,9 @@ struct Designer {
     ProgramPath program{};
     std::string application_id;
     bool spawned = false;
+    // Started to open the application ID at once (vod --open FILE): the ID
+    // box goes on as if the ID had been typed and "Continue" chosen.
+    bool open_at_start = false;
     ColourSettings saved_colours{};
     std::uint8_t saved_mode_byte = 0;
 
@@ -53,12 +56,8 @@ struct Designer {
     // and hotspot screens work on the selected slot (-1: none).
     std::array<HierarchyRecord, 35> called_item_table{};
     int selected_slot = -1;
-    // The rest of the hierarchy editor's shared state.
+    // What the hierarchy's file operations keep besides.
     HierarchyEditing hierarchy;
-
-    // Moves the Called Items list: the first visible slot and the cursor
-    // row, and with them the selected slot (their sum).
-    void set_list_position(int first_visible_slot, int cursor_row);
 
     // The application's three files with their streams, in the order they
     // are opened: the viewable item file, the hierarchy file, the

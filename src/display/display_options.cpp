@@ -139,10 +139,7 @@ std::optional<DisplayOptions> parse_display_options(const std::vector<std::strin
                 o.play_id = v;
                 break;
             case open_id:
-                if (v.empty()) {
-                    error = "--open takes the path of an application's .kvv or .kvh file";
-                    return std::nullopt;
-                }
+                // Empty when a desktop starts the designer without a file.
                 o.open_path = v;
                 break;
             case help_option_id:

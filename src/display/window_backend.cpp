@@ -14,8 +14,11 @@ std::unique_ptr<Backend> open_window_backend(const std::string& argv0, int scale
     using OpenBackend = Backend* (*)(int, const char*, std::string*);
     const std::filesystem::path own_folder =
         std::filesystem::path(own_executable_path(argv0)).parent_path();
+    // Beside the program in its build folder, or where the installation
+    // puts it, found from the program's own place so that an installed
+    // copy works wherever its tree was unpacked.
     const std::array<std::filesystem::path, 2> places{
-        own_folder / "vod-sdl.so", own_folder / ".." / "lib" / "vod" / "vod-sdl.so"};
+        own_folder / "vod-sdl.so", own_folder / VOD_MODULE_FROM_BIN / "vod-sdl.so"};
     for (const auto& place : places) {
         std::error_code ignored;
         if (!std::filesystem::exists(place, ignored)) continue;

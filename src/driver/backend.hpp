@@ -1,8 +1,10 @@
 #pragma once
 // The seam below the display driver: where pixels go and input comes from.
 // The driver owns the framebuffer and palette and calls present() before it
-// waits; a backend only shows them and hands back input events. Two backends
-// exist: the SDL2 window (driver/sdl) and the headless script (driver/script).
+// waits; a backend only shows them and hands back input events. Three
+// backends exist: the SDL2 window (driver/sdl), the headless script
+// (driver/script) and, in the player compiled for the browser, the page's
+// canvas (driver/web).
 
 #include <chrono>
 #include <cstdint>

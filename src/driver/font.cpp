@@ -9,8 +9,17 @@
 // UTF-8 with FEh and FFh in the same roles. Either may be gzip-compressed.
 // Every length and offset is checked before it is used, so a damaged or
 // hostile file gives nothing rather than a crash.
+//
+// A build without zlib (VOD_NO_ZLIB: the player compiled for the browser,
+// which carries its fonts with it) reads the same fonts uncompressed, named
+// without their ".gz".
 
+#ifndef VOD_NO_ZLIB
 #include <zlib.h>
+#else
+#include <fstream>
+#include <iterator>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -25,8 +34,13 @@ namespace {
 constexpr std::size_t max_font_bytes = std::size_t{4} << 20;
 
 constexpr const char* default_font_dir = "/usr/share/consolefonts";
+#ifndef VOD_NO_ZLIB
 constexpr const char* base_font = "cp865-8x8.psf.gz";
 constexpr const char* patch_font = "FullGreek-VGA8.psf.gz";
+#else
+constexpr const char* base_font = "cp865-8x8.psf";
+constexpr const char* patch_font = "FullGreek-VGA8.psf";
+#endif
 
 std::uint32_t read_u32(const std::string& b, std::size_t at) {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -36,6 +50,7 @@ std::uint32_t read_u32(const std::string& b, std::size_t at) {
 }
 
 // Inflates gzip data held in memory, refusing output beyond the limit.
+#ifndef VOD_NO_ZLIB
 std::optional<std::string> gunzip(const std::string& in) {
     z_stream z{};
     if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
@@ -58,6 +73,11 @@ std::optional<std::string> gunzip(const std::string& in) {
     if (status != Z_STREAM_END) return std::nullopt;
     return out;
 }
+#else
+std::optional<std::string> gunzip(const std::string&) {
+    return std::nullopt;
+}
+#endif
 
 void add_mapping(PsfFont& font, std::uint32_t code_point, int glyph) {
     if (code_point >= font.glyph_for_code_point.size() || glyph >= font.glyph_count) return;
@@ -167,6 +187,7 @@ std::optional<PsfFont> parse_psf2(const std::string& b) {
     return font;
 }
 
+#ifndef VOD_NO_ZLIB
 // The whole (decompressed) file, or nothing with the reason in `error`.
 std::optional<std::string> read_font_file(const std::string& path, std::string& error) {
     errno = 0;
@@ -192,6 +213,21 @@ std::optional<std::string> read_font_file(const std::string& path, std::string& 
     }
     return bytes;
 }
+#else
+std::optional<std::string> read_font_file(const std::string& path, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot open " + path;
+        return std::nullopt;
+    }
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad() || bytes.size() > max_font_bytes) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return bytes;
+}
+#endif
 
 std::optional<PsfFont> load_psf(const std::string& path, std::string& error) {
     const auto bytes = read_font_file(path, error);

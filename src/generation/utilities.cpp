@@ -54,7 +54,7 @@ void utilities_menu(Designer& designer) {
 
     open_utilities_window(d, corners);
     static constexpr std::uint8_t print_codes[] = {code_print};
-    BarFocus entry_focus;
+    BarFocus entry_focus{BarMemory::choices_on_the_bar};
     const ButtonPanel entry_panel{entry_bar, print_codes, &entry_focus};
     bool entry_focused = true;
     for (bool done = false; !done;) {

@@ -11,7 +11,7 @@ namespace {
 
 namespace code = hierarchy_code;
 
-void redraw_from_top(Designer& d) {
+void redraw_from_top(EditorScreen& d) {
     d.set_list_position(0, 0);
     draw_calling_item_area(d, 0);
 }
@@ -22,24 +22,24 @@ bool slot_free(const HierarchyRecord& slot) {
 
 }  // namespace
 
-void select_a_called_item_message(Designer& d) {
-    message_box(d.screen, caller(nullptr),
+void select_a_called_item_message(EditorScreen& d) {
+    message_box(d.designer.screen, caller(nullptr),
                 {"Select a called item.", " ", "(Press ESCAPE to continue.)"});
 }
 
-void called_item_limit_message(Designer& d) {
-    message_box(d.screen, caller(nullptr),
+void called_item_limit_message(EditorScreen& d) {
+    message_box(d.designer.screen, caller(nullptr),
                 {"The limit of 35 called items has been", "reached for this calling item.",
                  "(Press ESCAPE to continue.)"});
 }
 
-void level_limit_message(Designer& d) {
-    message_box(d.screen, caller(nullptr),
+void level_limit_message(EditorScreen& d) {
+    message_box(d.designer.screen, caller(nullptr),
                 {"The limit of 101 levels has been", "reached for this calling item.",
                  "(Press ESCAPE to continue.)"});
 }
 
-LevelMove descend_to_called_item(Designer& d, Redraw redraw) {
+LevelMove descend_to_called_item(EditorScreen& d, Redraw redraw) {
     const LevelMove move = descend_to_called_item(d);
     if (redraw == Redraw::no) return move;
     if (move == LevelMove::nothing_to_descend)
@@ -49,18 +49,18 @@ LevelMove descend_to_called_item(Designer& d, Redraw redraw) {
     return move;
 }
 
-LevelMove ascend_to_calling_item(Designer& d, Redraw redraw) {
+LevelMove ascend_to_calling_item(EditorScreen& d, Redraw redraw) {
     const LevelMove move = ascend_to_calling_item(d);
     if (redraw == Redraw::yes && move != LevelMove::at_main_screen) redraw_from_top(d);
     return move;
 }
 
-int select_first_free_slot(Designer& d) {
+int select_first_free_slot(EditorScreen& d) {
     const EditorLayout l = editor_layout(d);
-    const int first = d.hierarchy.first_visible_slot;
+    const int first = d.lists.first_visible_slot;
     int free = -1;
     for (int s = first; s < max_called_items; ++s)
-        if (slot_free(d.called_item_table[static_cast<std::size_t>(s)])) {
+        if (slot_free(d.designer.called_item_table[static_cast<std::size_t>(s)])) {
             free = s;
             break;
         }
@@ -74,38 +74,38 @@ int select_first_free_slot(Designer& d) {
         d.set_list_position(free - (l.W - 1), l.W - 1);
     else
         d.set_list_position(first, offset);
-    draw_called_items(d, d.hierarchy.first_visible_slot);
-    const int row = code::called_row_code(d.hierarchy.cursor_row);
+    draw_called_items(d, d.lists.first_visible_slot);
+    const int row = code::called_row_code(d.lists.cursor_row);
     highlight_called_row(d, row);
     set_up_called_bar(d);
     return row;
 }
 
-int slot_of_row(const Designer& d, int row_code) {
-    return d.hierarchy.first_visible_slot + code::called_row_of(row_code);
+int slot_of_row(const EditorScreen& d, int row_code) {
+    return d.lists.first_visible_slot + code::called_row_of(row_code);
 }
 
-bool row_used(const Designer& d, int row_code) {
+bool row_used(const EditorScreen& d, int row_code) {
     const int slot = slot_of_row(d, row_code);
     return code::is_called_row(row_code) && slot >= 0 && slot < max_called_items &&
-           slot_used(d.called_item_table[static_cast<std::size_t>(slot)]);
+           slot_used(d.designer.called_item_table[static_cast<std::size_t>(slot)]);
 }
 
-const HierarchyRecord& selected_called_item(const Designer& d) {
+const HierarchyRecord& selected_called_item(const EditorScreen& d) {
     static const HierarchyRecord none = empty_called_item();
-    if (d.selected_slot < 0 || d.selected_slot >= max_called_items) return none;
-    return d.called_item_table[static_cast<std::size_t>(d.selected_slot)];
+    if (d.designer.selected_slot < 0 || d.designer.selected_slot >= max_called_items) return none;
+    return d.designer.called_item_table[static_cast<std::size_t>(d.designer.selected_slot)];
 }
 
-bool selected_slot_used(const Designer& d) {
+bool selected_slot_used(const EditorScreen& d) {
     return slot_used(selected_called_item(d));
 }
 
-Command wait_hierarchy(Designer& d, const HierarchyWait& wait) {
+Command wait_hierarchy(EditorScreen& d, const HierarchyWait& wait) {
     const EditorLayout l = editor_layout(d);
     std::vector<WaitArea> areas;
     auto cells = [&](int left, int top, int right, int bottom, std::uint8_t c, bool button) {
-        areas.push_back(cell_area(d.screen, left, top, right, bottom, c, button));
+        areas.push_back(cell_area(d.designer.screen, left, top, right, bottom, c, button));
     };
     if (wait.called_row_areas)
         for (int row = 0; row < l.W; ++row)
@@ -114,7 +114,7 @@ Command wait_hierarchy(Designer& d, const HierarchyWait& wait) {
                       code::called_row_code(row), false);
     if (wait.item_row_areas)
         for (int row = 0; row < l.W; ++row)
-            if (d.hierarchy.item_window.entries[static_cast<std::size_t>(row)].used())
+            if (d.lists.item_window.entries[static_cast<std::size_t>(row)].used())
                 cells(1, l.item_row(row), l.C - 3, l.item_row(row) + 1, code::item_row_code(row),
                       false);
     // The arrows at the ends of the Called Items bar page the list.
@@ -151,7 +151,7 @@ Command wait_hierarchy(Designer& d, const HierarchyWait& wait) {
             }
         };
     }
-    return wait_for_command(d.screen, spec);
+    return wait_for_command(d.designer.screen, spec);
 }
 
 }  // namespace vod

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "context/hierarchy_file.hpp"
+#include "hierarchy/editor_screen.hpp"
 #include "screen/screen_wait.hpp"
 
 namespace vod {
@@ -16,24 +17,24 @@ namespace vod {
 // and the calling item area is drawn again from the first row after a
 // move, with the cursor on row 0.
 enum class Redraw { no, yes };
-LevelMove descend_to_called_item(Designer& designer, Redraw redraw);
-LevelMove ascend_to_calling_item(Designer& designer, Redraw redraw);
+LevelMove descend_to_called_item(EditorScreen& editor, Redraw redraw);
+LevelMove ascend_to_calling_item(EditorScreen& editor, Redraw redraw);
 
 // The message boxes of the hierarchy screens.
-void select_a_called_item_message(Designer& designer);
-void called_item_limit_message(Designer& designer);
-void level_limit_message(Designer& designer);
+void select_a_called_item_message(EditorScreen& editor);
+void called_item_limit_message(EditorScreen& editor);
+void level_limit_message(EditorScreen& editor);
 
 // Moves the selection to the first free slot from the first visible one,
 // scrolling the list so that it shows, and highlights its row; answers the
 // row's code, or 0 (with the limit message) when all 35 slots are used.
-int select_first_free_slot(Designer& designer);
+int select_first_free_slot(EditorScreen& editor);
 
 // The slot a Called Items row code stands for, and whether it is used.
-int slot_of_row(const Designer& designer, int row_code);
-bool row_used(const Designer& designer, int row_code);
-const HierarchyRecord& selected_called_item(const Designer& designer);
-bool selected_slot_used(const Designer& designer);
+int slot_of_row(const EditorScreen& editor, int row_code);
+bool row_used(const EditorScreen& editor, int row_code);
+const HierarchyRecord& selected_called_item(const EditorScreen& editor);
+bool selected_slot_used(const EditorScreen& editor);
 
 // One wait of the editor or a mode. With the bar focused the bar's
 // selection runs (with `bar_keys` listed as hot keys); otherwise the
@@ -48,6 +49,6 @@ struct HierarchyWait {
     std::span<const std::uint8_t> bar_keys;
     std::span<const std::uint8_t> list_keys;
 };
-Command wait_hierarchy(Designer& designer, const HierarchyWait& wait);
+Command wait_hierarchy(EditorScreen& editor, const HierarchyWait& wait);
 
 }  // namespace vod

@@ -16,8 +16,8 @@
 
 namespace vod {
 
-ConversionAnswer confirm_conversion(Designer& d) {
-    ScreenLayer& screen = d.screen;
+ConversionAnswer confirm_conversion(EditorScreen& d) {
+    ScreenLayer& screen = d.designer.screen;
     const Geometry& g = screen.geometry;
     const int w = screen.button_width;
     const CellBox box{g.middle_row() - 4, 13, g.C - 26, 9};
@@ -27,13 +27,15 @@ ConversionAnswer confirm_conversion(Designer& d) {
         out_of_memory_dialog(screen, caller(nullptr));
         return ConversionAnswer::no;
     }
-    d.driver.set_image_buffer(save);
-    d.driver.open_message_box(box);
-    d.driver.write_text(g.middle_row() - 2, 23, "Changing this item to an external program");
-    d.driver.write_text(g.middle_row() - 1, 23, "will cause the subordinates to be deleted.");
-    d.driver.write_text(g.middle_row(), 23, "Do you wish to continue?");
-    d.driver.write_text(g.middle_row() + 1, 23, " ");
-    d.driver.write_text(g.middle_row() + 2, 23, " ");
+    d.designer.driver.set_image_buffer(save);
+    d.designer.driver.open_message_box(box);
+    d.designer.driver.write_text(g.middle_row() - 2, 23,
+                                 "Changing this item to an external program");
+    d.designer.driver.write_text(g.middle_row() - 1, 23,
+                                 "will cause the subordinates to be deleted.");
+    d.designer.driver.write_text(g.middle_row(), 23, "Do you wish to continue?");
+    d.designer.driver.write_text(g.middle_row() + 1, 23, " ");
+    d.designer.driver.write_text(g.middle_row() + 2, 23, " ");
 
     // The area of "  Yes   " covers its own cells.
     const int yes_col = 13 + (g.C - 26) / 2 - (w + 2) / 2;
@@ -43,15 +45,15 @@ ConversionAnswer confirm_conversion(Designer& d) {
         ask_yes_or_escape(screen, yes, definition_code::escape) == QuestionAnswer::yes
             ? ConversionAnswer::yes
             : ConversionAnswer::no;
-    d.driver.close_box(box);
-    d.driver.set_image_buffer(nullptr);
+    d.designer.driver.close_box(box);
+    d.designer.driver.set_image_buffer(nullptr);
     return answer;
 }
 
-ConversionResult convert_to_external_program(Designer& d) {
+ConversionResult convert_to_external_program(EditorScreen& d) {
     ConversionResult result;
-    if (d.selected_slot < 0 || d.selected_slot >= max_called_items) return result;
-    ScreenLayer& screen = d.screen;
+    if (d.designer.selected_slot < 0 || d.designer.selected_slot >= max_called_items) return result;
+    ScreenLayer& screen = d.designer.screen;
     const Geometry& g = screen.geometry;
     BlockPtr save =
         allocate_block(static_cast<std::size_t>(g.C - 26) * static_cast<std::size_t>(g.P) * 56);
@@ -61,13 +63,14 @@ ConversionResult convert_to_external_program(Designer& d) {
         return result;
     }
     const CellBox box = message_box_geometry(g);
-    d.driver.set_image_buffer(save);
-    d.driver.open_notice_box(box);
-    d.driver.write_text(g.middle_row() - 1, 23, "Converting to an external program.");
-    d.driver.write_text(g.middle_row(), 23, " ");
-    d.driver.write_text(g.middle_row() + 1, 23, "Please wait.");
+    d.designer.driver.set_image_buffer(save);
+    d.designer.driver.open_notice_box(box);
+    d.designer.driver.write_text(g.middle_row() - 1, 23, "Converting to an external program.");
+    d.designer.driver.write_text(g.middle_row(), 23, " ");
+    d.designer.driver.write_text(g.middle_row() + 1, 23, "Please wait.");
 
-    HierarchyRecord& slot = d.called_item_table[static_cast<std::size_t>(d.selected_slot)];
+    HierarchyRecord& slot =
+        d.designer.called_item_table[static_cast<std::size_t>(d.designer.selected_slot)];
     const HierarchyRecord converted = slot;
     // A node never stored (its key starts with "0", as in add mode) has no
     // subordinates; nothing else is looked at for it.
@@ -80,16 +83,22 @@ ConversionResult convert_to_external_program(Designer& d) {
     }
     slot = converted;
 
-    d.driver.set_image_buffer(save);
-    d.driver.close_box(box);
-    d.driver.set_image_buffer(nullptr);
+    d.designer.driver.set_image_buffer(save);
+    d.designer.driver.close_box(box);
+    d.designer.driver.set_image_buffer(nullptr);
     return result;
 }
 
-DefinitionResult define_as_external_program(Designer& d, const DefinitionRequest& request) {
-    if (d.selected_slot < 0 || d.selected_slot >= max_called_items) return {};
-    const HierarchyRecord& slot = d.called_item_table[static_cast<std::size_t>(d.selected_slot)];
-    if (slot.item_ref < 0) return define_external_program(d, request);
+DefinitionResult define_as_external_program(EditorScreen& d, const DefinitionRequest& request) {
+    if (d.designer.selected_slot < 0 || d.designer.selected_slot >= max_called_items) return {};
+    const HierarchyRecord& slot =
+        d.designer.called_item_table[static_cast<std::size_t>(d.designer.selected_slot)];
+    // A free slot (add mode's) is asked about only with a viewable item
+    // pending in it: an abandoned item leaves its item_ref behind, and that
+    // is no node to convert.
+    const bool free_slot = slot.key.empty() || slot.key[0] == deleted_mark;
+    const bool new_node = free_slot && !request.pending;
+    if (slot.item_ref < 0 || new_node) return define_external_program(d, request);
     if (confirm_conversion(d) == ConversionAnswer::no) return {};
     DefinitionResult result = define_external_program(d, request);
     if (result.end != DefinitionEnd::saved) return result;

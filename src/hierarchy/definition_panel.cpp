@@ -88,14 +88,14 @@ std::string_view caption_of(std::uint8_t code) {
 
 class DefinitionScreen {
 public:
-    DefinitionScreen(Designer& d, DefinitionKind kind, const DefinitionRequest& request)
+    DefinitionScreen(EditorScreen& d, DefinitionKind kind, const DefinitionRequest& request)
         : d_(d), kind_(kind), request_(request) {}
 
     DefinitionResult run();
 
 private:
     HierarchyRecord& slot() {
-        return d_.called_item_table[static_cast<std::size_t>(d_.selected_slot)];
+        return d_.designer.called_item_table[static_cast<std::size_t>(d_.designer.selected_slot)];
     }
     DefinitionBarContext bar_context() const;
     CellBox panel_box() const;
@@ -110,7 +110,7 @@ private:
     bool switch_to_twin();
     bool name_missing();
 
-    Designer& d_;
+    EditorScreen& d_;
     DefinitionKind kind_;
     DefinitionRequest request_;
     ReferenceDeltas deltas_;
@@ -130,35 +130,36 @@ DefinitionBarContext DefinitionScreen::bar_context() const {
     c.change_mode = request_.caller == DefinitionRequest::Caller::change_mode;
     c.switched = request_.switched;
     c.pending = request_.pending;
-    c.at_main_screen = is_main_screen(d_.calling_item_record.key);
+    c.at_main_screen = is_main_screen(d_.designer.calling_item_record.key);
     return c;
 }
 
 CellBox DefinitionScreen::panel_box() const {
-    const Geometry& g = d_.screen.geometry;
+    const Geometry& g = d_.designer.screen.geometry;
     const DefinitionPanelSpec panel = definition_panel(kind_);
     return CellBox{g.middle_row() + panel.top_from_middle, 5, g.C - 10, panel.rows};
 }
 
 bool DefinitionScreen::open_panel() {
-    const Geometry& g = d_.screen.geometry;
+    const Geometry& g = d_.designer.screen.geometry;
     const CellBox box = panel_box();
     block_ = allocate_block(static_cast<std::size_t>(box.cols) * static_cast<std::size_t>(g.P) *
                             static_cast<std::size_t>(box.rows) * cell_size_px);
     if (!block_) {
-        out_of_memory_dialog(d_.screen, caller(request_.caller_buffer));
+        out_of_memory_dialog(d_.designer.screen, caller(request_.caller_buffer));
         return false;
     }
-    d_.driver.set_image_buffer(block_);
-    d_.driver.open_panel(box);
-    d_.driver.write_text(box.top_row + 1, 6, definition_panel(kind_).title);
+    d_.designer.driver.set_image_buffer(block_);
+    d_.designer.driver.open_panel(box);
+    d_.designer.driver.write_text(box.top_row + 1, 6, definition_panel(kind_).title);
     for (const DefinitionFieldSpec& f : definition_fields(kind_)) {
         const int row = g.middle_row() + f.row_from_middle;
-        d_.driver.draw_frame(PixelRect{d_.screen.pixel(entry_col) - 1, d_.screen.pixel(row) - 1,
-                                       d_.screen.pixel(f.last_col + 1), d_.screen.pixel(row + 1)});
+        d_.designer.driver.draw_frame(
+            PixelRect{d_.designer.screen.pixel(entry_col) - 1, d_.designer.screen.pixel(row) - 1,
+                      d_.designer.screen.pixel(f.last_col + 1), d_.designer.screen.pixel(row + 1)});
         // The frame's top edge runs along the label's bottom pixel line: the
         // label goes on top of it, so that its characters stay whole.
-        d_.driver.write_text(row - 1, entry_col, f.label);
+        d_.designer.driver.write_text(row - 1, entry_col, f.label);
     }
     draw_entries();
     return true;
@@ -166,30 +167,30 @@ bool DefinitionScreen::open_panel() {
 
 void DefinitionScreen::close_panel() {
     if (!block_) return;
-    d_.driver.set_image_buffer(block_);
-    d_.driver.close_box(panel_box());
-    d_.driver.set_image_buffer(request_.caller_buffer);
+    d_.designer.driver.set_image_buffer(block_);
+    d_.designer.driver.close_box(panel_box());
+    d_.designer.driver.set_image_buffer(request_.caller_buffer);
     block_.reset();
 }
 
 void DefinitionScreen::draw_entries() {
-    const Geometry& g = d_.screen.geometry;
+    const Geometry& g = d_.designer.screen.geometry;
     for (const DefinitionFieldSpec& f : definition_fields(kind_)) {
         const int row = g.middle_row() + f.row_from_middle;
-        d_.driver.clear_area(row, entry_col, f.last_col - entry_col + 1, 1);
-        d_.driver.write_text(row, entry_col, buffers_.of(f.field));
+        d_.designer.driver.clear_area(row, entry_col, f.last_col - entry_col + 1, 1);
+        d_.designer.driver.write_text(row, entry_col, buffers_.of(f.field));
     }
 }
 
 Command DefinitionScreen::next_command(const std::vector<std::uint8_t>& bar) {
-    const Geometry& g = d_.screen.geometry;
+    const Geometry& g = d_.designer.screen.geometry;
     std::vector<BarButton> buttons;
     for (std::uint8_t code : bar) buttons.push_back(BarButton{caption_of(code), code});
     const auto fields = definition_fields(kind_);
     std::vector<WaitArea> areas;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const int row = g.middle_row() + fields[i].row_from_middle;
-        areas.push_back(cell_area(d_.screen, entry_col, row, fields[i].last_col, row + 1,
+        areas.push_back(cell_area(d_.designer.screen, entry_col, row, fields[i].last_col, row + 1,
                                   static_cast<std::uint8_t>(definition_code::first_field - i),
                                   false));
     }
@@ -207,19 +208,19 @@ Command DefinitionScreen::next_command(const std::vector<std::uint8_t>& bar) {
         spec.rest = entry_wait(g.middle_row() + f.row_from_middle, entry_col, f.last_col,
                                buffers_.of(f.field), 0, 3);
     }
-    return wait_for_command(d_.screen, spec);
+    return wait_for_command(d_.designer.screen, spec);
 }
 
 bool DefinitionScreen::name_missing() {
     const bool program = kind_ == DefinitionKind::external_program;
     if (buffers_.name.empty()) {
-        message_box(d_.screen, caller(block_),
+        message_box(d_.designer.screen, caller(block_),
                     {program ? "Enter item name/button text." : "Enter a menu name.", " ",
                      "(Press ESCAPE to continue.)"});
         return true;
     }
     if (program && buffers_.command.empty()) {
-        message_box(d_.screen, caller(block_),
+        message_box(d_.designer.screen, caller(block_),
                     {"Enter execution command.", " ", "(Press ESCAPE to continue.)"});
         return true;
     }
@@ -251,8 +252,8 @@ void DefinitionScreen::undo() {
 
 bool DefinitionScreen::hotspot() {
     if (name_missing()) return false;
-    if (d_.calling_item_record.item_ref <= 0) {
-        message_box(d_.screen, caller(block_),
+    if (d_.designer.calling_item_record.item_ref <= 0) {
+        message_box(d_.designer.screen, caller(block_),
                     {"The calling item must be a viewable", "item to define hotspots.",
                      "(Press ESCAPE to continue.)"});
         return false;
@@ -307,7 +308,7 @@ bool DefinitionScreen::switch_to_twin() {
 }
 
 DefinitionResult DefinitionScreen::run() {
-    if (d_.selected_slot < 0 || d_.selected_slot >= max_called_items) return {};
+    if (d_.designer.selected_slot < 0 || d_.designer.selected_slot >= max_called_items) return {};
     stored_ = stored_values(slot(), kind_);
     buffers_ = stored_.value_or(Buffers{});
     start_ = buffers_;
@@ -330,9 +331,9 @@ DefinitionResult DefinitionScreen::run() {
             case DefinitionAction::none:
                 break;
             case DefinitionAction::leave:
-                ends =
-                    buffers_ == start_ || abandon_changes_confirmation(d_.screen, caller(block_)) ==
-                                              AbandonAnswer::abandon;
+                ends = buffers_ == start_ ||
+                       abandon_changes_confirmation(d_.designer.screen, caller(block_)) ==
+                           AbandonAnswer::abandon;
                 if (ends) end_ = DefinitionEnd::left;
                 break;
             case DefinitionAction::save:
@@ -366,17 +367,17 @@ DefinitionResult DefinitionScreen::run() {
 
 }  // namespace
 
-DefinitionResult run_definition_screen(Designer& designer, DefinitionKind kind,
+DefinitionResult run_definition_screen(EditorScreen& editor, DefinitionKind kind,
                                        const DefinitionRequest& request) {
-    return DefinitionScreen(designer, kind, request).run();
+    return DefinitionScreen(editor, kind, request).run();
 }
 
-DefinitionResult define_menu(Designer& designer, const DefinitionRequest& request) {
-    return run_definition_screen(designer, DefinitionKind::menu, request);
+DefinitionResult define_menu(EditorScreen& editor, const DefinitionRequest& request) {
+    return run_definition_screen(editor, DefinitionKind::menu, request);
 }
 
-DefinitionResult define_external_program(Designer& designer, const DefinitionRequest& request) {
-    return run_definition_screen(designer, DefinitionKind::external_program, request);
+DefinitionResult define_external_program(EditorScreen& editor, const DefinitionRequest& request) {
+    return run_definition_screen(editor, DefinitionKind::external_program, request);
 }
 
 }  // namespace vod

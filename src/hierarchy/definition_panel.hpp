@@ -6,10 +6,11 @@
 
 #include "hierarchy/definition_screens.hpp"
 #include "hierarchy/definition_step.hpp"
+#include "hierarchy/editor_screen.hpp"
 
 namespace vod {
 
-DefinitionResult run_definition_screen(Designer& designer, DefinitionKind kind,
+DefinitionResult run_definition_screen(EditorScreen& editor, DefinitionKind kind,
                                        const DefinitionRequest& request);
 
 }  // namespace vod

@@ -12,8 +12,8 @@
 // They never write the hierarchy file; the caller stores the slot (add
 // mode appends it, change mode saves the change).
 
-#include "context/designer.hpp"
 #include "context/reference_counts.hpp"
+#include "hierarchy/editor_screen.hpp"
 #include "os/memory.hpp"
 
 namespace vod {
@@ -51,13 +51,13 @@ struct [[nodiscard]] DefinitionResult {
     ReferenceDeltas deltas;
 };
 
-DefinitionResult define_menu(Designer& designer, const DefinitionRequest& request);
-DefinitionResult define_external_program(Designer& designer, const DefinitionRequest& request);
+DefinitionResult define_menu(EditorScreen& editor, const DefinitionRequest& request);
+DefinitionResult define_external_program(EditorScreen& editor, const DefinitionRequest& request);
 
 // The question asked before a viewable item node or a menu becomes an
 // external program.
 enum class [[nodiscard]] ConversionAnswer{yes, no};
-ConversionAnswer confirm_conversion(Designer& designer);
+ConversionAnswer confirm_conversion(EditorScreen& editor);
 
 enum class [[nodiscard]] ConversionStatus{
     converted,     // the subordinates are removed (a node never stored has none)
@@ -74,7 +74,7 @@ struct [[nodiscard]] ConversionResult {
 // slot's new values (item_ref -1, name, icon, character, command). The
 // caller then saves the change; `deltas` tells it which item window
 // entries to lower.
-ConversionResult convert_to_external_program(Designer& designer);
+ConversionResult convert_to_external_program(EditorScreen& editor);
 
 // The caller's whole sequence for "Ext Prog" in add and change mode: for a
 // viewable item node or a menu (item_ref 0 or above) the question, then on
@@ -83,6 +83,6 @@ ConversionResult convert_to_external_program(Designer& designer);
 // alone. A viewable item pending in add mode is asked about as well, and
 // nothing is removed for it. The answer is the screen's (`left` when the
 // question was answered no), with the conversion's deltas.
-DefinitionResult define_as_external_program(Designer& designer, const DefinitionRequest& request);
+DefinitionResult define_as_external_program(EditorScreen& editor, const DefinitionRequest& request);
 
 }  // namespace vod

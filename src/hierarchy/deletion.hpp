@@ -13,9 +13,9 @@
 
 #include <string_view>
 
-#include "context/designer.hpp"
 #include "context/hierarchy_removal.hpp"
 #include "context/reference_counts.hpp"
+#include "hierarchy/editor_screen.hpp"
 
 namespace vod {
 
@@ -41,7 +41,7 @@ enum class RemovalNotice { shown, none };
 // conversion to an external program) the node itself stays and nothing is
 // renumbered. The hierarchy stream is open in
 // "r+b" afterwards.
-RemovalReport remove_called_item(Designer& designer, std::string_view key, RemovalNotice notice,
+RemovalReport remove_called_item(EditorScreen& editor, std::string_view key, RemovalNotice notice,
                                  RemovalScope scope = RemovalScope::node_and_subordinates);
 
 enum class [[nodiscard]] DeletionOutcome{
@@ -63,6 +63,6 @@ struct DeletionReport {
 // list (from the first visible slot, with its scroll bar) and the
 // " Viewable Items " rows are drawn again; the caller then sets cursor row
 // 0 with no row highlighted.
-DeletionReport delete_called_item(Designer& designer, int highlighted_row_code);
+DeletionReport delete_called_item(EditorScreen& editor, int highlighted_row_code);
 
 }  // namespace vod

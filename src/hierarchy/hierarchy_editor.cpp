@@ -28,7 +28,7 @@ bool is_movement(int c) {
 
 class HierarchyEditor {
 public:
-    explicit HierarchyEditor(Designer& d) : d_(d) {}
+    explicit HierarchyEditor(EditorScreen& d) : d_(d) {}
     void run();
 
 private:
@@ -36,7 +36,7 @@ private:
     void after_mode();
     void move(int key);
 
-    Designer& d_;
+    EditorScreen& d_;
     EditorState state_{};
     BarFocus focus_{};
 };
@@ -53,14 +53,14 @@ EditorView HierarchyEditor::view() const {
 // highlighted, the bar focused.
 void HierarchyEditor::after_mode() {
     highlight_called_row(d_, 0);
-    d_.set_list_position(d_.hierarchy.first_visible_slot, 0);
+    d_.set_list_position(d_.lists.first_visible_slot, 0);
     state_ = EditorState{};
 }
 
 void HierarchyEditor::move(int key) {
-    const ListPosition at{d_.hierarchy.first_visible_slot, d_.hierarchy.cursor_row};
-    const ListPosition to =
-        move_in_called_list(at, key, used_slots(d_.called_item_table), editor_layout(d_).W);
+    const ListPosition at{d_.lists.first_visible_slot, d_.lists.cursor_row};
+    const ListPosition to = move_in_called_list(at, key, used_slots(d_.designer.called_item_table),
+                                                editor_layout(d_).W);
     if (to.first_visible_slot != at.first_visible_slot) {
         d_.set_list_position(to.first_visible_slot, to.cursor_row);
         draw_called_items(d_, to.first_visible_slot);
@@ -74,12 +74,12 @@ void HierarchyEditor::move(int key) {
 }
 
 void HierarchyEditor::run() {
-    const Geometry& g = d_.screen.geometry;
+    const Geometry& g = d_.designer.screen.geometry;
     const EditorLayout l = editor_layout(d_);
     for (;;) {
-        const bool main = is_main_screen(d_.calling_item_record.key);
+        const bool main = is_main_screen(d_.designer.calling_item_record.key);
         const bool down =
-            slot_used(d_.called_item_table[0]) &&
+            slot_used(d_.designer.called_item_table[0]) &&
             selected_called_item(d_).item_ref != HierarchyRecord::external_program_ref;
         const std::vector<BarButton> bar = editor_bar({main, down, false});
         HierarchyWait wait;
@@ -93,16 +93,16 @@ void HierarchyEditor::run() {
         state_ = step.state;
         switch (step.action) {
             case EditorAction::leave:
-                d_.driver.close_window(l.called_box());
-                d_.driver.close_window(l.items_box());
-                d_.driver.clear_rows(0);
+                d_.designer.driver.close_window(l.called_box());
+                d_.designer.driver.close_window(l.items_box());
+                d_.designer.driver.clear_rows(0);
                 return;
             case EditorAction::highlight:
                 if (state_.highlighted != 0)
-                    d_.set_list_position(d_.hierarchy.first_visible_slot,
+                    d_.set_list_position(d_.lists.first_visible_slot,
                                          code::called_row_of(state_.highlighted));
                 else
-                    d_.set_list_position(d_.hierarchy.first_visible_slot, 0);
+                    d_.set_list_position(d_.lists.first_visible_slot, 0);
                 highlight_called_row(d_, state_.highlighted);
                 break;
             case EditorAction::move: {
@@ -125,7 +125,7 @@ void HierarchyEditor::run() {
             case EditorAction::add:
                 highlight_called_row(d_, 0);
                 add_called_items(d_);
-                d_.driver.clear_area(0, g.C - 13, 13, 1);
+                d_.designer.driver.clear_area(0, g.C - 13, 13, 1);
                 after_mode();
                 break;
             case EditorAction::change:
@@ -137,7 +137,7 @@ void HierarchyEditor::run() {
                 highlight_called_row(d_, 0);
                 const DeletionReport report = delete_called_item(d_, row);
                 if (report.outcome == DeletionOutcome::deleted) {
-                    draw_called_items(d_, d_.hierarchy.first_visible_slot);
+                    draw_called_items(d_, d_.lists.first_visible_slot);
                     set_up_called_bar(d_);
                     draw_item_window(d_);
                 }
@@ -197,24 +197,26 @@ EditorStep editor_step(EditorState state, int c, const EditorView& view) {
     return {state, EditorAction::none};
 }
 
-void edit_item_hierarchy(Designer& d) {
-    if (!d.items_present) {
-        message_box(d.screen, caller(nullptr),
+void edit_item_hierarchy(Designer& designer) {
+    if (!designer.items_present) {
+        message_box(designer.screen, caller(nullptr),
                     {"Define viewable items first.", " ", "(Press ESCAPE to continue.)"});
         return;
     }
+    // The screen's state starts afresh each time the editor opens.
+    EditorScreen d(designer);
     start_item_window(d);
     set_main_screen(d);
     d.set_list_position(0, 0);
-    d.hierarchy.highlighted_called_row = 0;
-    d.hierarchy.highlighted_item_row = 0;
+    d.lists.highlighted_called_row = 0;
+    d.lists.highlighted_item_row = 0;
     draw_hierarchy_screen(d);
     HierarchyEditor editor(d);
-    if (!d.hierarchy_present) {
+    if (!d.designer.hierarchy_present) {
         add_called_items(d);
-        d.driver.clear_area(0, d.screen.geometry.C - 13, 13, 1);
+        d.designer.driver.clear_area(0, d.designer.screen.geometry.C - 13, 13, 1);
         highlight_called_row(d, 0);
-        d.set_list_position(d.hierarchy.first_visible_slot, 0);
+        d.set_list_position(d.lists.first_visible_slot, 0);
     }
     editor.run();
 }

@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "context/designer.hpp"
+#include "hierarchy/editor_screen.hpp"
 
 namespace vod {
 

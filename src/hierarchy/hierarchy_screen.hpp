@@ -8,45 +8,45 @@
 #include <cstdint>
 #include <string>
 
-#include "context/designer.hpp"
 #include "hierarchy/editor_layout.hpp"
+#include "hierarchy/editor_screen.hpp"
 
 namespace vod {
 
-EditorLayout editor_layout(const Designer& designer);
+EditorLayout editor_layout(const EditorScreen& editor);
 
 // Clears the screen and draws the whole layout.
-void draw_hierarchy_screen(Designer& designer);
+void draw_hierarchy_screen(EditorScreen& editor);
 // The level labels and the calling item's name, then the Called Items list
 // from `first_slot` (which becomes the first visible slot) and its bar.
-void draw_calling_item_area(Designer& designer, int first_slot);
+void draw_calling_item_area(EditorScreen& editor, int first_slot);
 // The visible rows of the Called Items list from `first_slot`.
-void draw_called_items(Designer& designer, int first_slot);
+void draw_called_items(EditorScreen& editor, int first_slot);
 // The visible rows of the item window.
-void draw_item_window(Designer& designer);
+void draw_item_window(EditorScreen& editor);
 // The Called Items scroll bar for the list as it stands, and the items
 // box's bar.
-void set_up_called_bar(Designer& designer);
-void set_up_items_bar(Designer& designer);
+void set_up_called_bar(EditorScreen& editor);
+void set_up_items_bar(EditorScreen& editor);
 
 // Inverts one Called Items row (F0h to FFh; 0 does nothing) / blanks it.
-void toggle_called_row(Designer& designer, int code);
-void clear_called_row(Designer& designer, int code);
+void toggle_called_row(EditorScreen& editor, int code);
+void clear_called_row(EditorScreen& editor, int code);
 // Moves the Called Items highlight to `code` (0: none), keeping track of
 // what is inverted; the same for the " Viewable Items " rows (C8h on).
-void highlight_called_row(Designer& designer, int code);
-void highlight_item_row(Designer& designer, int code);
+void highlight_called_row(EditorScreen& editor, int code);
+void highlight_item_row(EditorScreen& editor, int code);
 
 // "mode: add    " / "mode: change " at the top right, with the items box's
 // frame and title drawn again; blanking it does the same.
 enum class ModeHeader { add, change };
-void write_mode_header(Designer& designer, ModeHeader mode);
-void blank_mode_header(Designer& designer);
+void write_mode_header(EditorScreen& editor, ModeHeader mode);
+void blank_mode_header(EditorScreen& editor);
 
 // What the lists show for an item: its button text, else its item name.
 std::string display_name(const ItemRecord& item);
 // The display name of the item a viewable item node names, read from the
 // item file; empty when the file holds no live item of that number.
-std::string item_display_name(Designer& designer, std::int32_t item_number);
+std::string item_display_name(EditorScreen& editor, std::int32_t item_number);
 
 }  // namespace vod

@@ -8,13 +8,13 @@
 namespace vod {
 namespace {
 
-void calling_item_not_viewable(Designer& d) {
-    message_box(d.screen, caller(nullptr),
+void calling_item_not_viewable(EditorScreen& d) {
+    message_box(d.designer.screen, caller(nullptr),
                 {"The calling item must be a viewable", "item to define hotspots.",
                  "(Press ESCAPE to continue.)"});
 }
 
-HotspotOutcome mark(Designer& d, MarkingEndButton end, ModeHeader header) {
+HotspotOutcome mark(EditorScreen& d, MarkingEndButton end, ModeHeader header) {
     std::int16_t result = 0;
     mark_hotspot(d, ViewOptions{ViewMode::hotspot_marking, end, &result});
     draw_hierarchy_screen(d);
@@ -24,30 +24,31 @@ HotspotOutcome mark(Designer& d, MarkingEndButton end, ModeHeader header) {
 
 }  // namespace
 
-HotspotOutcome hotspot_in_add_mode(Designer& d, bool pending) {
+HotspotOutcome hotspot_in_add_mode(EditorScreen& d, AddModeSelection selection) {
     if (select_first_free_slot(d) == 0) return HotspotOutcome::not_started;
-    if (d.calling_item_record.item_ref <= 0) {
+    if (d.designer.calling_item_record.item_ref <= 0) {
         calling_item_not_viewable(d);
         return HotspotOutcome::not_started;
     }
-    if (pending) return mark(d, MarkingEndButton::continue_button, ModeHeader::add);
-    if (selected_called_item(d).item_ref >= HierarchyRecord::external_program_ref)
-        message_box(d.screen, caller(nullptr),
+    if (selection == AddModeSelection::pending)
+        return mark(d, MarkingEndButton::continue_button, ModeHeader::add);
+    if (selection == AddModeSelection::stored_item)
+        message_box(d.designer.screen, caller(nullptr),
                     {"Go to change mode if you wish to call", "this item with a hotspot.",
                      "(Press ESCAPE to continue.)"});
     else
-        message_box(d.screen, caller(nullptr),
+        message_box(d.designer.screen, caller(nullptr),
                     {"Choose a viewable item, menu, or external", "program to call with a hotspot.",
                      "(Press ESCAPE to continue.)"});
     return HotspotOutcome::not_started;
 }
 
-HotspotOutcome hotspot_in_change_mode(Designer& d, bool selected) {
+HotspotOutcome hotspot_in_change_mode(EditorScreen& d, bool selected) {
     if (!selected) {
         select_a_called_item_message(d);
         return HotspotOutcome::not_started;
     }
-    if (d.calling_item_record.item_ref <= 0) {
+    if (d.designer.calling_item_record.item_ref <= 0) {
         calling_item_not_viewable(d);
         return HotspotOutcome::not_started;
     }

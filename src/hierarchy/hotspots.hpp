@@ -5,7 +5,7 @@
 // The modes write the result: add mode stores the pending item with its
 // rectangle, change mode saves the change.
 
-#include "context/designer.hpp"
+#include "hierarchy/editor_screen.hpp"
 
 namespace vod {
 
@@ -15,10 +15,14 @@ enum class [[nodiscard]] HotspotOutcome{
     not_started,  // a message said why (or all 35 slots are used)
 };
 
-// Add mode: `pending` says whether a viewable item is pending in the
-// selected slot (which the caller has made the first free one).
-HotspotOutcome hotspot_in_add_mode(Designer& designer, bool pending);
+// What add mode holds when "Hotspot " is chosen: a pending viewable item,
+// a stored called item the user pointed at (which gets its hotspot in
+// change mode), or neither. The message follows this, never what an
+// abandoned item may have left in the free slot.
+enum class AddModeSelection { pending, stored_item, nothing };
+// Add mode: the selection moves to the first free slot first.
+HotspotOutcome hotspot_in_add_mode(EditorScreen& editor, AddModeSelection selection);
 // Change mode: `selected` says whether a called item is selected.
-HotspotOutcome hotspot_in_change_mode(Designer& designer, bool selected);
+HotspotOutcome hotspot_in_change_mode(EditorScreen& editor, bool selected);
 
 }  // namespace vod

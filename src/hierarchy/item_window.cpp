@@ -1,9 +1,9 @@
 #include "hierarchy/item_window.hpp"
+#include "context/shown_fault.hpp"
 
 #include <algorithm>
 
 #include "context/item_file.hpp"
-#include "context/shown_fault.hpp"
 #include "hierarchy/editor_layout.hpp"
 #include "hierarchy/hierarchy_codes.hpp"
 #include "hierarchy/hierarchy_screen.hpp"
@@ -11,8 +11,8 @@
 namespace vod {
 namespace {
 
-int rows_of(const Designer& d) {
-    return editor_layout(d.screen.geometry).W;
+int rows_of(const EditorScreen& d) {
+    return editor_layout(d.designer.screen.geometry).W;
 }
 
 ItemWindowEntry entry_of(const ItemRecord& item) {
@@ -21,48 +21,48 @@ ItemWindowEntry entry_of(const ItemRecord& item) {
 
 // Loads live item n into the current item record; false when it is not
 // there.
-bool load_live(Designer& d, std::int32_t n) {
-    d.current_item_record.item_number = 0;
+bool load_live(EditorScreen& d, std::int32_t n) {
+    d.designer.current_item_record.item_number = 0;
     fault_already_shown(read_item(d, n));
-    return d.current_item_record.item_number == n && d.current_item_record.live();
+    return d.designer.current_item_record.item_number == n && d.designer.current_item_record.live();
 }
 
 // Fills the window from live item `start` on.
-void fill_from(Designer& d, std::int32_t start) {
-    ItemWindow& w = d.hierarchy.item_window;
+void fill_from(EditorScreen& d, std::int32_t start) {
+    ItemWindow& w = d.lists.item_window;
     const int rows = rows_of(d);
     for (int i = 0; i < rows; ++i) w.entries[static_cast<std::size_t>(i)] = ItemWindowEntry{};
     if (start < 1 || !load_live(d, start)) return;
     for (int i = 0; i < rows; ++i) {
-        w.entries[static_cast<std::size_t>(i)] = entry_of(d.current_item_record);
-        if (d.current_item_record.item_number >= w.last_live) break;
-        const std::int32_t before = d.current_item_record.item_number;
+        w.entries[static_cast<std::size_t>(i)] = entry_of(d.designer.current_item_record);
+        if (d.designer.current_item_record.item_number >= w.last_live) break;
+        const std::int32_t before = d.designer.current_item_record.item_number;
         fault_already_shown(step_to_next_live(d));
-        if (d.current_item_record.item_number == before) break;
+        if (d.designer.current_item_record.item_number == before) break;
     }
 }
 
 // The live item `steps` live items before (negative) or after n, as far as
 // there are any; `moved` says how many steps were made.
-std::int32_t step_from(Designer& d, std::int32_t n, int steps, int& moved) {
+std::int32_t step_from(EditorScreen& d, std::int32_t n, int steps, int& moved) {
     moved = 0;
     if (!load_live(d, n)) return n;
     while (moved < std::abs(steps)) {
-        const std::int32_t before = d.current_item_record.item_number;
+        const std::int32_t before = d.designer.current_item_record.item_number;
         fault_already_shown(steps < 0 ? step_to_previous_live(d) : step_to_next_live(d));
-        if (d.current_item_record.item_number == before) break;
+        if (d.designer.current_item_record.item_number == before) break;
         ++moved;
     }
-    return d.current_item_record.item_number;
+    return d.designer.current_item_record.item_number;
 }
 
-bool window_full(const Designer& d) {
-    return d.hierarchy.item_window.entries[static_cast<std::size_t>(rows_of(d) - 1)].used();
+bool window_full(const EditorScreen& d) {
+    return d.lists.item_window.entries[static_cast<std::size_t>(rows_of(d) - 1)].used();
 }
 
 }  // namespace
 
-std::int32_t count_live_items(Designer& d) {
+std::int32_t count_live_items(EditorScreen& d) {
     std::int32_t live = 0;
     if (rewind_item_file(d) != FileStatus::ok) return 0;
     ItemRecord record;
@@ -71,8 +71,8 @@ std::int32_t count_live_items(Designer& d) {
     return live;
 }
 
-void start_item_window(Designer& d) {
-    ItemWindow& w = d.hierarchy.item_window;
+void start_item_window(EditorScreen& d) {
+    ItemWindow& w = d.lists.item_window;
     // A file that cannot be read (its dialog shown) shows an empty window.
     const LiveRange range = find_live_range(d).value_or(LiveRange{});
     w.first_live = range.first;
@@ -84,8 +84,8 @@ void start_item_window(Designer& d) {
     fill_from(d, range.first);
 }
 
-WindowMove move_item_window(Designer& d, int key) {
-    ItemWindow& w = d.hierarchy.item_window;
+WindowMove move_item_window(EditorScreen& d, int key) {
+    ItemWindow& w = d.lists.item_window;
     const int rows = rows_of(d);
     auto entry = [&](int i) -> ItemWindowEntry& { return w.entries[static_cast<std::size_t>(i)]; };
     const int before_selected = w.selected_entry;
@@ -159,8 +159,8 @@ WindowMove move_item_window(Designer& d, int key) {
                : WindowMove::unchanged;
 }
 
-void adjust_window_count(Designer& d, std::int32_t item_number, std::int32_t delta) {
-    for (ItemWindowEntry& e : d.hierarchy.item_window.entries)
+void adjust_window_count(EditorScreen& d, std::int32_t item_number, std::int32_t delta) {
+    for (ItemWindowEntry& e : d.lists.item_window.entries)
         if (e.used() && e.item_number == item_number)
             e.reference_count = std::max(0, e.reference_count + delta);
 }

@@ -7,21 +7,21 @@
 
 #include <cstdint>
 
-#include "context/designer.hpp"
+#include "hierarchy/editor_screen.hpp"
 
 namespace vod {
 
 // The live range, the count of live items, and the window from the first
 // live item (scroll position 0, first entry selected).
-void start_item_window(Designer& designer);
+void start_item_window(EditorScreen& editor);
 // Number of live viewable items (count_live_items).
-std::int32_t count_live_items(Designer& designer);
+std::int32_t count_live_items(EditorScreen& editor);
 
 enum class WindowMove { moved, unchanged };
 // Home, End, Up arrow, Down arrow, PgUp, PgDn (their scan codes).
-WindowMove move_item_window(Designer& designer, int key);
+WindowMove move_item_window(EditorScreen& editor, int key);
 
 // Raises or lowers the counts the window shows for an item.
-void adjust_window_count(Designer& designer, std::int32_t item_number, std::int32_t delta);
+void adjust_window_count(EditorScreen& editor, std::int32_t item_number, std::int32_t delta);
 
 }  // namespace vod

@@ -37,7 +37,7 @@ ListPosition move_in_called_list(ListPosition at, int key, const UsedSlots& used
         }
         case hierarchy_code::page_down: {
             int d = 0;
-            while (d < w && at.first_visible_slot + d + w <= last_slot + 1 &&
+            while (d < w && at.first_visible_slot + d + w <= last_slot &&
                    is_used(at.first_visible_slot + d + w - 1))
                 ++d;
             return {at.first_visible_slot + d, 0};

@@ -21,7 +21,8 @@ UsedSlots used_slots(const CalledItemTable& table);
 // list of `visible_rows` rows; any other code leaves the position. PgDn
 // scrolls while the row that becomes the last visible one holds an item or
 // is the first free slot after them, so that a page may end on one empty
-// row, never on more.
+// row, never on more; and never past slot 34, so that on a full table it
+// stops where End does.
 ListPosition move_in_called_list(ListPosition at, int key, const UsedSlots& used, int visible_rows);
 
 }  // namespace vod

@@ -35,31 +35,31 @@ ModeFocus focus_after_tab(ModeFocus focus) {
     return focus == ModeFocus::bar ? ModeFocus::item_list : ModeFocus::bar;
 }
 
-void take_tab(Designer& d, ModeFocus& focus) {
+void take_tab(EditorScreen& d, ModeFocus& focus) {
     focus = focus_after_tab(focus);
     if (focus == ModeFocus::bar) {
         highlight_item_row(d, 0);
     } else {
-        d.hierarchy.item_window.selected_entry = 0;
+        d.lists.item_window.selected_entry = 0;
         highlight_item_row(d, code::first_item_row);
     }
 }
 
-void run_list_move(Designer& d, const ListMove& move) {
+void run_list_move(EditorScreen& d, const ListMove& move) {
     if (move.list == MovedList::item_window) {
-        const std::int32_t scroll = d.hierarchy.item_window.scroll_position;
-        const ItemWindowEntry first = d.hierarchy.item_window.entries[0];
+        const std::int32_t scroll = d.lists.item_window.scroll_position;
+        const ItemWindowEntry first = d.lists.item_window.entries[0];
         move_item_window(d, move.key);
-        const ItemWindow& w = d.hierarchy.item_window;
+        const ItemWindow& w = d.lists.item_window;
         if (w.scroll_position != scroll || w.entries[0].item_number != first.item_number) {
             draw_item_window(d);
             set_up_items_bar(d);
         }
         highlight_item_row(d, code::item_row_code(w.selected_entry));
     } else if (move.list == MovedList::called_list) {
-        const ListPosition at{d.hierarchy.first_visible_slot, d.hierarchy.cursor_row};
-        const ListPosition to =
-            move_in_called_list(at, move.key, used_slots(d.called_item_table), editor_layout(d).W);
+        const ListPosition at{d.lists.first_visible_slot, d.lists.cursor_row};
+        const ListPosition to = move_in_called_list(
+            at, move.key, used_slots(d.designer.called_item_table), editor_layout(d).W);
         d.set_list_position(to.first_visible_slot, to.cursor_row);
         if (to.first_visible_slot != at.first_visible_slot) {
             draw_called_items(d, to.first_visible_slot);

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "context/designer.hpp"
+#include "hierarchy/editor_screen.hpp"
 #include "hierarchy/hierarchy_codes.hpp"
 
 namespace vod {
@@ -39,8 +39,8 @@ ModeFocus focus_after_tab(ModeFocus focus);
 
 // Effects both modes share. Tab to the item list highlights its first row
 // (the selected entry 0); Tab to the bar removes the item highlight.
-void take_tab(Designer& designer, ModeFocus& focus);
+void take_tab(EditorScreen& editor, ModeFocus& focus);
 // Moves a list as `move` says and draws its highlight again.
-void run_list_move(Designer& designer, const ListMove& move);
+void run_list_move(EditorScreen& editor, const ListMove& move);
 
 }  // namespace vod

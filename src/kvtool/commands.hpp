@@ -23,6 +23,7 @@ ExitStatus dump_command(const Arguments& args, std::ostream& out, std::ostream& 
 ExitStatus load_command(const Arguments& args, std::ostream& out, std::ostream& err);
 ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& err);
 ExitStatus import_command(const Arguments& args, std::ostream& out, std::ostream& err);
+ExitStatus publish_command(const Arguments& args, std::ostream& out, std::ostream& err);
 
 // The whole program: `args` without the program's own name.
 ExitStatus run_kvtool(const Arguments& args, std::ostream& out, std::ostream& err);

@@ -20,10 +20,12 @@ constexpr Subcommand subcommands[] = {
     {"check", check_command,
      "  kvtool check [-r|--repair] [DIR/]ID\n"
      "      Checks ID.kvv and ID.kvh against each other and reports each damage on a\n"
-     "      line of its own, naming the file, the record and the field. --repair\n"
-     "      copies both files to .bak first, then mends what has one sound answer\n"
-     "      (reference counts, a trailing partial record, gaps among called items,\n"
-     "      hotspots that cannot exist) and prints every change.\n"},
+     "      line of its own, naming the file, the record and the field, and notes\n"
+     "      each picture item whose path ends in \".PCX\" in capitals (shown without\n"
+     "      its own palette). --repair copies both files to .bak first, then mends\n"
+     "      what has one sound answer (reference counts, a trailing partial record,\n"
+     "      gaps among called items, hotspots that cannot exist) and prints every\n"
+     "      change.\n"},
     {"dump", dump_command,
      "  kvtool dump [-o|--output FILE] [DIR/]ID\n"
      "      Writes both files as one text document, a block a record, every field by\n"
@@ -47,6 +49,12 @@ constexpr Subcommand subcommands[] = {
      "      default). The copies are the picture before and after its colours are\n"
      "      cut down, as PPM. PICTURE - reads the standard input, OUT.PCX - writes\n"
      "      the standard output (the report then goes to the standard error).\n"},
+    {"publish", publish_command,
+     "  kvtool publish [-f|--force] [DIR/]ID SITE\n"
+     "      Writes the folder SITE, whose index.html plays the application in a web\n"
+     "      browser, opened from the file system or from any web server. The page\n"
+     "      holds the application's files and the player; an existing SITE is\n"
+     "      refused unless --force is given.\n"},
 };
 
 }  // namespace

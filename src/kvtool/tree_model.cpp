@@ -46,6 +46,7 @@ private:
         node.item_ref = r.item_ref;
         node.name = r.name;
         node.command = r.command;
+        node.icon_path = r.icon_path;
         node.actuation_char = r.actuation_char;
         node.hotspot = read_hotspot(view_.record(place));
         if (node.kind == NodeKind::viewable_item) {
@@ -61,6 +62,8 @@ private:
                 node.item = item.live() ? ItemState::present : ItemState::deleted;
                 node.name = item.display_name();
                 node.item_path = item.item_path;
+                // A text-button item has no icon even if an old record kept one.
+                node.icon_path = item.button_text.empty() ? item.icon_path : std::string();
                 node.actuation_char = item.actuation_char;
             }
         }

@@ -29,6 +29,7 @@ struct TreeNode {
     std::string name;
     std::string item_path;  // viewable items
     std::string command;    // external programs
+    std::string icon_path;  // the icon its button shows, as the player finds it; "" for none
     std::uint8_t actuation_char = 0;
     Rectangle hotspot;
     std::vector<TreeNode> called;

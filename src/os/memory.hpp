@@ -24,8 +24,7 @@ public:
     // With whatever bytes the memory held: for a caller that writes every
     // byte it later reads.
     struct ForOverwrite {};
-    Block(std::size_t size, ForOverwrite)
-        : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size_(size) {}
+    Block(std::size_t size, ForOverwrite) : bytes_(new std::uint8_t[size]), size_(size) {}
 
     std::size_t size() const { return size_; }
     std::span<std::uint8_t> bytes() { return {bytes_.get(), size_}; }

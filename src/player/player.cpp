@@ -26,8 +26,8 @@ namespace {
 
 class Player {
 public:
-    Player(Designer& designer, PlayedApplication application)
-        : d_(designer), application_(std::move(application)) {}
+    Player(Designer& designer, PlayedApplication application, PlayPlace place)
+        : d_(designer), application_(std::move(application)), place_(place) {}
 
     void play_main_screen() { play_buttons(PlayScreen::main_screen, "Main Screen", "0"); }
 
@@ -111,6 +111,11 @@ private:
                 ? PlayInput::run
                 : PlayInput::leave;
         if (play_move(PlayScreen::external_program, input) != PlayMove::run_program) return;
+        if (!place_.runs_programs) {
+            d_.driver.clear_rows(0);
+            desktop_only_message(d_.screen);
+            return;
+        }
         const CellCorners running = show_program_running(d_, entry.node.name);
         d_.driver.lend_display();
         const ProgramOutcome outcome = run_program_command(
@@ -127,13 +132,14 @@ private:
 
     Designer& d_;
     PlayedApplication application_;
+    PlayPlace place_;
     std::set<std::string> reported_;  // keys of the called items told as left out
 };
 
 }  // namespace
 
 int run_player(Driver& driver, const std::string& id, const std::vector<std::string>& args,
-               std::ostream& err) {
+               std::ostream& err, PlayPlace place) {
     Designer d(driver);
     d.program = split_program_path(own_executable_path(args.empty() ? "vod" : args[0]));
     if (const std::optional<int> failed = prepare_area_list(d, err)) return *failed;
@@ -145,7 +151,7 @@ int run_player(Driver& driver, const std::string& id, const std::vector<std::str
     driver.set_display_title(id);
     int status = 0;
     if (loaded.status == ApplicationLoad::loaded) {
-        Player player(d, std::move(loaded.application));
+        Player player(d, std::move(loaded.application), place);
         player.play_main_screen();
     } else {
         const UnplayableText text = unplayable_text(loaded.status, id);

@@ -19,10 +19,16 @@
 
 namespace vod {
 
+// Where the player runs. In a browser page an external program is never
+// run: choosing to run it tells that it runs only on the desktop.
+struct PlayPlace {
+    bool runs_programs = true;
+};
+
 // `args` is the command line without the display options (args[0] the
 // program's own path); messages go to `err`. Returns the exit status: 0
 // when the user ended the application, 1 when it could not be played.
 int run_player(Driver& driver, const std::string& id, const std::vector<std::string>& args,
-               std::ostream& err);
+               std::ostream& err, PlayPlace place = {});
 
 }  // namespace vod

@@ -70,6 +70,12 @@ void program_not_run_message(ScreenLayer& screen, const ProgramOutcome& outcome)
     message_box(screen, no_caller_buffer, {first, program_run_reason(outcome.run), press_escape});
 }
 
+void desktop_only_message(ScreenLayer& screen) {
+    message_box(
+        screen, no_caller_buffer,
+        {"This program runs only on the desktop:", "it is not run in the browser.", press_escape});
+}
+
 UnplayableText unplayable_text(ApplicationLoad status, const std::string& id) {
     const std::string file = id + ".kvh";
     switch (status) {

@@ -29,6 +29,9 @@ void left_out_message(ScreenLayer& screen, std::size_t count);
 // A program that did not run, with the reason.
 void program_not_run_message(ScreenLayer& screen, const ProgramOutcome& outcome);
 
+// In a browser page: the program chosen is not run there.
+void desktop_only_message(ScreenLayer& screen);
+
 // Why the application cannot be played at all (the box's first two lines,
 // and one line for the standard error stream).
 struct UnplayableText {

@@ -87,7 +87,7 @@ Command wait_for_command(ScreenLayer& screen, const WaitSpec& spec) {
             const int focused = p.focus ? p.focus->last_position : 0;
             const int position = driver.run_bar_selection(p.geometry, focused);
             const Event event = driver.read_event();
-            if (p.focus) p.focus->chose(position, p.geometry.count);
+            if (p.focus) p.focus->ended(position, p.geometry.count, event.kind);
             command = bar_command(event, position, p.codes);
         } else {
             int position = 0;
@@ -97,7 +97,7 @@ Command wait_for_command(ScreenLayer& screen, const WaitSpec& spec) {
                 position = driver.run_bar_selection(screen.bar_geometry(n),
                                                     spec.bar_focus->first_focus(n));
             const Event event = driver.read_event();
-            if (spec.bar_focus) spec.bar_focus->chose(position, n);
+            if (spec.bar_focus) spec.bar_focus->ended(position, n, event.kind);
             command = bar_command(event, position, bar_codes);
             if (!command && spec.outside == OutsidePress::closes_box && n == 1)
                 command = Command{CommandSource::position, bar_codes[0], 1};

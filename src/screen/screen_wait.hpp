@@ -44,7 +44,15 @@ struct Command {
 
 // The focus rule of a bar whose buttons come and go at its left: the focus
 // stays on the button chosen last, counted from the right.
+//
+// Which selections count as a choice: on some screens every selection,
+// however it ended; on others (the viewer's button row) only one that
+// ended on the bar itself (Enter on the focused button, or a press outside
+// every area), not one ended by a key or a pointing area, so that a Tab or
+// a click on a button leaves the focus where the last choice put it.
+enum class BarMemory { every_selection, choices_on_the_bar };
 struct BarFocus {
+    BarMemory memory = BarMemory::every_selection;
     int last_position = 0;
     int last_count = 0;
     // The position to highlight first on a bar of n buttons: the position
@@ -53,6 +61,12 @@ struct BarFocus {
     void chose(int position, int n) {
         last_position = position;
         last_count = n;
+    }
+    // A selection of `position` on a bar of n buttons ended with `event`.
+    void ended(int position, int n, EventKind event) {
+        const bool by_key_or_area =
+            event == EventKind::key_or_area || event == EventKind::button_area;
+        if (memory == BarMemory::every_selection || !by_key_or_area) chose(position, n);
     }
 };
 

@@ -140,10 +140,15 @@ void select_application(Designer& d) {
         if (!id_box) return;
     }
     bool field_mode = true;
-    bool continue_pending = d.spawned;
+    bool continue_pending = d.spawned || d.open_at_start;
     // The focus stays on the button chosen last, also when the number of
     // buttons has changed; it starts on "  Quit  ".
     BarFocus focus;
+    if (d.open_at_start) {
+        // As if the ID had been typed and "Continue" chosen on the bar.
+        field_mode = false;
+        focus.chose(3, 4);
+    }
     bool quit = false;
     while (!quit) {
         int code = 0;

@@ -1,6 +1,8 @@
 #include "shell/startup.hpp"
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "context/designer.hpp"
 #include "context/display_session.hpp"
@@ -38,7 +40,33 @@ void read_command_line(Designer& d, const std::vector<std::string>& args, std::o
 
 }  // namespace
 
-int run_designer(Driver& driver, const std::vector<std::string>& args, std::ostream& err) {
+std::optional<OpenedFile> application_of_file(const std::string& path, std::string& error) {
+    const std::filesystem::path file(path);
+    const std::string extension = lower_case(file.extension().string());
+    if (extension != ".kvv" && extension != ".kvh") {
+        error = path + ": not the .kvv or .kvh file of an application";
+        return std::nullopt;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = path + ": no such file";
+        return std::nullopt;
+    }
+    const std::string id = file.stem().string();
+    if (!valid_application_id(id)) {
+        error = path + ": " + id + " is no application ID (1 to 8 characters, no blank)";
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = std::filesystem::absolute(file, ec).parent_path();
+    if (ec) {
+        error = path + ": its folder cannot be found";
+        return std::nullopt;
+    }
+    return OpenedFile{folder.string(), id};
+}
+
+int run_designer(Driver& driver, const std::vector<std::string>& args, std::ostream& err,
+                 const std::string& open_id) {
     Designer d(driver);
     // The faults a test plants (os/faults.hpp) are armed before the first
     // block is allocated, so that they count every one.
@@ -52,6 +80,10 @@ int run_designer(Driver& driver, const std::vector<std::string>& args, std::ostr
 
     if (const std::optional<int> failed = prepare_area_list(d, err)) return *failed;
     read_command_line(d, args, err);
+    if (!open_id.empty()) {
+        d.application_id = open_id;
+        d.open_at_start = true;
+    }
     start_designer_display(d);
 
     select_application(d);

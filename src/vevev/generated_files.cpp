@@ -63,6 +63,9 @@ std::string desktop_entry(const PlayCommand& c) {
            "Path=" +
            desktop_string(c.folder) +
            "\n"
+           "Icon=" +
+           desktop_string(c.icon.empty() ? designer_icon_name : c.icon) +
+           "\n"
            "Terminal=false\n"
            "Categories=Education;\n";
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The two files the generator leaves beside an application: ID.desktop, a
+// The files the generator leaves beside an application: ID.desktop, a
 // desktop entry that plays the application with `vod --play ID` in its
-// folder, and ID-README.txt, which says how to play it.
+// folder, and ID-README.txt, which says how to play it; and ID-icon.png,
+// the entry's icon, when the Main Screen shows an icon picture.
 
 #include <string>
 #include <string_view>
@@ -18,10 +19,15 @@ std::string exec_argument(std::string_view argument);
 // escaped, and a leading blank written as \s.
 std::string desktop_string(std::string_view value);
 
+// The icon of a generated entry when the Main Screen shows none: the
+// designer's own, by its name in the icon theme.
+inline constexpr const char* designer_icon_name = "vod";
+
 struct PlayCommand {
     std::string designer;  // the absolute path of vod
     std::string folder;    // the absolute path of the application's folder
     std::string id;
+    std::string icon = designer_icon_name;  // an icon name, or the absolute path of a PNG
 };
 
 std::string desktop_entry(const PlayCommand& command);

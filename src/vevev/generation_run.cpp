@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <sstream>
 
 #include "context/hierarchy_view.hpp"
 #include "context/item_record.hpp"
 #include "kvtool/application_files.hpp"
 #include "kvtool/check.hpp"
 #include "kvtool/palette_notes.hpp"
+#include "kvtool/publish.hpp"
+#include "vevev/entry_icon.hpp"
 
 namespace vod {
 namespace {
@@ -42,7 +45,7 @@ bool GenerationOutcome::complete() const {
     if (!findings.empty() || files.empty()) return false;
     for (const GeneratedFile& f : files)
         if (f.status != WriteStatus::written) return false;
-    return true;
+    return site.written || site.player_missing;
 }
 
 GenerationOutcome run_generation(const PlayCommand& play) {
@@ -62,13 +65,42 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     outcome.palette_notes = kvtool::palette_notes(files.items.bytes).size();
     if (!outcome.playable()) return outcome;
 
-    const std::string entry = desktop_entry(play);
+    PlayCommand entry_play = play;
+    if (const auto png = main_screen_icon_png(files.items.bytes, files.hierarchy.bytes)) {
+        const std::string name = play.id + "-icon.png";
+        const WriteStatus status = write_whole_file(name, *png);
+        outcome.files.push_back(GeneratedFile{name, status});
+        if (status == WriteStatus::written) entry_play.icon = play.folder + "/" + name;
+    }
+    const std::string entry = desktop_entry(entry_play);
     const std::string readme = readme_text(play);
     for (const auto& [name, text] :
          {std::pair{play.id + ".desktop", &entry}, std::pair{play.id + "-README.txt", &readme}}) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text->data());
         outcome.files.push_back(
             GeneratedFile{name, write_whole_file(name, std::span(bytes, text->size()))});
+    }
+
+    outcome.site.name = play.id + "-web";
+    std::string missing;
+    if (kvtool::web_player_folder(missing).empty()) {
+        outcome.site.player_missing = true;
+        outcome.site.reason = "the player for the browser is not installed";
+        return outcome;
+    }
+    // The findings are the report's already; the last line is why the
+    // site could not be written.
+    std::ostringstream err;
+    outcome.site.written =
+        kvtool::publish_application(kvtool::ApplicationName{"", play.id}, outcome.site.name, true,
+                                    err) == kvtool::ExitStatus::ok;
+    if (!outcome.site.written) {
+        std::string line, last;
+        std::istringstream lines(err.str());
+        while (std::getline(lines, line))
+            if (!line.empty()) last = line;
+        if (last.rfind("kvtool: ", 0) == 0) last.erase(0, 8);
+        outcome.site.reason = last;
     }
     return outcome;
 }
@@ -109,6 +141,11 @@ std::vector<std::string> report_lines(const GenerationOutcome& o, std::size_t mo
         else
             lines.push_back("Not written: " + f.name + ": " + write_status_text(f.status) + ".");
     }
+    if (o.site.written)
+        lines.push_back("Written: " + o.site.name + "/ (open " + o.site.name +
+                        "/index.html in a browser).");
+    else
+        lines.push_back("Not written: " + o.site.name + "/: " + o.site.reason + ".");
     lines.push_back("Play it with: vod --play " + o.id);
     return lines;
 }

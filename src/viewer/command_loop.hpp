@@ -126,7 +126,7 @@ struct LoopState {
     PixelRect saved_rectangle{};  // all 0 in plain viewing
     PixelPoint first_corner{};
     PixelRect new_rectangle{};  // already ordered
-    BarFocus bar_focus{};
+    BarFocus bar_focus{BarMemory::choices_on_the_bar};
     HotspotCursor cursor{};
     PixelPoint title_point{};       // marking: the point the title shows
     bool rectangles_shown = false;  // playing: Tab showed the hotspots

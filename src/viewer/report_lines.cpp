@@ -27,8 +27,11 @@
 namespace vod {
 
 // std::fseek and std::ftell take long; on the 64-bit systems the designer
-// is built for it holds any file offset.
+// is built for it holds any file offset. A browser page's files are held in
+// its memory, far below what a 32-bit long holds.
+#ifndef __EMSCRIPTEN__
 static_assert(sizeof(long) >= 8, "file offsets need a 64-bit long");
+#endif
 
 namespace {
 

@@ -122,7 +122,7 @@ public:
           // what is read into it is looked at.
           size_(static_cast<std::size_t>(
               std::clamp<std::int64_t>(limit - from, 1, static_cast<std::int64_t>(buffer_bytes)))),
-          bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size_)) {
+          bytes_(new std::uint8_t[size_]) {
         if (!file_.seek(from)) failed_ = true;
     }
 

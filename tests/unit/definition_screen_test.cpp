@@ -75,7 +75,7 @@ TEST(MenuDefinition, WhatTheUserLeavesInAFreeSlot) {
         rig.files(item_file(subtree_counts), menu_with_subtree());
         rig.calling("0", 2);
         DefinitionResult result;
-        rig.run([&] { result = define_menu(rig.designer(), add_mode()); });
+        rig.run([&] { result = define_menu(rig.editor(), add_mode()); });
         const HierarchyRecord& slot = rig.designer().called_item_table[2];
         EXPECT_EQ(result.end, c.end);
         EXPECT_EQ(slot.name, c.slot_name);
@@ -97,7 +97,7 @@ TEST(MenuDefinition, UndoOnAStoredMenuBringsBackItsValues) {
     rig.files(item_file(subtree_counts), menu_with_subtree());
     rig.calling("1", 0);
     DefinitionResult result;
-    rig.run([&] { result = define_menu(rig.designer(), change_mode()); });
+    rig.run([&] { result = define_menu(rig.editor(), change_mode()); });
     const HierarchyRecord& slot = rig.designer().called_item_table[0];
     EXPECT_EQ(result.end, DefinitionEnd::saved);
     EXPECT_EQ(slot.name, "node 11");
@@ -123,7 +123,7 @@ TEST(MenuDefinition, UpAndDownMoveTheCallingItem) {
         rig.files(item_file(subtree_counts), menu_with_subtree());
         rig.calling("1", 0);
         DefinitionResult result;
-        rig.run([&] { result = define_menu(rig.designer(), change_mode()); });
+        rig.run([&] { result = define_menu(rig.editor(), change_mode()); });
         EXPECT_EQ(result.end, c.end);
         EXPECT_EQ(rig.designer().calling_item_record.key, c.calling_key);
         EXPECT_EQ(rig.designer().hierarchy.called_item_count, c.count);
@@ -140,7 +140,7 @@ TEST(ExternalProgramDefinition, NameAndCommandAreBothNeeded) {
     rig.calling("0", 2);
     rig.designer().called_item_table[2].spare = "stale";
     DefinitionResult result;
-    rig.run([&] { result = define_external_program(rig.designer(), add_mode()); });
+    rig.run([&] { result = define_external_program(rig.editor(), add_mode()); });
     const HierarchyRecord& slot = rig.designer().called_item_table[2];
     EXPECT_EQ(result.end, DefinitionEnd::saved);
     EXPECT_EQ(slot.name, "Editor");
@@ -173,9 +173,9 @@ TEST(Conversion, AMenuWithASubtreeInChangeMode) {
         ScriptedHierarchy rig(c.script);
         rig.files(item_file(subtree_counts), menu_with_subtree(), "r+b");
         rig.calling("1", 0);
-        rig.designer().hierarchy.item_window.entries[0] = {"Item 2", 2, 2};
+        rig.editor().lists.item_window.entries[0] = {"Item 2", 2, 2};
         DefinitionResult result;
-        rig.run([&] { result = define_as_external_program(rig.designer(), change_mode()); });
+        rig.run([&] { result = define_as_external_program(rig.editor(), change_mode()); });
         const HierarchyRecord& slot = rig.designer().called_item_table[0];
         HierarchyBytes expected = menu_with_subtree();
         if (c.converted) (void)remove_subordinates(expected, "11");
@@ -191,7 +191,7 @@ TEST(Conversion, AMenuWithASubtreeInChangeMode) {
             EXPECT_EQ(slot.item_ref, HierarchyRecord::external_program_ref);
             EXPECT_EQ(slot.command, "EDIT.EXE");
             EXPECT_EQ(result.deltas.entries(), (std::vector<ReferenceDelta>{{2, -2}, {3, -1}}));
-            EXPECT_EQ(rig.designer().hierarchy.item_window.entries[0].reference_count, 0);
+            EXPECT_EQ(rig.editor().lists.item_window.entries[0].reference_count, 0);
         } else {
             EXPECT_EQ(slot.item_ref, HierarchyRecord::menu_ref);
             EXPECT_EQ(slot.name, "node 11");
@@ -210,7 +210,7 @@ TEST(Conversion, FromTheMenuScreenAsksAndReopensTheMenuOnEscape) {
     rig.files(item_file(subtree_counts), menu_with_subtree(), "r+b");
     rig.calling("1", 0);
     DefinitionResult result;
-    rig.run([&] { result = define_menu(rig.designer(), change_mode()); });
+    rig.run([&] { result = define_menu(rig.editor(), change_mode()); });
     HierarchyBytes expected = menu_with_subtree();
     (void)remove_subordinates(expected, "11");
     EXPECT_EQ(result.end, DefinitionEnd::saved);
@@ -226,7 +226,7 @@ TEST(Conversion, AProgramIsEditedWithoutTheQuestion) {
     rig.files(item_file(subtree_counts), menu_with_subtree());
     rig.calling("0", 1);
     DefinitionResult result;
-    rig.run([&] { result = define_as_external_program(rig.designer(), change_mode()); });
+    rig.run([&] { result = define_as_external_program(rig.editor(), change_mode()); });
     EXPECT_EQ(result.end, DefinitionEnd::saved);
     EXPECT_EQ(read_bytes("DEMO.kvh"), menu_with_subtree());
 }
@@ -244,7 +244,7 @@ TEST(Conversion, APendingViewableItemIsAskedAboutAndRemovesNothing) {
     slot.item_ref = 2;
     slot.name = "VIEWABLE ITEM";
     DefinitionResult result;
-    rig.run([&] { result = define_as_external_program(rig.designer(), add_mode(true)); });
+    rig.run([&] { result = define_as_external_program(rig.editor(), add_mode(true)); });
     EXPECT_EQ(result.end, DefinitionEnd::saved);
     EXPECT_TRUE(result.deltas.empty());
     EXPECT_EQ(read_bytes("DEMO.kvh"), menu_with_subtree());

@@ -57,7 +57,7 @@ TEST(DeletionScreen, TheAnswersToTheQuestion) {
         rig.files(item_file(four_branch_counts), four_branches());
         rig.calling("0", 1);
         DeletionReport report;
-        rig.run([&] { report = delete_called_item(rig.designer(), 0xFE); });
+        rig.run([&] { report = delete_called_item(rig.editor(), 0xFE); });
         HierarchyBytes expected = four_branches();
         if (a.deleted) (void)remove_node(expected, "2");
         EXPECT_EQ(read_bytes("DEMO.kvh"), expected);
@@ -79,10 +79,10 @@ TEST(DeletionScreen, TheSecondOfFourLeavesThreeNumberedOneToThree) {
     rig.files(item_file(four_branch_counts), four_branches());
     rig.calling("0", 1);
     Designer& d = rig.designer();
-    d.hierarchy.item_window.entries[0] = {"Item 3", 3, 2};
-    d.hierarchy.item_window.entries[1] = {"Item 4", 4, 1};
+    rig.editor().lists.item_window.entries[0] = {"Item 3", 3, 2};
+    rig.editor().lists.item_window.entries[1] = {"Item 4", 4, 1};
     DeletionReport report;
-    rig.run([&] { report = delete_called_item(d, 0xFE); });
+    rig.run([&] { report = delete_called_item(rig.editor(), 0xFE); });
     EXPECT_EQ(stored_keys(read_bytes("DEMO.kvh")),
               (std::vector<std::string>{"1", "11", "0", "01", "011", "02", "2", "21", "3"}));
     EXPECT_EQ(report.removal.deltas.entries(), (std::vector<ReferenceDelta>{{3, -2}, {4, -1}}));
@@ -92,8 +92,8 @@ TEST(DeletionScreen, TheSecondOfFourLeavesThreeNumberedOneToThree) {
     EXPECT_EQ(d.called_item_table[1].key, "2");
     EXPECT_EQ(d.called_item_table[2].key, "3");
     EXPECT_FALSE(slot_used(d.called_item_table[3]));
-    EXPECT_EQ(d.hierarchy.item_window.entries[0].reference_count, 0);
-    EXPECT_EQ(d.hierarchy.item_window.entries[1].reference_count, 0);
+    EXPECT_EQ(rig.editor().lists.item_window.entries[0].reference_count, 0);
+    EXPECT_EQ(rig.editor().lists.item_window.entries[1].reference_count, 0);
 }
 
 TEST(DeletionScreen, WithoutAHighlightedRowNothingIsAsked) {
@@ -101,7 +101,7 @@ TEST(DeletionScreen, WithoutAHighlightedRowNothingIsAsked) {
     rig.files(item_file(four_branch_counts), four_branches());
     rig.calling("0", 1);
     DeletionReport report;
-    rig.run([&] { report = delete_called_item(rig.designer(), 0); });
+    rig.run([&] { report = delete_called_item(rig.editor(), 0); });
     EXPECT_EQ(report.outcome, DeletionOutcome::no_selection);
     EXPECT_EQ(read_bytes("DEMO.kvh"), four_branches());
 }
@@ -110,7 +110,7 @@ TEST(DeletionScreen, TheOnlyCalledItemLeavesNone) {
     ScriptedHierarchy rig("key Tab\nkey Enter\n");
     rig.files(item_file({1}), hierarchy_file({{"1", 1}, {"11", 0}}));
     rig.calling("0", 0);
-    rig.run([&] { delete_called_item(rig.designer(), 0xFF); });
+    rig.run([&] { delete_called_item(rig.editor(), 0xFF); });
     EXPECT_EQ(stored_keys(read_bytes("DEMO.kvh")), (std::vector<std::string>{"0", "01"}));
     EXPECT_EQ(rig.designer().hierarchy.called_item_count, 0);
     EXPECT_EQ(reference_count_of(read_bytes("DEMO.kvv"), 1), 0);
@@ -125,7 +125,7 @@ TEST(DeletionScreen, NoMemoryForTheQuestionChangesNothing) {
     ActiveFaults active(faults);
     fail_allocation_of_size(static_cast<std::size_t>((g.C - 26) * g.P * 56), 1);
     DeletionReport report;
-    rig.run([&] { report = delete_called_item(rig.designer(), 0xFE); });
+    rig.run([&] { report = delete_called_item(rig.editor(), 0xFE); });
     clear_allocation_failures();
     EXPECT_EQ(report.outcome, DeletionOutcome::not_started);
     EXPECT_EQ(read_bytes("DEMO.kvh"), four_branches());
@@ -171,7 +171,7 @@ bool delete_killed_at(unsigned long n) {
             FaultInjection faults;
             ActiveFaults active(faults);
             faults.files.arm({}, n, FileFault::kill);
-            const DeletionReport report = delete_called_item(rig.designer(), 0xFE);
+            const DeletionReport report = delete_called_item(rig.editor(), 0xFE);
             status = report.removal.outcome == RemovalOutcome::removed ? 0 : 1;
         }
         _exit(status);

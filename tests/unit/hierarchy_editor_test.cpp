@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "hierarchy/add_mode.hpp"
-#include "hierarchy/change_mode.hpp"
 #include "hierarchy/editor_layout.hpp"
 #include "hierarchy/hierarchy_bars.hpp"
 #include "hierarchy/hierarchy_codes.hpp"
 #include "hierarchy/hierarchy_editor.hpp"
 #include "hierarchy/list_movement.hpp"
+#include "hierarchy/mode_focus.hpp"
 
 namespace vod {
 namespace {
@@ -125,6 +124,22 @@ TEST(CalledListMovementTest, KeysOnTwentyCalledItemsSevenRows) {
     EXPECT_EQ(move_in_called_list({19, 15}, code::down_key, first_used(35), 16),
               (ListPosition{19, 15}))
         << "slot 34 is the last";
+    // A full table: PgDn ends where End does, slot 34 on the last row.
+    struct Full {
+        int rows;
+        ListPosition from;
+        ListPosition to;
+    };
+    for (const Full& f : {Full{16, {16, 0}, {19, 0}}, Full{16, {19, 0}, {19, 0}},
+                          Full{7, {21, 0}, {28, 0}}, Full{7, {28, 0}, {28, 0}}}) {
+        SCOPED_TRACE(::testing::Message() << f.rows << " rows from " << f.from.first_visible_slot);
+        EXPECT_EQ(move_in_called_list(f.from, code::page_down, first_used(35), f.rows), f.to);
+        EXPECT_EQ(move_in_called_list(f.from, code::end, first_used(35), f.rows).first_visible_slot,
+                  f.to.first_visible_slot);
+    }
+    EXPECT_EQ(move_in_called_list({16, 0}, code::page_down, first_used(34), 16),
+              (ListPosition{19, 0}))
+        << "34 items: the page ends on the free slot 34";
 }
 
 TEST(HierarchyEditorStepTest, Table) {
@@ -171,67 +186,6 @@ TEST(HierarchyEditorStepTest, Table) {
     EXPECT_EQ(editor_step(bar, code::tab, empty),
               (EditorStep{{EditorFocus::list, 0}, EditorAction::none}))
         << "an empty list gets no highlight";
-}
-
-TEST(ModeActionsTest, AddAndChangeModeTables) {
-    const AddModeState idle{ModeFocus::bar, false};
-    const AddModeState pending{ModeFocus::item_list, true};
-    struct AddCase {
-        AddModeState state;
-        int code;
-        AddAction action;
-    };
-    const AddCase add_cases[] = {
-        {idle, 0xC9, AddAction::place_row},
-        {idle, 0xFF, AddAction::called_row},
-        {pending, code::continue_button, AddAction::store},
-        {idle, code::continue_button, AddAction::none},
-        {pending, code::undo, AddAction::undo},
-        {pending, code::up, AddAction::none},
-        {idle, code::up, AddAction::up},
-        {idle, code::down, AddAction::down},
-        {idle, code::menu, AddAction::menu},
-        {pending, code::ext_prog, AddAction::ext_prog},
-        {idle, code::hotspot, AddAction::hotspot},
-        {idle, code::alt, AddAction::alt},
-        {pending, code::home, AddAction::move},
-        {idle, code::items_page_down, AddAction::move},
-        {idle, code::enter, AddAction::enter},
-        {idle, code::escape_key, AddAction::leave},
-        {idle, code::save, AddAction::none},
-    };
-    for (const AddCase& c : add_cases) {
-        SCOPED_TRACE(c.code);
-        EXPECT_EQ(add_mode_action(c.state, c.code), c.action);
-    }
-    const ChangeModeState none{ModeFocus::bar, false, false};
-    const ChangeModeState selected{ModeFocus::called_list, true, false};
-    const ChangeModeState changed{ModeFocus::item_list, true, true};
-    struct ChangeCase {
-        ChangeModeState state;
-        int code;
-        ChangeModeAction action;
-    };
-    const ChangeCase change_cases[] = {
-        {none, 0xFF, ChangeModeAction::called_row},
-        {changed, 0xFF, ChangeModeAction::none},
-        {selected, 0xC8, ChangeModeAction::replace_row},
-        {none, code::enter, ChangeModeAction::select_message},
-        {selected, code::enter, ChangeModeAction::enter},
-        {changed, code::save, ChangeModeAction::save},
-        {selected, code::save, ChangeModeAction::none},
-        {changed, code::undo, ChangeModeAction::undo},
-        {changed, code::up, ChangeModeAction::none},
-        {selected, code::down, ChangeModeAction::down},
-        {selected, code::menu, ChangeModeAction::menu},
-        {selected, code::hotspot, ChangeModeAction::hotspot},
-        {changed, code::called_page_up, ChangeModeAction::move},
-        {none, code::escape, ChangeModeAction::leave},
-    };
-    for (const ChangeCase& c : change_cases) {
-        SCOPED_TRACE(c.code);
-        EXPECT_EQ(change_mode_action(c.state, c.code), c.action);
-    }
 }
 
 TEST(ModeActionsTest, WhichListAKeyMoves) {

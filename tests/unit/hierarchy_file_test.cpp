@@ -215,12 +215,12 @@ TEST_F(HierarchyFileOps, DescendAndAscendWalkTheTree) {
     open("r+b");
     set_main_screen(designer);
     EXPECT_EQ(designer.hierarchy.called_item_count, 2);
-    designer.set_list_position(0, 1);
+    designer.selected_slot = 1;
     EXPECT_EQ(descend_to_called_item(designer), LevelMove::descended);
     EXPECT_EQ(designer.hierarchy.level, 1);
     EXPECT_EQ(designer.calling_item_record.key, "2");
     EXPECT_EQ(designer.hierarchy.called_item_count, 2);
-    designer.set_list_position(0, 0);
+    designer.selected_slot = 0;
     EXPECT_EQ(descend_to_called_item(designer), LevelMove::descended);
     EXPECT_EQ(designer.hierarchy.level, 2);
     EXPECT_EQ(designer.hierarchy.called_item_count, 1);
@@ -231,7 +231,7 @@ TEST_F(HierarchyFileOps, DescendAndAscendWalkTheTree) {
     EXPECT_EQ(designer.calling_item_record.key, "0");
     EXPECT_EQ(designer.hierarchy.level, 0);
     EXPECT_EQ(ascend_to_calling_item(designer), LevelMove::at_main_screen);
-    designer.set_list_position(0, 2);  // an empty slot
+    designer.selected_slot = 2;  // an empty slot
     EXPECT_EQ(descend_to_called_item(designer), LevelMove::nothing_to_descend);
 }
 
@@ -240,7 +240,7 @@ TEST_F(HierarchyFileOps, ClearSubitemHotspotsRewritesOnlyTheCalledItemsWithOne) 
         {{"1", 1}, {"11", 0, true}, {"12", 2, false}, {"111", 0, true}, {"2", 0, true}});
     open("r+b");
     set_main_screen(designer);
-    designer.set_list_position(0, 0);
+    designer.selected_slot = 0;
     EXPECT_EQ(clear_subitem_hotspots(designer), 1u);
     const HierarchyView view(tree);
     EXPECT_FALSE(HierarchyRecord::unpack(view.record(1)).has_hotspot());

@@ -16,6 +16,7 @@
 #include "designer_rig.hpp"
 #include "driver/font.hpp"
 #include "driver/script/script_backend.hpp"
+#include "hierarchy/editor_screen.hpp"
 #include "hierarchy_files.hpp"
 
 namespace vod::testing_support {
@@ -58,6 +59,7 @@ public:
         EXPECT_TRUE(font) << error;
         driver_ = std::make_unique<Driver>(*backend_, std::move(*font), rows);
         designer_ = std::make_unique<Designer>(*driver_);
+        editor_ = std::make_unique<EditorScreen>(*designer_);
         EXPECT_TRUE(ready_screen_layer(designer_->screen));
         driver_->set_colours(designer_colours);
         designer_->application_id = "DEMO";
@@ -87,10 +89,12 @@ public:
             d.hierarchy.called_item_count = load_called_items(d);
         }
         d.selected_slot = slot;
-        d.hierarchy.cursor_row = slot;
+        editor_->lists.cursor_row = slot;
     }
 
     Designer& designer() { return *designer_; }
+    // The editor's screen on the designer, as the hierarchy screens take it.
+    EditorScreen& editor() { return *editor_; }
     std::string diagnostics() const { return diagnostics_.str(); }
 
     // Runs a screen; a script that fails a check or runs out ends it.
@@ -110,6 +114,7 @@ private:
     std::unique_ptr<ScriptBackend> backend_;
     std::unique_ptr<Driver> driver_;
     std::unique_ptr<Designer> designer_;
+    std::unique_ptr<EditorScreen> editor_;
 };
 
 }  // namespace vod::testing_support

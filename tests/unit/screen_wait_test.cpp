@@ -88,6 +88,26 @@ TEST_F(ScreenWaitTest, FocusStaysOnTheButtonChosenLastAsButtonsComeAndGo) {
     EXPECT_EQ(focus.first_focus(4), 3);
 }
 
+TEST_F(ScreenWaitTest, ASelectionEndedByAKeyIsAChoiceOnlyWhereTheScreenCountsIt) {
+    constexpr BarButton three[] = {{"  Undo  ", 0x89}, {"  Save  ", 0x91}, {" Escape ", 0x85}};
+    for (BarMemory memory : {BarMemory::every_selection, BarMemory::choices_on_the_bar}) {
+        SCOPED_TRACE(memory == BarMemory::every_selection ? "every selection" : "on the bar");
+        BarFocus focus{memory};
+        WaitSpec spec;
+        spec.bar_focus = &focus;
+        spec.bar = three;
+        // Left to "  Save  ", then Esc ends the selection there.
+        backend.key(left_key).key(escape_key);
+        EXPECT_EQ(wait_for_command(screen, spec).code, scan::escape);
+        EXPECT_EQ(focus.first_focus(3), memory == BarMemory::every_selection ? 2 : 3);
+        // Enter on the focused button is a choice for both: one to the left
+        // of where the wait began.
+        backend.key(left_key).key(enter_key);
+        wait_for_command(screen, spec);
+        EXPECT_EQ(focus.first_focus(3), memory == BarMemory::every_selection ? 1 : 2);
+    }
+}
+
 TEST_F(ScreenWaitTest, EverythingRegisteredGoesAlsoWhenTheWaitThrows) {
     const HotKeyTable keys_before = screen.hot_key_table();
     const std::vector<std::uint8_t> extra_keys{scan::up, scan::down};

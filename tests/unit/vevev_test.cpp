@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "context/hierarchy_record.hpp"
 #include "context/item_record.hpp"
 #include "designer_rig.hpp"
+#include "formats/pcx_writer.hpp"
 #include "scratch_folder.hpp"
 #include "vevev/generated_files.hpp"
 #include "vevev/generation_run.hpp"
@@ -58,6 +60,7 @@ TEST(DesktopEntry, PlaysTheApplicationInItsFolder) {
               // Quoted for the blank; the string escape doubles nothing here.
               "Exec=\"/opt/kv dir/vod\" --play DEMO\n"
               "Path=/home/author/apps\n"
+              "Icon=vod\n"
               "Terminal=false\n"
               "Categories=Education;\n");
     // A backslash is escaped twice: once inside the quotes, once as a string.
@@ -115,6 +118,52 @@ protected:
     }
 };
 
+// The entry's icon: the Main Screen's first icon picture, as PNG beside the
+// files, or else the designer's icon.
+TEST_F(Generation, TheEntryShowsTheMainScreensFirstIcon) {
+    (void)run_generation(play);
+    EXPECT_NE(text_of("DEMO.desktop").find("\nIcon=vod\n"), std::string::npos)
+        << "a text button shows no icon";
+    EXPECT_FALSE(fs::exists("DEMO-icon.png"));
+
+    ItemRecord text_item;
+    text_item.item_number = 1;
+    text_item.item_path = "CITY.PCX";
+    text_item.button_text = "City";
+    text_item.icon_path = "OLD.PCX";  // kept by an old record, not shown
+    text_item.reference_count = 1;
+    ItemRecord icon_item = text_item;
+    icon_item.item_number = 2;
+    icon_item.button_text = "";
+    icon_item.item_name = "Map";
+    icon_item.icon_path = "PICS\\ICON";  // ".pcx" is added, as the player does
+    HierarchyRecord first, second;
+    first.key = "1";
+    first.item_ref = 1;
+    second.key = "2";
+    second.item_ref = 2;
+    write_bytes("DEMO.kvv", packed_items({text_item, icon_item}));
+    write_bytes("DEMO.kvh", packed_nodes({first, second}));
+    fs::create_directories("PICS");
+    PcxImage icon{20, 10, std::vector<std::uint8_t>(200, 4), ega_default_palette()};
+    ASSERT_TRUE(write_pcx_file("PICS/icon.pcx", icon));
+
+    const GenerationOutcome outcome = run_generation(play);
+    const std::string png_path = play.folder + "/DEMO-icon.png";
+    EXPECT_NE(text_of("DEMO.desktop").find("\nIcon=" + png_path + "\n"), std::string::npos)
+        << text_of("DEMO.desktop");
+    ASSERT_TRUE(fs::exists("DEMO-icon.png"));
+    const std::string png = text_of("DEMO-icon.png");
+    ASSERT_GT(png.size(), 24U);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    // Width and height in the header, big-endian.
+    EXPECT_EQ(static_cast<unsigned char>(png[19]), 20);
+    EXPECT_EQ(static_cast<unsigned char>(png[23]), 10);
+    EXPECT_NE(std::find_if(outcome.files.begin(), outcome.files.end(),
+                           [](const GeneratedFile& f) { return f.name == "DEMO-icon.png"; }),
+              outcome.files.end());
+}
+
 TEST_F(Generation, ACleanApplicationGetsItsTwoFiles) {
     const GenerationOutcome outcome = run_generation(play);
     EXPECT_TRUE(outcome.complete());
@@ -128,6 +177,9 @@ TEST_F(Generation, ACleanApplicationGetsItsTwoFiles) {
                                         "Note: 1 picture is shown without its own palette (kvtool "
                                         "check DEMO names it).",
                                         "Written: DEMO.desktop.", "Written: DEMO-README.txt.",
+                                        // No player for the browser beside the tests.
+                                        "Not written: DEMO-web/: the player for the browser is not "
+                                        "installed.",
                                         "Play it with: vod --play DEMO"}));
 }
 

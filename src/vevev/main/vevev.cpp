@@ -29,8 +29,9 @@ namespace {
 constexpr const char* usage =
     "Usage: vevev [OPTION]... ID [/SPAWNED]\n"
     "The generator of Kalvio applications. Checks the application ID of the current\n"
-    "folder as kvtool check does, writes ID.desktop (a desktop entry that plays it)\n"
-    "and ID-README.txt beside it, and prints its report. With /SPAWNED (as the\n"
+    "folder as kvtool check does, writes ID.desktop (a desktop entry that plays it,\n"
+    "with the Main Screen's first icon picture as ID-icon.png for its icon) and\n"
+    "ID-README.txt beside it, and prints its report. With /SPAWNED (as the\n"
     "designer starts it) it also shows the report in the designer's display and\n"
     "starts the designer again on ID.\n"
     "\n"

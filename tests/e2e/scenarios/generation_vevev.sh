@@ -1,7 +1,9 @@
 # "Generate Application" with the project's own generator, found beside the
 # designer: it checks the demo, shows its report in the same display, writes
 # DEMO.desktop (a valid desktop entry that plays DEMO in this folder) and
-# DEMO-README.txt, and starts the designer again at the main menu of DEMO.
+# DEMO-README.txt (and DEMO-web/, the page that plays it in a browser, when
+# the player for the browser is built), and starts the designer again at
+# the main menu of DEMO.
 # One script drives the three programs in turn. The desktop entry's command
 # then plays the application. Run by hand, vevev reports damage on the
 # terminal with exit status 1, and writes nothing for an application without
@@ -12,6 +14,10 @@ vevev=$(dirname "$VOD_BIN")/vevev
 "$VOD_TOOLS_DIR/make_demo" . > /dev/null
 cp DEMO.kvv DEMO.kvv.before
 cp DEMO.kvh DEMO.kvh.before
+web_site="expect Not written: DEMO-web/: the player for the browser is not installed."
+if [ -f "$(dirname "$VOD_BIN")/vod-player.js" ]; then
+    web_site="expect Written: DEMO-web/ (open DEMO-web/index.html in a browser)."
+fi
 
 script generate.txt <<END
 $(to_main_menu DEMO)
@@ -21,6 +27,7 @@ expect Application DEMO: 3 items in DEMO.kvv, 6 nodes in DEMO.kvh.
 expect The check found no damage.
 expect Written: DEMO.desktop.
 expect Written: DEMO-README.txt.
+$web_site
 expect Continue
 snapshot vevev-report.png
 key Enter
@@ -36,6 +43,12 @@ keep_snapshots vevev-report.png
 grep -qF "The check found no damage." vod.out || fail "no report on the terminal: $(cat vod.out)"
 cmp DEMO.kvv DEMO.kvv.before && cmp DEMO.kvh DEMO.kvh.before || fail "generation changed the files"
 rm DEMO.kvv.before DEMO.kvh.before
+if [ -f "$(dirname "$VOD_BIN")/vod-player.js" ]; then
+    for f in index.html vod-page.js application.js vod-player.js vod-player-wasm.js; do
+        [ -f "DEMO-web/$f" ] || fail "DEMO-web/$f was not written"
+    done
+    grep -q '"/application/DEMO.kvh"' DEMO-web/application.js || fail "DEMO.kvh is not in the page"
+fi
 
 desktop-file-validate DEMO.desktop || fail "DEMO.desktop is no valid desktop entry"
 grep -qx "Exec=$(dirname "$VOD_BIN")/vod --play DEMO" DEMO.desktop || fail "Exec: $(cat DEMO.desktop)"

@@ -5,9 +5,11 @@
 
 # A virtual X server has no graphics card: the software renderer keeps the
 # system's OpenGL drivers (which leak at exit) out of sanitizer runs, and
-# the D-Bus library SDL opens keeps a buffer to the end of the process.
+# the D-Bus library SDL opens keeps a buffer to the end of the process, as
+# Xlib keeps its copy of the window's title (converted to the locale's
+# encoding).
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
-echo "leak:libdbus-1.so" > lsan.supp
+printf '%s\n' "leak:libdbus-1.so" "leak:libX11.so" > lsan.supp
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$PWD/lsan.supp"
 
 run_sdl() {

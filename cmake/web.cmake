@@ -1,0 +1,72 @@
+# The player compiled to WebAssembly with emscripten (preset "web"): the
+# layers `vod --play` needs, the page backend (driver/web) and the window's
+# key mapping it shares (driver/sdl/sdl_keys.cpp, which needs SDL's key
+# names only, not the library), linked into vod-player.js and its
+# WebAssembly, with the fonts inside. A page opened from the file system
+# cannot fetch the WebAssembly, so it goes to the page as a script too:
+# vod-player-wasm.js holds it gzip-compressed in base64, which the page
+# inflates (DecompressionStream) and hands to vod-player.js.
+
+set(VOD_FONT_SOURCE_DIR /usr/share/consolefonts CACHE PATH "Where the console fonts are")
+set(web_fonts ${CMAKE_BINARY_DIR}/fonts)
+set(web_font_files)
+foreach(font cp865-8x8.psf FullGreek-VGA8.psf)
+  add_custom_command(OUTPUT ${web_fonts}/${font}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${web_fonts}
+    COMMAND gzip -dc ${VOD_FONT_SOURCE_DIR}/${font}.gz > ${web_fonts}/${font}
+    DEPENDS ${VOD_FONT_SOURCE_DIR}/${font}.gz VERBATIM)
+  list(APPEND web_font_files ${web_fonts}/${font})
+endforeach()
+add_custom_target(vod_web_fonts DEPENDS ${web_font_files})
+
+# clang's -Wconversion also counts sign changes, which gcc's (the desktop
+# build's) does not, and on a 32-bit target the narrowing of 64-bit file
+# offsets to size_t, which the player's small files never reach.
+list(APPEND VOD_STRICT_WARNINGS -Wno-sign-conversion -Wno-shorten-64-to-32)
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+include(cmake/layers.cmake)
+vod_layer(vod_os DIR os)
+target_compile_definitions(vod_os PUBLIC VOD_VERSION="${PROJECT_VERSION}")
+vod_layer(vod_formats DIR formats LINKS vod_os)
+vod_layer(vod_driver DIR driver HIDE sdl script web LINKS vod_formats)
+# The page carries its fonts uncompressed (no zlib here).
+target_compile_definitions(vod_driver PRIVATE VOD_NO_ZLIB=1)
+vod_layer(vod_screen DIR screen LINKS vod_driver)
+vod_layer(vod_context DIR context LINKS vod_screen)
+vod_layer(vod_viewer DIR viewer LINKS vod_context)
+vod_layer(vod_player DIR player LINKS vod_viewer)
+
+# The window's key mapping and frame conversion, on their own.
+set(sdl_keys_root ${CMAKE_BINARY_DIR}/layers/vod_sdl_keys)
+file(MAKE_DIRECTORY ${sdl_keys_root}/driver)
+if(NOT IS_SYMLINK ${sdl_keys_root}/driver/sdl)
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/driver/sdl ${sdl_keys_root}/driver/sdl SYMBOLIC)
+endif()
+add_library(vod_sdl_keys STATIC src/driver/sdl/sdl_keys.cpp src/driver/sdl/sdl_frame.cpp)
+target_compile_options(vod_sdl_keys PRIVATE ${VOD_STRICT_WARNINGS})
+target_include_directories(vod_sdl_keys PUBLIC ${sdl_keys_root})
+target_link_libraries(vod_sdl_keys PUBLIC vod_driver)
+
+vod_layer(vod_web DIR driver/web LINKS vod_driver vod_sdl_keys)
+
+add_executable(vod-player src/web_player.cpp)
+target_compile_options(vod-player PRIVATE ${VOD_STRICT_WARNINGS})
+target_link_libraries(vod-player PRIVATE vod_player vod_web)
+add_dependencies(vod-player vod_web_fonts)
+target_link_options(vod-player PRIVATE
+  -sASYNCIFY=1
+  -sMALLOC=emmalloc
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=['FS']
+  -sEXPORTED_FUNCTIONS=['_main','_vod_page_idle','_vod_page_heap_used']
+  --embed-file ${web_fonts}@/fonts)
+set_target_properties(vod-player PROPERTIES SUFFIX ".js")
+
+add_custom_command(TARGET vod-player POST_BUILD
+  COMMAND sh -c "{ printf 'window.vodPlayerWasm = \"'; gzip -9nc vod-player.wasm | base64 -w0; printf '\";\\n'; } > vod-player-wasm.js"
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  BYPRODUCTS ${CMAKE_BINARY_DIR}/vod-player-wasm.js
+  VERBATIM)

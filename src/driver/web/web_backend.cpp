@@ -1,0 +1,250 @@
+#include "driver/web/web_backend.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "driver/sdl/sdl_frame.hpp"
+#include "driver/web/web_keys.hpp"
+
+namespace {
+
+// The page's side: a frame into the canvas, the canvas's size and the
+// pointer's look. `Module.vodPage` is the page's own object (see the page).
+// NOLINTBEGIN
+EM_JS(void, page_draw_frame, (const std::uint8_t* rgba, int width, int height), {
+    Module.vodPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
+                             height);
+});
+EM_JS(void, page_set_mode, (int width, int height, int y_factor),
+      { Module.vodPage.setMode(width, height, y_factor); });
+EM_JS(void, page_set_title, (const char* title), { Module.vodPage.setTitle(UTF8ToString(title)); });
+EM_JS(void, page_listening, (), { Module.vodPage.ready(); });
+// The canvas's place in the page's viewport: left, top, width, height.
+EM_JS(void, page_canvas_rect, (double* out), {
+    var r = document.getElementById('screen').getBoundingClientRect();
+    HEAPF64.set([ r.left, r.top, r.width, r.height ], out >> 3);
+});
+EM_JS(void, page_show_pointer, (int shown), { Module.vodPage.showPointer(shown != 0); });
+EM_JS(void, page_wake, (), {
+    if (Module.vodWake) Module.vodWake();
+});
+// Hands the browser its event loop until page_wake() or the time is up.
+EM_ASYNC_JS(void, page_wait, (int timeout_ms), {
+    await new Promise(function(resolve) {
+        Module.vodWake = resolve;
+        if (timeout_ms >= 0) setTimeout(resolve, timeout_ms);
+    });
+    Module.vodWake = null;
+});
+// NOLINTEND
+
+bool waiting_for_input = false;
+std::size_t pending_inputs = 0;
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_idle() {
+    return waiting_for_input && pending_inputs == 0 ? 1 : 0;
+}
+
+namespace vod {
+namespace {
+
+constexpr const char* canvas_target = "#screen";
+
+class WebBackend final : public Backend {
+public:
+    WebBackend() {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_key);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_key);
+        emscripten_set_mousedown_callback(canvas_target, this, true, on_mouse);
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_mouse);
+        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_mouse);
+        emscripten_set_touchstart_callback(canvas_target, this, true, on_touch);
+        emscripten_set_touchmove_callback(canvas_target, this, true, on_touch);
+        emscripten_set_touchend_callback(canvas_target, this, true, on_touch);
+        emscripten_set_touchcancel_callback(canvas_target, this, true, on_touch);
+        set_mode(640, 480);
+        page_listening();
+    }
+
+    void set_mode(int width_px, int height_px) override {
+        if (width_px <= 0 || height_px <= 0) return;
+        width_px_ = width_px;
+        height_px_ = height_px;
+        // Only the 200-line mode has pixels so much taller than wide.
+        const int y_factor = width_px >= 3 * height_px ? 2 : 1;
+        rgba_.assign(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px) * 4,
+                     0);
+        xrgb_.assign(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px), 0);
+        next_ = xrgb_;
+        drawn_ = false;
+        page_set_mode(width_px, height_px, y_factor);
+    }
+
+    void present(const ScreenView& screen) override {
+        if (!screen.framebuffer || !screen.palette) return;
+        const Framebuffer& fb = *screen.framebuffer;
+        if (fb.width_px() != width_px_ || fb.height_px() != height_px_)
+            set_mode(fb.width_px(), fb.height_px());
+        planar_to_xrgb(fb, *screen.palette, next_.data(), width_px_);
+        // A screen presented again unchanged (before each wait) costs the
+        // page nothing.
+        if (drawn_ && next_ == xrgb_) return;
+        xrgb_.swap(next_);
+        drawn_ = true;
+        for (std::size_t i = 0; i < xrgb_.size(); ++i) {
+            const std::uint32_t p = xrgb_[i];
+            rgba_[4 * i] = static_cast<std::uint8_t>(p >> 16);
+            rgba_[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
+            rgba_[4 * i + 2] = static_cast<std::uint8_t>(p);
+            rgba_[4 * i + 3] = 0xFF;
+        }
+        page_draw_frame(rgba_.data(), width_px_, height_px_);
+    }
+
+    InputEvent wait_input(int timeout_ms) override {
+        const double deadline = emscripten_get_now() + std::max(0, timeout_ms);
+        for (;;) {
+            if (!ready_.empty()) {
+                InputEvent e = ready_.front();
+                ready_.pop_front();
+                pending_inputs = ready_.size();
+                if (e.type != InputEvent::Type::key) pointer_ = PixelPoint{e.x_px, e.y_px};
+                return e;
+            }
+            int wait_ms = -1;
+            if (timeout_ms >= 0) {
+                const double left = deadline - emscripten_get_now();
+                if (left <= 0) return InputEvent{};
+                wait_ms = static_cast<int>(left) + 1;
+            }
+            waiting_for_input = true;
+            page_wait(wait_ms);
+            waiting_for_input = false;
+        }
+    }
+
+    void show_pointer(bool shown) override { page_show_pointer(shown ? 1 : 0); }
+
+    PixelPoint pointer_position() const override { return pointer_; }
+
+    void set_title(std::string_view title) override { page_set_title(std::string(title).c_str()); }
+
+private:
+    void add(const InputEvent& e) {
+        ready_.push_back(e);
+        pending_inputs = ready_.size();
+        page_wake();
+    }
+
+    void add_key(KeyPair pair) {
+        InputEvent e;
+        e.type = InputEvent::Type::key;
+        e.key = pair;
+        add(e);
+    }
+
+    // A place in the page's viewport -> the screen pixel under it; outside
+    // the canvas it counts as the canvas's edge.
+    void add_pointer(InputEvent::Type type, long client_x, long client_y) {
+        double rect[4] = {};
+        page_canvas_rect(rect);
+        if (rect[2] <= 0 || rect[3] <= 0) return;
+        InputEvent e;
+        e.type = type;
+        const double x = (static_cast<double>(client_x) - rect[0]) * width_px_ / rect[2];
+        const double y = (static_cast<double>(client_y) - rect[1]) * height_px_ / rect[3];
+        e.x_px = std::clamp(static_cast<int>(std::floor(x)), 0, std::max(0, width_px_ - 1));
+        e.y_px = std::clamp(static_cast<int>(std::floor(y)), 0, std::max(0, height_px_ - 1));
+        add(e);
+    }
+
+    static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void* self_ptr) {
+        auto* self = static_cast<WebBackend*>(self_ptr);
+        PageKey key;
+        key.code = event->code;
+        key.key = event->key;
+        key.shift = event->shiftKey != 0;
+        key.ctrl = event->ctrlKey != 0;
+        key.alt = event->altKey != 0;
+        key.repeat = event->repeat != 0;
+        // The page's own key: it goes to the page's script, which takes it.
+        if (is_full_screen_key(key)) return EM_FALSE;
+        const PageKeyTranslator::Result result =
+            type == EMSCRIPTEN_EVENT_KEYDOWN ? self->keys_.key_down(key) : self->keys_.key_up(key);
+        for (const KeyPair pair : result.pairs) self->add_key(pair);
+        return result.used ? EM_TRUE : EM_FALSE;
+    }
+
+    static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* event, void* self_ptr) {
+        auto* self = static_cast<WebBackend*>(self_ptr);
+        if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+            self->add_pointer(InputEvent::Type::motion, event->clientX, event->clientY);
+            return EM_FALSE;
+        }
+        if (event->button != 0) return EM_FALSE;
+        // A press on the canvas, and its release wherever it happens.
+        const bool press = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+        if (!press && !self->button_down_) return EM_FALSE;
+        self->button_down_ = press;
+        self->add_pointer(press ? InputEvent::Type::press : InputEvent::Type::release,
+                          event->clientX, event->clientY);
+        return EM_TRUE;
+    }
+
+    // The first finger is the pointer: it moves there and presses, and
+    // lifting it releases.
+    static EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void* self_ptr) {
+        auto* self = static_cast<WebBackend*>(self_ptr);
+        for (int i = 0; i < event->numTouches; ++i) {
+            const EmscriptenTouchPoint& t = event->touches[i];
+            if (!t.isChanged) continue;
+            const bool first = self->finger_ < 0 || t.identifier == self->finger_;
+            if (!first) continue;
+            switch (type) {
+                case EMSCRIPTEN_EVENT_TOUCHSTART:
+                    self->finger_ = t.identifier;
+                    self->add_pointer(InputEvent::Type::motion, t.clientX, t.clientY);
+                    self->add_pointer(InputEvent::Type::press, t.clientX, t.clientY);
+                    break;
+                case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                    self->add_pointer(InputEvent::Type::motion, t.clientX, t.clientY);
+                    break;
+                default:
+                    self->finger_ = -1;
+                    self->add_pointer(InputEvent::Type::release, t.clientX, t.clientY);
+                    break;
+            }
+        }
+        // No mouse events made up from the touch as well.
+        return EM_TRUE;
+    }
+
+    int width_px_ = 0;
+    int height_px_ = 0;
+    std::vector<std::uint32_t> xrgb_;  // as drawn last
+    std::vector<std::uint32_t> next_;
+    bool drawn_ = false;
+    std::vector<std::uint8_t> rgba_;
+    std::deque<InputEvent> ready_;
+    PixelPoint pointer_{};
+    PageKeyTranslator keys_;
+    long finger_ = -1;
+    bool button_down_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_web_backend() {
+    return std::make_unique<WebBackend>();
+}
+
+}  // namespace vod

@@ -1,0 +1,51 @@
+#pragma once
+// The keys of a browser page -> the (character, scan code) pairs a PC
+// keyboard BIOS reports, through the window's own mapping (sdl_keys.hpp): a
+// page's key event names the key's position (KeyboardEvent.code, such as
+// "KeyA" or "ArrowUp") and what it gives in the current layout
+// (KeyboardEvent.key, such as "a", "A" or "Home"). The position becomes the
+// window's scan code, the text the window's text event, so that a key means
+// in the page what it means in the window.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "driver/keys.hpp"
+#include "driver/sdl/sdl_keys.hpp"
+
+namespace vod {
+
+struct PageKey {
+    std::string_view code;  // KeyboardEvent.code
+    std::string_view key;   // KeyboardEvent.key
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;  // Alt itself, not AltGr
+    bool repeat = false;
+};
+
+// The window's key position for a page's key code; unknown for the codes it
+// has no key for.
+SDL_Scancode scancode_of_page_code(std::string_view code);
+
+// Joins a page's key presses and releases into pairs, as the window's
+// KeyTranslator joins its key and text events.
+class PageKeyTranslator {
+public:
+    struct Result {
+        std::vector<KeyPair> pairs;
+        bool used = false;  // the player reads this key: the browser must leave it alone
+    };
+    Result key_down(const PageKey& key);
+    Result key_up(const PageKey& key);
+
+private:
+    KeyTranslator keys_;
+};
+
+// Whether a key is the page's own full-screen key: F11, or Alt+Enter as in
+// the window.
+bool is_full_screen_key(const PageKey& key);
+
+}  // namespace vod

@@ -1,0 +1,30 @@
+#pragma once
+// The texts of a published page: index.html, its script vod-page.js (which
+// only moves the player's frames to the canvas and the page's events to the
+// player, and packs the application's files in before the player starts),
+// and application.js, the application's files as data.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vod::kvtool {
+
+// `id` is the application's; it is written escaped wherever it goes.
+std::string page_html(const std::string& id);
+extern const char* const page_script;
+
+struct PackedFile {
+    std::string path;  // in the page: /application/... or /drives/X/...
+    std::vector<std::uint8_t> bytes;
+};
+std::string application_script(const std::string& id, const std::vector<PackedFile>& files);
+
+// For the texts above: & < > " ' as HTML references, and a JSON string
+// (quoted) that also keeps "<" out of the text, so that no "</script>" can
+// come of it.
+std::string html_escaped(const std::string& text);
+std::string json_string(const std::string& text);
+std::string base64(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace vod::kvtool

@@ -1,0 +1,37 @@
+# The bash completion the package installs: kvtool's commands and options,
+# and the IDs of the applications in the current folder where an ID goes.
+# shellcheck source=../../../data/completion/vod
+source "$VOD_E2E_DIR/../../data/completion/vod"
+"$VOD_TOOLS_DIR/make_demo" . > /dev/null
+cp DEMO.kvv OTHER.KVV
+cp DEMO.kvh OTHER.kvh
+complete_words() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMPREPLY=()
+    case $1 in
+        kvtool) _kvtool ;;
+        vod) _vod ;;
+        vevev) _vod_generator ;;
+        *) _vod_print ;;
+    esac
+    echo "${COMPREPLY[*]}"
+}
+check_completion() {
+    local want=$1
+    shift
+    local got
+    got=$(complete_words "$@")
+    [ "$got" = "$want" ] || fail "completion of '$*': got '$got', expected '$want'"
+}
+check_completion "check dump load tree import help --help --version" kvtool ""
+check_completion "tree" kvtool tr
+check_completion "DEMO OTHER" kvtool check ""
+check_completion "--repair" kvtool check --r
+check_completion "--output" kvtool dump --o
+check_completion "none ordered fs" kvtool import --dither ""
+check_completion "DEMO" vod --play D
+check_completion "25 43 60" vod --rows ""
+check_completion "OTHER" vevev O
+check_completion "DEMO OTHER" ordtable ""
+check_completion "--help --version" dumplist --

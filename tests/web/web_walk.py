@@ -1,0 +1,318 @@
+#!/usr/bin/python3
+"""The published page in a real browser against `vod --play`: the demo walk
+at 25 and 60 rows, from a static server on 127.0.0.1 and as a file:// URL,
+the canvas compared pixel for pixel at every step with the snapshots of
+`vod --play DEMO --script` given the same keys and clicks; a damaged
+application showing the same messages; item names and an ID holding <, &
+and quotes; no request outside the site. Environment: VOD_BIN, VOD_KVTOOL,
+VOD_TOOLS_DIR (make_demo, app_files through VOD_E2E_DIR)."""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_page  # noqa: E402
+
+VOD = os.environ["VOD_BIN"]
+KVTOOL = os.environ["VOD_KVTOOL"]
+TOOLS = os.environ["VOD_TOOLS_DIR"]
+E2E = os.environ["VOD_E2E_DIR"]
+failures = []
+
+
+def fail(text):
+    print("FAIL: " + text)
+    failures.append(text)
+
+
+def run(args, cwd, env=None, expect=0):
+    done = subprocess.run(args, cwd=cwd, env=env, capture_output=True, text=True)
+    if done.returncode != expect:
+        raise SystemExit("%s: exit %d, not %d\n%s%s" % (
+            " ".join(args), done.returncode, expect, done.stdout, done.stderr))
+    return done
+
+
+def text_position(screen_file, text):
+    """The middle of the screen pixel at the first character of `text` in a
+    `screen` dump (8 x 8 cells)."""
+    with open(screen_file, encoding="utf-8") as f:
+        for row, line in enumerate(f.read().splitlines()):
+            col = line.find(text)
+            if col >= 0:
+                return col * 8 + 4, row * 8 + 4
+    raise SystemExit("no %r on the screen %s" % (text, screen_file))
+
+
+def vod_snapshots(app_dir, app_id, rows, steps, env_extra=None):
+    """Runs the steps in `vod --play`; one snapshot a step, in order."""
+    lines, names = [], []
+    for n, step in enumerate(steps):
+        if step[0] == "key":
+            lines.append("key " + step[1])
+        elif step[0] == "type":
+            lines.append("type " + step[1])
+        elif step[0] == "click":
+            lines.append("click %d %d" % step[1:])
+        names.append("vod-%d-%02d.png" % (rows, n))
+        lines.append("snapshot " + names[-1])
+    script = os.path.join(app_dir, "walk-%d.txt" % rows)
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    env = dict(os.environ, VOD_ROWS=str(rows))
+    env.update(env_extra or {})
+    return script, names, env
+
+
+def play_in_vod(app_dir, app_id, rows, steps, ending, env_extra=None):
+    script, names, env = vod_snapshots(app_dir, app_id, rows, steps, env_extra)
+    with open(script, "a") as f:
+        f.write("\n".join(ending) + "\n")
+    run([VOD, "--display", "headless", "--rows", str(rows), "--script", script, "--play", app_id],
+        app_dir, env)
+    return [web_page.read_png(os.path.join(app_dir, n)) for n in names]
+
+
+def play_in_page(page, steps, after_step=None):
+    shots = []
+    for n, step in enumerate(steps):
+        if step[0] == "key":
+            page.key(step[1])
+        elif step[0] == "type":
+            page.type(step[1])
+        elif step[0] == "click":
+            page.click(*step[1:])
+        shots.append(page.screen())
+        if after_step:
+            after_step(n)
+    return shots
+
+
+def site_of(url):
+    return url[:url.rindex("/") + 1]
+
+
+def check_requests(page, base, what):
+    requests = page.requests()
+    # The log must see the page's own files, or it proves nothing.
+    for own in ("index.html", "vod-player.js", "vod-player-wasm.js", "application.js"):
+        if not any(base + own in u for u in requests):
+            fail("%s: the network log has no request for %s: %s" % (what, own, requests))
+    outside = [u for u in requests if not u.startswith(base)]
+    if outside:
+        fail("%s: requests outside the site: %s" % (what, outside))
+
+
+def demo_walk(browser, work, site, rows, served, server):
+    demo = os.path.join(work, "demo")
+    height = 200 if rows == 25 else 480 if rows == 60 else 350
+    # The steps of the walk: (action, ...), and what a step shows.
+    steps = [
+        ("start", "the Main Screen"),
+        ("key", "Enter", "the Sunset button: its picture"),
+        ("key", "Tab", "Tab: the hotspots' rectangles"),
+        ("key", "Tab", "Tab again: the picture alone"),
+        # The sun's hotspot is 250,190 to 390,290: at 25 rows the picture's
+        # top 200 lines show, the sun's top among them.
+        ("click", 320, 195 if rows == 25 else 240, "the hotspot on the sun: the colour chart"),
+        ("key", "Esc", "Esc: back to the sunset"),
+        ("type", "r", "its actuation character: the sales report"),
+        ("key", "PgDn", "the report scrolled"),
+        ("key", "Esc", "Esc: back to the sunset"),
+        ("key", "Esc", "Esc: the Main Screen"),
+        ("type", "p", "the Programs menu"),
+        ("type", "k", "the Calendar program's screen"),
+        ("key", "Enter", "Enter: the message box"),
+        ("key", "Esc", "Esc: the box closed, back to Programs"),
+        ("key", "Esc", "Esc: the Main Screen"),
+        ("key", "Esc", "Esc: the end question"),
+    ]
+    actions = [s[:-1] if s[0] != "start" else ("none",) for s in steps]
+    # Where "Continue" is on the end question, from vod's own screen.
+    probe = list(actions) + [("none",)]
+    script, _, env = vod_snapshots(demo, "DEMO", rows, probe)
+    with open(script, "a") as f:
+        f.write("screen end-%d.screen\nclick-text Continue\n" % rows)
+    with open(script) as f:
+        lines = f.read().splitlines()
+    with open(script, "w") as f:
+        f.write("\n".join(["screen main-%d.screen" % rows] + lines) + "\n")
+    # No program of that name can be found: vod says so in its box, where
+    # the page says that programs run only on the desktop.
+    empty_path = os.path.join(work, "no-programs")
+    os.makedirs(empty_path, exist_ok=True)
+    env["PATH"] = empty_path
+    run([VOD, "--display", "headless", "--rows", str(rows), "--script", script, "--play", "DEMO"],
+        demo, env)
+    cont = text_position(os.path.join(demo, "end-%d.screen" % rows), "Continue")
+    sunset = text_position(os.path.join(demo, "main-%d.screen" % rows), "Sunset")
+    expected = [web_page.read_png(os.path.join(demo, "vod-%d-%02d.png" % (rows, n)))
+                for n in range(len(steps))]
+
+    page = web_page.Page(browser)
+    page.requests()
+    url = (server.url + "index.html" if served else "file://" + site + "/index.html")
+    url += "?rows=%d" % rows
+    page.open(url)
+    if browser.title != "DEMO":
+        fail("title %r, not DEMO" % browser.title)
+    # Whole factors, the 200-line mode's height doubled, crisp pixels.
+    look = browser.execute_script(
+        "var c = document.getElementById('screen'), s = getComputedStyle(c);"
+        "return [c.width, c.height, s.width, s.height, s.imageRendering,"
+        " window.innerWidth, window.innerHeight];")
+    w, h, css_w, css_h, rendering, inner_w, inner_h = look
+    y_factor = 2 if rows == 25 else 1
+    factor = max(1, min(inner_w // w, inner_h // (h * y_factor)))
+    if (w, h) != (640, height) or (css_w, css_h) != (
+            "%dpx" % (w * factor), "%dpx" % (h * y_factor * factor)) or rendering != "pixelated":
+        fail("%d rows: the canvas is %s" % (rows, look))
+    # The browser's own handling of the player's keys is stopped.
+    browser.execute_script(
+        "window.vodPrevented = {};"
+        "window.addEventListener('keydown', function (e) {"
+        "  window.vodPrevented[e.code] = e.defaultPrevented; });")
+    keep = os.environ.get("VOD_WEB_SCREENSHOTS")
+
+    def screenshot(n):
+        # The page as a user sees it: the Main Screen, the sunset with Tab,
+        # the box of a program that runs only on the desktop.
+        names = {0: "page-main.png", 2: "page-sunset-tab.png", 12: "page-desktop-only.png"}
+        if keep and rows == 60 and not served and n in names:
+            browser.save_screenshot(os.path.join(keep, names[n]))
+
+    shots = play_in_page(page, actions, screenshot)
+    form = "served" if served else "file://"
+    print("demo walk, %d rows, %s:" % (rows, form))
+    for n, (step, got, want) in enumerate(zip(steps, shots, expected)):
+        count, box = web_page.differing(got, want)
+        note = ""
+        if step[0] == "key" and step[1] == "Enter" and n == 12:
+            # The box's lines differ by design; nothing outside the box may.
+            inside = box is not None and box[0] >= 8 * 18 and box[2] < 640 - 8 * 10 and \
+                box[1] >= 8 and box[3] < height - 8
+            note = " (the box's own text; differing pixels within %s)" % (box,)
+            if count == 0 or not inside:
+                fail("%d rows %s step %d: the desktop-only box: %d pixels in %s" % (
+                    rows, form, n, count, box))
+        elif count != 0:
+            fail("%d rows %s step %d (%s): %d pixels differ in %s" % (
+                rows, form, n, step[-1], count, box))
+        print("  %2d %-45s %6d pixels differ%s" % (n, step[-1], count, note))
+    prevented = browser.execute_script("return window.vodPrevented;")
+    for code in ("Enter", "Tab", "Escape", "PageDown", "KeyR", "KeyP", "KeyK"):
+        if prevented.get(code) is not True:
+            fail("%d rows: the browser was left to handle %s: %s" % (rows, code, prevented))
+    page.click(*cont)
+    w, h, pixels = page.screen()
+    if any(pixels):
+        fail("%d rows %s: the canvas is not black at the end" % (rows, form))
+    shown = browser.execute_script("return !document.getElementById('ended').hidden;")
+    if not shown:
+        fail("%d rows %s: the page does not say the application has ended" % (rows, form))
+    check_requests(page, site_of(url), "demo walk %d rows %s" % (rows, form))
+    # Reloading starts it again; a key pressed at once is not lost.
+    browser.get(url)
+    page.key("Enter")
+    if web_page.differing(page.screen(), expected[1])[0] != 0:
+        fail("%d rows %s: Enter at once did not show the sunset" % (rows, form))
+    # A tap on a button is a click on it.
+    page.open(url)
+    if web_page.differing(page.screen(), expected[0])[0] != 0:
+        fail("%d rows %s: the reloaded page is not at the Main Screen" % (rows, form))
+    page.tap(*sunset)
+    if web_page.differing(page.screen(), expected[1])[0] != 0:
+        fail("%d rows %s: a tap on Sunset did not show the sunset" % (rows, form))
+    # F11 gives full screen.
+    if rows == 60:
+        page.key("F11")
+        if not browser.execute_script("return document.fullscreenElement !== null;"):
+            fail("F11 did not give full screen")
+
+
+def app_files(folder, app_id, description):
+    os.makedirs(folder, exist_ok=True)
+    subprocess.run([sys.executable, os.path.join(E2E, "app_files.py"), app_id], cwd=folder,
+                   input=description, text=True, check=True)
+
+
+def same_screens(browser, folder, app_id, site, steps, ending, what):
+    """The steps in the page (from the file system) and in vod, compared."""
+    expected = play_in_vod(folder, app_id, 60, steps, ending)
+    page = web_page.Page(browser)
+    page.requests()
+    url = "file://" + site + "/index.html"
+    page.open(url)
+    shots = play_in_page(page, steps)
+    for n, (got, want) in enumerate(zip(shots, expected)):
+        count, box = web_page.differing(got, want)
+        print("  %s step %d: %d pixels differ" % (what, n, count))
+        if count:
+            fail("%s step %d: %d pixels differ in %s" % (what, n, count, box))
+    check_requests(page, site_of(url), what)
+    return browser.title
+
+
+def main():
+    work = web_page.temporary_folder()
+    demo = os.path.join(work, "demo")
+    os.makedirs(demo)
+    run([os.path.join(TOOLS, "make_demo"), demo], work)
+    site = os.path.join(work, "demo-site")
+    run([KVTOOL, "publish", "DEMO", site], demo)
+    # An existing site is refused without --force.
+    refused = run([KVTOOL, "publish", "DEMO", site], demo, expect=1)
+    if "--force" not in refused.stderr:
+        fail("an existing site refused without saying --force: " + refused.stderr)
+    run([KVTOOL, "publish", "--force", "DEMO", site], demo)
+
+    browser = web_page.start_browser(os.path.join(work, "profile"))
+    server = web_page.StaticServer(site)
+    try:
+        for rows, served in ((60, True), (25, True), (60, False), (25, False)):
+            demo_walk(browser, work, site, rows, served, server)
+
+        # A damaged application: a called item whose item is missing (left
+        # out, with the player's message) and a picture that is not there.
+        damaged = os.path.join(work, "damaged")
+        app_files(damaged, "BROKEN", "item|GONE.PCX|Gone picture|||G|0\n"
+                                     "node|1|1|VIEWABLE ITEM|||0,0,0,0|\n"
+                                     "node|2|7|VIEWABLE ITEM|||0,0,0,0|\n")
+        damaged_site = os.path.join(work, "damaged-site")
+        published = run([KVTOOL, "publish", "BROKEN", damaged_site], damaged)
+        checked = run([KVTOOL, "check", "BROKEN"], damaged, expect=1)
+        for line in checked.stdout.splitlines():
+            if ": record " in line and line not in published.stderr.splitlines():
+                fail("publish does not list the damage %r" % line)
+        print("damaged application:")
+        same_screens(browser, damaged, "BROKEN", damaged_site,
+                     [("none",), ("key", "Esc"), ("key", "Enter"), ("key", "Esc")],
+                     ["key Esc", "click-text Continue"], "damaged")
+
+        # Names holding <, & and quotes, in the ID and the items.
+        odd_id = 'Q<&"x\''
+        odd = os.path.join(work, "odd")
+        os.makedirs(odd)
+        with open(os.path.join(odd, "A&B.TXT"), "w") as f:
+            f.write("<script>alert('&')</script>\n\"quoted\" & <b>\n")
+        app_files(odd, odd_id, "item|A&B.TXT|<b>&\"x'|||a|0\n"
+                               "node|1|1|VIEWABLE ITEM|||0,0,0,0|\n")
+        odd_site = os.path.join(work, "odd-site")
+        run([KVTOOL, "publish", odd_id, odd_site], odd)
+        print("names with <, & and quotes:")
+        title = same_screens(browser, odd, odd_id, odd_site, [("none",), ("key", "Enter")],
+                             ["key Esc", "key Esc", "click-text Continue"], "odd names")
+        if title != odd_id:
+            fail("title %r, not %r" % (title, odd_id))
+    finally:
+        server.close()
+        browser.quit()
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print("all the same")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
