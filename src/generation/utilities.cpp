@@ -58,17 +58,17 @@ void utilities_menu(Designer& designer) {
     const ButtonPanel entry_panel{entry_bar, print_codes, &entry_focus};
     bool entry_focused = true;
     for (bool done = false; !done;) {
-        WaitSpec spec;
-        spec.bar = escape_bar;
-        spec.focus_first = true;
-        spec.register_areas = [&d](ScreenLayer& s) {
+        WaitPlan plan;
+        plan.bar = escape_bar;
+        plan.focus_first = true;
+        plan.register_areas = [&d](ScreenLayer& s) {
             d.draw_button(4, 6, "Print Hierarchy Info.", 21);
             s.set_area_cells(6, 4, 29, 6, code_print, true);
         };
-        spec.own_area_codes = print_codes;
-        spec.focus = entry_focused ? WaitFocus::panel : WaitFocus::bar;
-        spec.panel = &entry_panel;
-        const int command = wait_for_command(screen, spec).code;
+        plan.own_area_codes = print_codes;
+        plan.focus = entry_focused ? WaitFocus::panel : WaitFocus::bar;
+        plan.panel = &entry_panel;
+        const int command = wait_for_command(screen, plan).code;
 
         switch (command) {
             case code_escape_key:

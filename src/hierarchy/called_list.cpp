@@ -127,18 +127,18 @@ Command wait_hierarchy(EditorScreen& d, const HierarchyWait& wait) {
         cells(l.items_bar_col(), l.H, l.items_bar_col() + 1, l.H + 1, code::items_page_down, false);
     }
 
-    WaitSpec spec;
-    spec.bar = wait.bar;
-    spec.bar_focus = wait.bar_focus;
-    spec.areas = areas;
+    WaitPlan plan;
+    plan.bar = wait.bar;
+    plan.bar_focus = wait.bar_focus;
+    plan.areas = areas;
     if (wait.bar_focused) {
-        spec.hot_keys = wait.bar_keys;
-        spec.focus = WaitFocus::bar;
+        plan.hot_keys = wait.bar_keys;
+        plan.focus = WaitFocus::bar;
     } else {
-        spec.hot_keys = wait.list_keys;
-        spec.focus = WaitFocus::rest;
+        plan.hot_keys = wait.list_keys;
+        plan.focus = WaitFocus::rest;
         const std::span<const std::uint8_t> keys = wait.list_keys;
-        spec.rest = [keys](Driver& driver) {
+        plan.rest = [keys](Driver& driver) {
             for (;;) {
                 const KeyResult key = driver.read_key();
                 const bool listed = key.code == code::tab || key.code == code::escape_key ||
@@ -151,7 +151,7 @@ Command wait_hierarchy(EditorScreen& d, const HierarchyWait& wait) {
             }
         };
     }
-    return wait_for_command(d.designer.screen, spec);
+    return wait_for_command(d.designer.screen, plan);
 }
 
 }  // namespace vod

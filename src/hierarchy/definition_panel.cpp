@@ -136,7 +136,7 @@ DefinitionBarContext DefinitionScreen::bar_context() const {
 
 CellBox DefinitionScreen::panel_box() const {
     const Geometry& g = d_.designer.screen.geometry;
-    const DefinitionPanelSpec panel = definition_panel(kind_);
+    const DefinitionPanelLayout panel = definition_panel(kind_);
     return CellBox{g.middle_row() + panel.top_from_middle, 5, g.C - 10, panel.rows};
 }
 
@@ -152,7 +152,7 @@ bool DefinitionScreen::open_panel() {
     d_.designer.driver.set_image_buffer(block_);
     d_.designer.driver.open_panel(box);
     d_.designer.driver.write_text(box.top_row + 1, 6, definition_panel(kind_).title);
-    for (const DefinitionFieldSpec& f : definition_fields(kind_)) {
+    for (const DefinitionFieldLayout& f : definition_fields(kind_)) {
         const int row = g.middle_row() + f.row_from_middle;
         d_.designer.driver.draw_frame(
             PixelRect{d_.designer.screen.pixel(entry_col) - 1, d_.designer.screen.pixel(row) - 1,
@@ -175,7 +175,7 @@ void DefinitionScreen::close_panel() {
 
 void DefinitionScreen::draw_entries() {
     const Geometry& g = d_.designer.screen.geometry;
-    for (const DefinitionFieldSpec& f : definition_fields(kind_)) {
+    for (const DefinitionFieldLayout& f : definition_fields(kind_)) {
         const int row = g.middle_row() + f.row_from_middle;
         d_.designer.driver.clear_area(row, entry_col, f.last_col - entry_col + 1, 1);
         d_.designer.driver.write_text(row, entry_col, buffers_.of(f.field));
@@ -197,18 +197,18 @@ Command DefinitionScreen::next_command(const std::vector<std::uint8_t>& bar) {
     static constexpr std::array<std::uint8_t, 4> field_keys{
         definition_code::home, definition_code::end, definition_code::up_key,
         definition_code::down_key};
-    WaitSpec spec;
-    spec.bar = buttons;
-    spec.bar_focus = &focus_;
-    spec.areas = areas;
+    WaitPlan plan;
+    plan.bar = buttons;
+    plan.bar_focus = &focus_;
+    plan.areas = areas;
     if (state_.focus == DefinitionFocus::fields) {
-        const DefinitionFieldSpec& f = fields[static_cast<std::size_t>(state_.field)];
-        spec.focus = WaitFocus::rest;
-        spec.hot_keys = field_keys;
-        spec.rest = entry_wait(g.middle_row() + f.row_from_middle, entry_col, f.last_col,
+        const DefinitionFieldLayout& f = fields[static_cast<std::size_t>(state_.field)];
+        plan.focus = WaitFocus::rest;
+        plan.hot_keys = field_keys;
+        plan.rest = entry_wait(g.middle_row() + f.row_from_middle, entry_col, f.last_col,
                                buffers_.of(f.field), 0, 3);
     }
-    return wait_for_command(d_.designer.screen, spec);
+    return wait_for_command(d_.designer.screen, plan);
 }
 
 bool DefinitionScreen::name_missing() {

@@ -7,25 +7,25 @@ namespace vod {
 namespace {
 
 constexpr std::array menu_fields{
-    DefinitionFieldSpec{DefinitionField::name, "Menu Name:", -2, 46},
-    DefinitionFieldSpec{DefinitionField::icon_path, "Button icon path\\filename:", 1, 66},
-    DefinitionFieldSpec{DefinitionField::actuation_char, "Actuation character:", 4, 7},
+    DefinitionFieldLayout{DefinitionField::name, "Menu Name:", -2, 46},
+    DefinitionFieldLayout{DefinitionField::icon_path, "Button icon path\\filename:", 1, 66},
+    DefinitionFieldLayout{DefinitionField::actuation_char, "Actuation character:", 4, 7},
 };
 constexpr std::array program_fields{
-    DefinitionFieldSpec{DefinitionField::name, "Item Name\\Button Text:", -4, 46},
-    DefinitionFieldSpec{DefinitionField::icon_path, "Button icon path\\filename:", -1, 66},
-    DefinitionFieldSpec{DefinitionField::actuation_char, "Actuation character:", 2, 7},
-    DefinitionFieldSpec{DefinitionField::command, "Execution Command:", 5, 66},
+    DefinitionFieldLayout{DefinitionField::name, "Item Name\\Button Text:", -4, 46},
+    DefinitionFieldLayout{DefinitionField::icon_path, "Button icon path\\filename:", -1, 66},
+    DefinitionFieldLayout{DefinitionField::actuation_char, "Actuation character:", 2, 7},
+    DefinitionFieldLayout{DefinitionField::command, "Execution Command:", 5, 66},
 };
 
 }  // namespace
 
-std::span<const DefinitionFieldSpec> definition_fields(DefinitionKind kind) {
+std::span<const DefinitionFieldLayout> definition_fields(DefinitionKind kind) {
     if (kind == DefinitionKind::menu) return menu_fields;
     return program_fields;
 }
 
-DefinitionPanelSpec definition_panel(DefinitionKind kind) {
+DefinitionPanelLayout definition_panel(DefinitionKind kind) {
     if (kind == DefinitionKind::menu) return {"Menu Definition", -6, 13};
     return {"External Program Definition", -8, 16};
 }

@@ -42,7 +42,7 @@ enum class DefinitionKind { menu, external_program };
 // Which slot field an entry edits.
 enum class DefinitionField { name, icon_path, actuation_char, command };
 
-struct DefinitionFieldSpec {
+struct DefinitionFieldLayout {
     DefinitionField field = DefinitionField::name;
     std::string_view label;
     int row_from_middle = 0;  // the entry's row is R / 2 + this; its label is on the row above
@@ -50,16 +50,16 @@ struct DefinitionFieldSpec {
 };
 
 // The entries of a panel, top to bottom.
-std::span<const DefinitionFieldSpec> definition_fields(DefinitionKind kind);
+std::span<const DefinitionFieldLayout> definition_fields(DefinitionKind kind);
 
 // What the panel looks like: its box from R / 2 + top_from_middle, its
 // title on the row below the top.
-struct DefinitionPanelSpec {
+struct DefinitionPanelLayout {
     std::string_view title;
     int top_from_middle = 0;
     int rows = 0;
 };
-DefinitionPanelSpec definition_panel(DefinitionKind kind);
+DefinitionPanelLayout definition_panel(DefinitionKind kind);
 
 // What the bar shows depends on who called and on the calling item.
 struct DefinitionBarContext {

@@ -110,7 +110,7 @@ void ChangeEditor::enter() {
 }
 
 void ChangeEditor::erase() {
-    switch (field_spec(layout_, state_.field).value) {
+    switch (form_field_rule(layout_, state_.field).value) {
         case FieldValue::button_text:
             item_.button_text.clear();
             break;

@@ -15,21 +15,21 @@ constexpr std::array<std::uint8_t, 4> movement_keys{item_code::up_key, item_code
 
 Command wait_item_screen(Designer& designer, const ItemWait& wait) {
     static constexpr std::array<std::uint8_t, 5> field_codes{0xFF, 0xFE, 0xFD, 0xFC, 0xFB};
-    WaitSpec spec;
-    spec.bar = wait.buttons;
-    spec.bar_focus = wait.focus;
+    WaitPlan plan;
+    plan.bar = wait.buttons;
+    plan.bar_focus = wait.focus;
     if (wait.fields_shown > 0) {
-        spec.register_areas = [&](ScreenLayer&) {
+        plan.register_areas = [&](ScreenLayer&) {
             register_field_areas(designer, wait.layout, wait.fields_shown);
         };
-        spec.own_area_codes = field_codes;
+        plan.own_area_codes = field_codes;
     }
     if (wait.field_mode) {
-        spec.hot_keys = movement_keys;
-        spec.focus = WaitFocus::rest;
-        spec.rest = wait.field_entry;
+        plan.hot_keys = movement_keys;
+        plan.focus = WaitFocus::rest;
+        plan.rest = wait.field_entry;
     }
-    Command command = wait_for_command(designer.screen, spec);
+    Command command = wait_for_command(designer.screen, plan);
     if (command.source == CommandSource::position && wait.code_at)
         command.code = wait.code_at(command.position);
     return command;

@@ -26,9 +26,9 @@ CellBox panel_box(const Geometry& g, int field) {
 // The box around an entry, which is also its pointing area: from one pixel
 // left of the first column and one above the entry row to the left edge of
 // the column after the entry's last cell and the top of the next row.
-PixelRect entry_box(const ScreenLayer& s, const FieldSpec& spec, int field) {
+PixelRect entry_box(const ScreenLayer& s, const FormFieldRule& rule, int field) {
     return PixelRect{s.pixel(entry_col) - 1, s.pixel(entry_row(field)) - 1,
-                     s.pixel(entry_col + spec.width + 1), s.pixel(entry_row(field) + 1)};
+                     s.pixel(entry_col + rule.width + 1), s.pixel(entry_row(field) + 1)};
 }
 
 std::string value_text(const ItemRecord& r, FieldValue value, int width) {
@@ -114,12 +114,12 @@ void show_item_number(Designer& designer, std::int32_t number) {
 }
 
 void reveal_field(Designer& designer, ItemLayout layout, int field) {
-    const FieldSpec spec = field_spec(layout, field);
+    const FormFieldRule rule = form_field_rule(layout, field);
     designer.driver.open_panel(panel_box(designer.screen.geometry, field));
-    designer.driver.draw_frame(entry_box(designer.screen, spec, field));
+    designer.driver.draw_frame(entry_box(designer.screen, rule, field));
     // The box's top edge runs along the label's bottom pixel line: the label
     // goes on top of it, so that its characters stay whole.
-    designer.driver.write_text(label_row(field), entry_col, spec.label);
+    designer.driver.write_text(label_row(field), entry_col, rule.label);
 }
 
 void close_field_panel(Designer& designer, int field) {
@@ -127,10 +127,10 @@ void close_field_panel(Designer& designer, int field) {
 }
 
 void show_field_value(Designer& designer, ItemLayout layout, int field) {
-    const FieldSpec spec = field_spec(layout, field);
-    designer.driver.clear_area(entry_row(field), entry_col, spec.width + 1, 1);
+    const FormFieldRule rule = form_field_rule(layout, field);
+    designer.driver.clear_area(entry_row(field), entry_col, rule.width + 1, 1);
     designer.driver.write_text(entry_row(field), entry_col,
-                               value_text(designer.current_item_record, spec.value, spec.width));
+                               value_text(designer.current_item_record, rule.value, rule.width));
 }
 
 void draw_form_for_state(Designer& designer, const BlockPtr& buffer, ProgressState state) {
@@ -147,13 +147,13 @@ void show_stored_item(Designer& designer, const BlockPtr& buffer, ItemLayout lay
 EntryResult edit_current_field(Designer& designer, ItemLayout layout, int field,
                                FieldBuffers& buffers) {
     ItemRecord& record = designer.current_item_record;
-    const FieldSpec spec = field_spec(layout, field);
+    const FormFieldRule rule = form_field_rule(layout, field);
     const int row = entry_row(field);
-    const int last_col = entry_col + spec.width;
+    const int last_col = entry_col + rule.width;
     Driver& driver = designer.driver;
-    if (std::string* text = record_text(record, spec.value))
+    if (std::string* text = record_text(record, rule.value))
         return driver.line_entry(row, entry_col, last_col, *text, 0, 3);
-    if (spec.value == FieldValue::actuation_char) {
+    if (rule.value == FieldValue::actuation_char) {
         const EntryResult result =
             driver.line_entry(row, entry_col, last_col, buffers.actuation, 0, 3);
         record.actuation_char =
@@ -168,7 +168,7 @@ EntryResult edit_current_field(Designer& designer, ItemLayout layout, int field,
 
 void register_field_areas(Designer& designer, ItemLayout layout, int fields_shown) {
     for (int k = 1; k <= std::min(fields_shown, field_count(layout)); ++k)
-        designer.screen.set_area(entry_box(designer.screen, field_spec(layout, k), k), 0,
+        designer.screen.set_area(entry_box(designer.screen, form_field_rule(layout, k), k), 0,
                                  field_area_code(k), false);
 }
 

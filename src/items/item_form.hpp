@@ -71,13 +71,13 @@ enum class FieldValue {
     report_start_line
 };
 
-struct FieldSpec {
+struct FormFieldRule {
     std::string_view label;
     int width = 0;  // characters the entry takes
     FieldValue value = FieldValue::item_path;
 };
 int field_count(ItemLayout layout);  // 4 or 5 (the text-button layout for from_record)
-FieldSpec field_spec(ItemLayout layout, int field);
+FormFieldRule form_field_rule(ItemLayout layout, int field);
 ItemLayout layout_of_record(const ItemRecord& record);  // from button_text
 
 // The entry a save refuses to go without, in the layout's order of checks:

@@ -11,14 +11,14 @@ namespace {
 
 using S = ProgressState;
 
-constexpr std::array<FieldSpec, 4> text_fields{{
+constexpr std::array<FormFieldRule, 4> text_fields{{
     {"Button text:", 40, FieldValue::button_text},
     {"Item path\\filename:", 60, FieldValue::item_path},
     {"Actuation character:", 1, FieldValue::actuation_char},
     {"Report starting line:", 10, FieldValue::report_start_line},
 }};
 
-constexpr std::array<FieldSpec, 5> icon_fields{{
+constexpr std::array<FormFieldRule, 5> icon_fields{{
     {"Button icon path\\filename:", 60, FieldValue::icon_path},
     {"Item path\\filename:", 60, FieldValue::item_path},
     {"Item name:", 40, FieldValue::item_name},
@@ -90,7 +90,7 @@ int field_count(ItemLayout layout) {
     return layout == ItemLayout::icon_button ? 5 : 4;
 }
 
-FieldSpec field_spec(ItemLayout layout, int field) {
+FormFieldRule form_field_rule(ItemLayout layout, int field) {
     const int k = std::clamp(field, 1, field_count(layout));
     if (layout == ItemLayout::icon_button) return icon_fields[static_cast<std::size_t>(k - 1)];
     return text_fields[static_cast<std::size_t>(k - 1)];

@@ -159,14 +159,14 @@ ButtonScreenChoice run_button_screen(Designer& designer, std::string_view title,
            choice.input == ButtonScreenInput::toggle_focus) {
         if (choice.input == ButtonScreenInput::toggle_focus)
             state.focus_on_buttons = !state.focus_on_buttons;
-        WaitSpec spec;
-        spec.bar = escape_bar;
-        spec.focus_first = true;
-        if (!entries.empty()) spec.areas = grid;
-        spec.key_pairs = keys;
-        spec.focus = state.focus_on_buttons && !entries.empty() ? WaitFocus::panel : WaitFocus::bar;
-        spec.panel = &panel;
-        choice = button_screen_choice(wait_for_command(screen, spec), layout, entries);
+        WaitPlan plan;
+        plan.bar = escape_bar;
+        plan.focus_first = true;
+        if (!entries.empty()) plan.areas = grid;
+        plan.key_pairs = keys;
+        plan.focus = state.focus_on_buttons && !entries.empty() ? WaitFocus::panel : WaitFocus::bar;
+        plan.panel = &panel;
+        choice = button_screen_choice(wait_for_command(screen, plan), layout, entries);
     }
     driver.close_window(corners);
     return choice;

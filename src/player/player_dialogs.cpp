@@ -35,12 +35,12 @@ LeaveAnswer ask_before_leaving(ScreenLayer& screen) {
     static constexpr BarButton buttons[] = {{"Continue", button_code::continue_button},
                                             {" Escape ", button_code::escape_button}};
     // Enter chooses the button that has the focus, "Continue" at first.
-    WaitSpec spec;
-    spec.bar = buttons;
-    spec.focus_first = true;
+    WaitPlan plan;
+    plan.bar = buttons;
+    plan.focus_first = true;
     LeaveAnswer answer = LeaveAnswer::stay;
     for (;;) {
-        const Command command = wait_for_command(screen, spec);
+        const Command command = wait_for_command(screen, plan);
         if (command.code == button_code::continue_button) {
             answer = LeaveAnswer::leave;
             break;

@@ -21,12 +21,12 @@ ProgramScreenAnswer run_program_screen(Designer& designer, std::string_view name
 
     static constexpr BarButton buttons[] = {{"Continue", button_code::continue_button},
                                             {" Escape ", button_code::escape_button}};
-    WaitSpec spec;
-    spec.bar = buttons;
-    spec.focus_first = true;
+    WaitPlan plan;
+    plan.bar = buttons;
+    plan.focus_first = true;
     ProgramScreenAnswer answer = ProgramScreenAnswer::back;
     for (;;) {
-        const int code = wait_for_command(designer.screen, spec).code;
+        const int code = wait_for_command(designer.screen, plan).code;
         if (code == button_code::continue_button) {
             answer = ProgramScreenAnswer::run;
             break;

@@ -79,13 +79,13 @@ void open_box_with_lines(ScreenLayer& screen, const BlockPtr& block, const Messa
 
 void run_escape_button(ScreenLayer& screen, EscapeCloses closes) {
     static constexpr BarButton escape_button[] = {{" Escape ", escape_code}};
-    WaitSpec spec;
-    spec.bar = escape_button;
-    spec.focus_first = true;
-    spec.outside =
+    WaitPlan plan;
+    plan.bar = escape_button;
+    plan.focus_first = true;
+    plan.outside =
         closes == EscapeCloses::as_standard ? OutsidePress::closes_box : OutsidePress::ignored;
     for (;;) {
-        const Command command = wait_for_command(screen, spec);
+        const Command command = wait_for_command(screen, plan);
         if (closes == EscapeCloses::key_or_button_only) {
             // Enter choosing the focused button does not count.
             if (command.source == CommandSource::area &&
@@ -190,12 +190,12 @@ AbandonAnswer abandon_changes_confirmation(ScreenLayer& screen, const CallerBuff
     // Enter must mean "stay" although "Continue" has the focus: listed as a
     // hot key it arrives as its own code instead of choosing the button.
     screen.add_hot_key('\r', scan::enter);
-    WaitSpec spec;
-    spec.bar = buttons;
-    spec.focus_first = true;
+    WaitPlan plan;
+    plan.bar = buttons;
+    plan.focus_first = true;
     AbandonAnswer answer = AbandonAnswer::stay;
     for (;;) {
-        const Command command = wait_for_command(screen, spec);
+        const Command command = wait_for_command(screen, plan);
         if (command.code == continue_code) {
             answer = AbandonAnswer::abandon;
             break;

@@ -16,12 +16,12 @@ ListWindowChoice run_list_window(ScreenLayer& screen, const CellCorners& window,
     ListWindowChoice choice;
     std::optional<ListResult> listed;
     for (;;) {
-        WaitSpec spec;
-        spec.bar = escape_button;
-        spec.focus_first = true;
-        spec.focus = list_mode ? WaitFocus::rest : WaitFocus::bar;
+        WaitPlan plan;
+        plan.bar = escape_button;
+        plan.focus_first = true;
+        plan.focus = list_mode ? WaitFocus::rest : WaitFocus::bar;
         bool list_failed = false;
-        spec.rest = [&](Driver&) {
+        plan.rest = [&](Driver&) {
             listed = run_list();
             if (!listed) {
                 list_failed = true;
@@ -31,7 +31,7 @@ ListWindowChoice run_list_window(ScreenLayer& screen, const CellCorners& window,
             command.list = *listed;
             return command;
         };
-        const Command command = wait_for_command(screen, spec);
+        const Command command = wait_for_command(screen, plan);
         if (list_failed) break;
         if (command.code == scan::escape || command.code == escape_code) break;
         if (command.code == scan::tab) {

@@ -8,15 +8,15 @@ namespace {
 // Takes down what one wait put up, whichever way the wait ends.
 class WaitScope {
 public:
-    WaitScope(ScreenLayer& screen, const WaitSpec& spec) : screen_(screen), spec_(spec) {}
+    WaitScope(ScreenLayer& screen, const WaitPlan& plan) : screen_(screen), plan_(plan) {}
     ~WaitScope() {
         if (pointer_on_) screen_.driver.pointer_off();
         screen_.clear_button_bar();
-        for (const BarButton& b : spec_.bar) screen_.remove_area(0, b.code);
-        for (const WaitArea& a : spec_.areas) screen_.remove_area(0, a.code);
-        for (std::uint8_t code : spec_.own_area_codes) screen_.remove_area(0, code);
-        for (std::uint8_t key : spec_.hot_keys) screen_.remove_hot_key(0, key);
-        for (const KeyPair& key : spec_.key_pairs) screen_.remove_hot_key(key.character, key.scan);
+        for (const BarButton& b : plan_.bar) screen_.remove_area(0, b.code);
+        for (const WaitArea& a : plan_.areas) screen_.remove_area(0, a.code);
+        for (std::uint8_t code : plan_.own_area_codes) screen_.remove_area(0, code);
+        for (std::uint8_t key : plan_.hot_keys) screen_.remove_hot_key(0, key);
+        for (const KeyPair& key : plan_.key_pairs) screen_.remove_hot_key(key.character, key.scan);
     }
     WaitScope(const WaitScope&) = delete;
     WaitScope& operator=(const WaitScope&) = delete;
@@ -28,7 +28,7 @@ public:
 
 private:
     ScreenLayer& screen_;
-    const WaitSpec& spec_;
+    const WaitPlan& plan_;
     bool pointer_on_ = false;
 };
 
@@ -62,28 +62,28 @@ int BarFocus::first_focus(int n) const {
     return std::clamp(last_position + n - last_count, 1, std::max(n, 1));
 }
 
-Command wait_for_command(ScreenLayer& screen, const WaitSpec& spec) {
+Command wait_for_command(ScreenLayer& screen, const WaitPlan& plan) {
     Driver& driver = screen.driver;
-    WaitScope scope(screen, spec);
-    const int n = static_cast<int>(spec.bar.size());
-    if (n > 0) screen.draw_bar(spec.bar);
-    for (const WaitArea& a : spec.areas) screen.set_area(a.rect, 0, a.code, a.button);
-    for (std::uint8_t key : spec.hot_keys) screen.add_hot_key(0, key);
-    for (const KeyPair& key : spec.key_pairs) screen.add_hot_key(key.character, key.scan);
-    if (spec.register_areas) spec.register_areas(screen);
+    WaitScope scope(screen, plan);
+    const int n = static_cast<int>(plan.bar.size());
+    if (n > 0) screen.draw_bar(plan.bar);
+    for (const WaitArea& a : plan.areas) screen.set_area(a.rect, 0, a.code, a.button);
+    for (std::uint8_t key : plan.hot_keys) screen.add_hot_key(0, key);
+    for (const KeyPair& key : plan.key_pairs) screen.add_hot_key(key.character, key.scan);
+    if (plan.register_areas) plan.register_areas(screen);
 
     std::vector<std::uint8_t> bar_codes;
-    for (const BarButton& b : spec.bar) bar_codes.push_back(b.code);
+    for (const BarButton& b : plan.bar) bar_codes.push_back(b.code);
 
     scope.pointer_on();
     for (;;) {
-        if (spec.focus == WaitFocus::rest && spec.rest) {
-            Command command = spec.rest(driver);
+        if (plan.focus == WaitFocus::rest && plan.rest) {
+            Command command = plan.rest(driver);
             return command;
         }
         std::optional<Command> command;
-        if (spec.focus == WaitFocus::panel && spec.panel) {
-            const ButtonPanel& p = *spec.panel;
+        if (plan.focus == WaitFocus::panel && plan.panel) {
+            const ButtonPanel& p = *plan.panel;
             const int focused = p.focus ? p.focus->last_position : 0;
             const int position = driver.run_bar_selection(p.geometry, focused);
             const Event event = driver.read_event();
@@ -91,15 +91,15 @@ Command wait_for_command(ScreenLayer& screen, const WaitSpec& spec) {
             command = bar_command(event, position, p.codes);
         } else {
             int position = 0;
-            if (spec.focus_first || spec.bar_focus == nullptr)
+            if (plan.focus_first || plan.bar_focus == nullptr)
                 position = driver.wait_on_button_bar(screen.bar_geometry(n));
             else
                 position = driver.run_bar_selection(screen.bar_geometry(n),
-                                                    spec.bar_focus->first_focus(n));
+                                                    plan.bar_focus->first_focus(n));
             const Event event = driver.read_event();
-            if (spec.bar_focus) spec.bar_focus->ended(position, n, event.kind);
+            if (plan.bar_focus) plan.bar_focus->ended(position, n, event.kind);
             command = bar_command(event, position, bar_codes);
-            if (!command && spec.outside == OutsidePress::closes_box && n == 1)
+            if (!command && plan.outside == OutsidePress::closes_box && n == 1)
                 command = Command{CommandSource::position, bar_codes[0], 1};
         }
         if (command) return *command;

@@ -5,7 +5,7 @@
 // bar has the focus, otherwise the screen's entry, list or key wait), read
 // the event, pointer off, erase the bar and remove what was registered, act
 // on the code. A screen states what its wait shows and listens to in a
-// WaitSpec; wait_for_command runs the shape, also taking everything down
+// WaitPlan; wait_for_command runs the shape, also taking everything down
 // again when the wait ends by an exception, and the screen acts on the
 // Command it gets back.
 //
@@ -87,8 +87,8 @@ struct ButtonPanel {
 
 enum class WaitFocus {
     bar,    // the bottom bar's selection
-    panel,  // the screen's own buttons (WaitSpec::panel)
-    rest,   // the rest of the screen (WaitSpec::rest)
+    panel,  // the screen's own buttons (WaitPlan::panel)
+    rest,   // the rest of the screen (WaitPlan::rest)
 };
 
 enum class OutsidePress {
@@ -96,7 +96,7 @@ enum class OutsidePress {
     closes_box,  // a one-button box: as if its only button was chosen
 };
 
-struct WaitSpec {
+struct WaitPlan {
     std::span<const BarButton> bar;  // the bottom bar, right-aligned on row R - 2
     BarFocus* bar_focus = nullptr;   // the bar's focus rule; null: the first button
     // Whether the bar is waited on with its focus on the first button
@@ -119,8 +119,8 @@ struct WaitSpec {
     OutsidePress outside = OutsidePress::ignored;
 };
 
-// Runs one wait as `spec` states it and hands back its command.
-Command wait_for_command(ScreenLayer& screen, const WaitSpec& spec);
+// Runs one wait as `plan` states it and hands back its command.
+Command wait_for_command(ScreenLayer& screen, const WaitPlan& plan);
 
 // Common waits for the rest of the screen.
 std::function<Command(Driver&)> entry_wait(int row, int first_col, int last_col, std::string& text,

@@ -25,17 +25,17 @@ QuestionAnswer ask_yes_or_escape(ScreenLayer& screen, const YesButton& yes,
         const std::uint8_t focused_code[] = {focused->code};
         const ButtonPanel panel{ButtonBar{focused->row, focused->col, 1, 1, 2, w + 2},
                                 focused_code};
-        WaitSpec spec;
-        spec.register_areas = [&](ScreenLayer& s) {
+        WaitPlan plan;
+        plan.register_areas = [&](ScreenLayer& s) {
             driver.draw_button(escape.row, escape.col, " Escape ", w);
             s.set_area_cells(escape.col, escape.row, g.C, g.R, escape.code, true);
             driver.draw_button(yes.row, yes.col, "  Yes   ", w);
             s.set_area_cells(yes.col, yes.row, yes.right_col, yes.bottom_row, yes.code, true);
         };
-        spec.own_area_codes = codes;
-        spec.focus = WaitFocus::panel;
-        spec.panel = &panel;
-        const int code = wait_for_command(screen, spec).code;
+        plan.own_area_codes = codes;
+        plan.focus = WaitFocus::panel;
+        plan.panel = &panel;
+        const int code = wait_for_command(screen, plan).code;
         if (code == scan::tab) {
             focused = focused == &escape ? &yes_place : &escape;
         } else if (code == scan::escape || code == escape_code) {

@@ -76,8 +76,8 @@ bool copy_optional_file(const std::string& from, const std::string& to) {
     return size == 0 ? create_empty_file(to) : copy_file(from, to);
 }
 
-bool copy_file_specifications(Designer& designer, const BlockPtr& buffer, const std::string& source,
-                              const std::string& target) {
+bool copy_application_files(Designer& designer, const BlockPtr& buffer, const std::string& source,
+                            const std::string& target) {
     ScreenLayer& screen = designer.screen;
     Driver& d = designer.driver;
     const Geometry& g = screen.geometry;
@@ -168,13 +168,13 @@ Derivation derive_application(Designer& designer, const BlockPtr& caller_buffer)
         pending = 0;
         if (code == 0) {
             const WaitArea entry_area{entry_frame, code_entry, false};
-            WaitSpec spec;
-            spec.bar = bar;
-            spec.focus_first = true;
-            spec.areas = std::span<const WaitArea>(&entry_area, 1);
-            spec.focus = field_mode ? WaitFocus::rest : WaitFocus::bar;
-            spec.rest = entry_wait(entry_row, 26, 34, source, 0, 3);
-            code = wait_for_command(screen, spec).code;
+            WaitPlan plan;
+            plan.bar = bar;
+            plan.focus_first = true;
+            plan.areas = std::span<const WaitArea>(&entry_area, 1);
+            plan.focus = field_mode ? WaitFocus::rest : WaitFocus::bar;
+            plan.rest = entry_wait(entry_row, 26, 34, source, 0, 3);
+            code = wait_for_command(screen, plan).code;
         }
 
         switch (code) {
@@ -195,7 +195,7 @@ Derivation derive_application(Designer& designer, const BlockPtr& caller_buffer)
                 break;
             case code_continue:
                 if (source_exists(designer, block, source) &&
-                    copy_file_specifications(designer, block, source, target) &&
+                    copy_application_files(designer, block, source, target) &&
                     copies_verified(designer, block, source, target)) {
                     result = Derivation::made;
                     done = true;

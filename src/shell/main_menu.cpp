@@ -141,19 +141,19 @@ void main_menu(Designer& d) {
     const ButtonPanel menu{ButtonBar{4, 6, 1, 4, 2, 22}, menu_codes, &menu_focus};
     bool menu_mode = true;
     for (;;) {
-        WaitSpec spec;
-        spec.bar = escape_button;
-        spec.focus_first = true;
-        spec.register_areas = [&driver](ScreenLayer& s) {
+        WaitPlan plan;
+        plan.bar = escape_button;
+        plan.focus_first = true;
+        plan.register_areas = [&driver](ScreenLayer& s) {
             for (const MenuButton& b : menu_buttons) {
                 driver.draw_button(b.row, 6, b.caption, 20);
                 s.set_area_cells(6, b.row, 28, b.row + 2, b.code, true);
             }
         };
-        spec.own_area_codes = menu_codes;
-        spec.focus = menu_mode ? WaitFocus::panel : WaitFocus::bar;
-        spec.panel = &menu;
-        const int code = wait_for_command(screen, spec).code;
+        plan.own_area_codes = menu_codes;
+        plan.focus = menu_mode ? WaitFocus::panel : WaitFocus::bar;
+        plan.panel = &menu;
+        const int code = wait_for_command(screen, plan).code;
 
         if (code == scan::escape || code == code_escape) break;
         if (code == scan::tab) {

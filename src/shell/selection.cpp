@@ -161,13 +161,13 @@ void select_application(Designer& d) {
                                                  {"Continue", code_continue},
                                                  {"  Quit  ", code_quit}};
             const WaitArea entry_area{id_frame(screen), code_entry, false};
-            WaitSpec spec;
-            spec.bar = std::span<const BarButton>(four).subspan(application_exists() ? 0 : 2);
-            spec.bar_focus = &focus;
-            spec.areas = std::span<const WaitArea>(&entry_area, 1);
-            spec.focus = field_mode ? WaitFocus::rest : WaitFocus::bar;
-            spec.rest = entry_wait(g.middle_row(), 23, 31, d.application_id, 0, 3);
-            code = wait_for_command(screen, spec).code;
+            WaitPlan plan;
+            plan.bar = std::span<const BarButton>(four).subspan(application_exists() ? 0 : 2);
+            plan.bar_focus = &focus;
+            plan.areas = std::span<const WaitArea>(&entry_area, 1);
+            plan.focus = field_mode ? WaitFocus::rest : WaitFocus::bar;
+            plan.rest = entry_wait(g.middle_row(), 23, 31, d.application_id, 0, 3);
+            code = wait_for_command(screen, plan).code;
         }
 
         switch (code) {

@@ -24,11 +24,11 @@ void show_generation_report(Driver& driver, const std::vector<std::string>& line
         driver.write_text(row++, 2, line.substr(0, width));
     }
     static constexpr BarButton buttons[] = {{"Continue", button_code::continue_button}};
-    WaitSpec spec;
-    spec.bar = buttons;
-    spec.focus_first = true;
-    spec.outside = OutsidePress::closes_box;
-    wait_for_command(d.screen, spec);
+    WaitPlan plan;
+    plan.bar = buttons;
+    plan.focus_first = true;
+    plan.outside = OutsidePress::closes_box;
+    wait_for_command(d.screen, plan);
     driver.close_window(corners);
     end_designer_display(d);
 }

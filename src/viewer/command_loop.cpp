@@ -314,19 +314,19 @@ struct Loop {
         const std::vector<BarButton> row = row_buttons();
         const int count = static_cast<int>(row.size());
         static constexpr std::uint8_t pointer_codes[] = {code::pointer_area};
-        WaitSpec spec;
-        spec.bar = row;
-        spec.bar_focus = &st.bar_focus;
+        WaitPlan plan;
+        plan.bar = row;
+        plan.bar_focus = &st.bar_focus;
         if (call.marking || playing()) {
             // After the buttons, so that they win where the areas overlap.
-            spec.register_areas = [this](ScreenLayer& s) {
+            plan.register_areas = [this](ScreenLayer& s) {
                 s.set_area(PixelRect{0, 0, g().W - 1, g().H - 1}, 0, code::pointer_area, false);
             };
-            spec.own_area_codes = pointer_codes;
+            plan.own_area_codes = pointer_codes;
         }
         if (!st.focus_on_bar) {
-            spec.focus = WaitFocus::rest;
-            spec.rest = [this](Driver&) {
+            plan.focus = WaitFocus::rest;
+            plan.rest = [this](Driver&) {
                 if (call.marking) return wait_with_crosshair();
                 return playing() ? wait_while_playing() : wait_for_key();
             };
@@ -338,7 +338,7 @@ struct Loop {
         {
             // The keys go however the wait ends, a run that ends in it too.
             const KeysInPlace in_place(hooks, keys);
-            command = wait_for_command(screen(), spec);
+            command = wait_for_command(screen(), plan);
             hooks.erase_button_row();
         }
 

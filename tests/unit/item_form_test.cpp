@@ -197,8 +197,8 @@ TEST(ItemForm, FieldsOfBothLayouts) {
         {icon, 5, "Report starting line:", 10},
     };
     for (const Row& r : rows) {
-        EXPECT_EQ(field_spec(r.layout, r.field).label, r.label);
-        EXPECT_EQ(field_spec(r.layout, r.field).width, r.width);
+        EXPECT_EQ(form_field_rule(r.layout, r.field).label, r.label);
+        EXPECT_EQ(form_field_rule(r.layout, r.field).width, r.width);
     }
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(field_of_area_code(field_area_code(k)), k);
     EXPECT_EQ(field_area_code(1), 0xFF);

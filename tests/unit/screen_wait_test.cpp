@@ -53,13 +53,13 @@ TEST_F(ScreenWaitTest, EndingsOfABarWait) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         c.input();
-        WaitSpec spec;
-        spec.bar = c.outside == OutsidePress::closes_box
+        WaitPlan plan;
+        plan.bar = c.outside == OutsidePress::closes_box
                        ? std::span<const BarButton>(two).subspan(1)
                        : std::span<const BarButton>(two);
-        spec.focus_first = true;
-        spec.outside = c.outside;
-        const Command command = wait_for_command(screen, spec);
+        plan.focus_first = true;
+        plan.outside = c.outside;
+        const Command command = wait_for_command(screen, plan);
         EXPECT_EQ(command.source, c.source);
         EXPECT_EQ(command.code, c.code);
         EXPECT_TRUE(backend.used_up());
@@ -72,19 +72,19 @@ TEST_F(ScreenWaitTest, FocusStaysOnTheButtonChosenLastAsButtonsComeAndGo) {
         {"   Up   ", 0x8B}, {"  Down  ", 0x8C}, {"Continue", 0x81}, {" Escape ", 0x85}};
     BarFocus focus;
     EXPECT_EQ(focus.first_focus(2), 2);  // the rightmost the first time
-    WaitSpec spec;
-    spec.bar_focus = &focus;
-    spec.bar = std::span<const BarButton>(four).subspan(2);
+    WaitPlan plan;
+    plan.bar_focus = &focus;
+    plan.bar = std::span<const BarButton>(four).subspan(2);
     backend.key(left_key).key(enter_key);
-    EXPECT_EQ(wait_for_command(screen, spec).code, 0x81);
+    EXPECT_EQ(wait_for_command(screen, plan).code, 0x81);
     // Two buttons appear at the left: the focus is still on "Continue".
-    spec.bar = four;
+    plan.bar = four;
     EXPECT_EQ(focus.first_focus(4), 3);
     backend.key(enter_key);
-    EXPECT_EQ(wait_for_command(screen, spec).code, 0x81);
+    EXPECT_EQ(wait_for_command(screen, plan).code, 0x81);
     // A key ending the wait keeps the focus where it was too.
     backend.key(escape_key);
-    wait_for_command(screen, spec);
+    wait_for_command(screen, plan);
     EXPECT_EQ(focus.first_focus(4), 3);
 }
 
@@ -93,17 +93,17 @@ TEST_F(ScreenWaitTest, ASelectionEndedByAKeyIsAChoiceOnlyWhereTheScreenCountsIt)
     for (BarMemory memory : {BarMemory::every_selection, BarMemory::choices_on_the_bar}) {
         SCOPED_TRACE(memory == BarMemory::every_selection ? "every selection" : "on the bar");
         BarFocus focus{memory};
-        WaitSpec spec;
-        spec.bar_focus = &focus;
-        spec.bar = three;
+        WaitPlan plan;
+        plan.bar_focus = &focus;
+        plan.bar = three;
         // Left to "  Save  ", then Esc ends the selection there.
         backend.key(left_key).key(escape_key);
-        EXPECT_EQ(wait_for_command(screen, spec).code, scan::escape);
+        EXPECT_EQ(wait_for_command(screen, plan).code, scan::escape);
         EXPECT_EQ(focus.first_focus(3), memory == BarMemory::every_selection ? 2 : 3);
         // Enter on the focused button is a choice for both: one to the left
         // of where the wait began.
         backend.key(left_key).key(enter_key);
-        wait_for_command(screen, spec);
+        wait_for_command(screen, plan);
         EXPECT_EQ(focus.first_focus(3), memory == BarMemory::every_selection ? 1 : 2);
     }
 }
@@ -113,14 +113,14 @@ TEST_F(ScreenWaitTest, EverythingRegisteredGoesAlsoWhenTheWaitThrows) {
     const std::vector<std::uint8_t> extra_keys{scan::up, scan::down};
     const WaitArea area = cell_area(screen, 10, 5, 20, 6, 0xFF, false);
     std::string text;
-    WaitSpec spec;
-    spec.bar = two;
-    spec.areas = std::span<const WaitArea>(&area, 1);
-    spec.hot_keys = extra_keys;
-    spec.focus = WaitFocus::rest;
-    spec.rest = entry_wait(5, 10, 20, text);
+    WaitPlan plan;
+    plan.bar = two;
+    plan.areas = std::span<const WaitArea>(&area, 1);
+    plan.hot_keys = extra_keys;
+    plan.focus = WaitFocus::rest;
+    plan.rest = entry_wait(5, 10, 20, text);
     // No input at all: the entry's wait throws.
-    EXPECT_THROW(wait_for_command(screen, spec), InputUsedUp);
+    EXPECT_THROW(wait_for_command(screen, plan), InputUsedUp);
     EXPECT_TRUE(screen.areas().empty());
     EXPECT_TRUE(screen.hot_key_table() == keys_before);
     EXPECT_EQ(backend.pointer_calls, (std::vector<bool>{true, false}));
