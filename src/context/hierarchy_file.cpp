@@ -35,13 +35,12 @@ ErrorOr<bool, FileStatus> HierarchyFile::any_live_node(HierarchyRecord& record) 
     return Failure{status};
 }
 
-FileStatus HierarchyFile::scan(const RecordVisitor& visit, std::size_t* whole_records) {
+ErrorOr<std::size_t, FileStatus> HierarchyFile::scan(const RecordVisitor& visit) {
     const FileExtent length = stream_.length();
-    if (length.status != FileStatus::ok) return length.status;
+    if (length.status != FileStatus::ok) return Failure{length.status};
     const auto whole = static_cast<std::size_t>(length.bytes / record_bytes);
-    if (whole_records != nullptr) *whole_records = whole;
     FileStatus status = stream_.seek(0, SeekFrom::start);
-    if (status != FileStatus::ok) return status;
+    if (status != FileStatus::ok) return Failure{status};
     // Only the whole records are asked for, so that every read but the
     // last of a file that shrank meanwhile delivers all it asks.
     std::vector<std::uint8_t> block(std::min(hierarchy_block_size, whole * HierarchyRecord::size));
@@ -51,102 +50,108 @@ FileStatus HierarchyFile::scan(const RecordVisitor& visit, std::size_t* whole_re
         const std::size_t n = std::min(left, block.size());
         const std::span<std::uint8_t> part(block.data(), n);
         status = stream_.read(part);
-        if (status == FileStatus::end_of_file) return FileStatus::ok;
-        if (status != FileStatus::ok) return status;
-        if (scanner.feed(part, visit) == ScanStep::stop) return FileStatus::ok;
+        if (status == FileStatus::end_of_file) return whole;
+        if (status != FileStatus::ok) return Failure{status};
+        if (scanner.feed(part, visit) == ScanStep::stop) return whole;
         left -= n;
     }
-    return FileStatus::ok;
+    return whole;
 }
 
-FileStatus HierarchyFile::load_called_items(std::string_view calling_key, CalledItems& into) {
+ErrorOr<CalledItems, CutShort<CalledItems>> HierarchyFile::load_called_items(
+    std::string_view calling_key) {
     CalledItemCollector collect(calling_key);
-    const FileStatus status = scan(
+    const ErrorOr<std::size_t, FileStatus> scanned = scan(
         [&](std::size_t place, HierarchyRecordBytes record) { return collect(place, record); });
-    into = collect.result();
-    return status;
+    if (!scanned) return Failure{CutShort<CalledItems>{scanned.error(), collect.result()}};
+    return collect.result();
 }
 
-FileStatus HierarchyFile::find_hierarchy_record(std::string_view key,
-                                                std::optional<FoundRecord>& found) {
+ErrorOr<std::optional<FoundRecord>, CutShort<std::optional<FoundRecord>>>
+HierarchyFile::find_hierarchy_record(std::string_view key) {
+    using Found = std::optional<FoundRecord>;
     RecordFinder find(key);
-    FileStatus status =
+    const ErrorOr<std::size_t, FileStatus> scanned =
         scan([&](std::size_t place, HierarchyRecordBytes record) { return find(place, record); });
-    found = find.result();
-    if (status == FileStatus::ok && found)
-        status = stream_.seek(offset_of(found->place + 1), SeekFrom::start);
-    return status;
+    Found found = find.result();
+    if (!scanned) return Failure{CutShort<Found>{scanned.error(), std::move(found)}};
+    if (found) {
+        const FileStatus status = stream_.seek(offset_of(found->place + 1), SeekFrom::start);
+        if (status != FileStatus::ok) return Failure{CutShort<Found>{status, std::move(found)}};
+    }
+    return found;
 }
 
-FileStatus HierarchyFile::plan_append(const HierarchyRecord& calling, const CalledItemTable& table,
-                                      int slot, AppendPlan& plan) {
+ErrorOr<AppendPlan, FileStatus> HierarchyFile::plan_append(const HierarchyRecord& calling,
+                                                           const CalledItemTable& table, int slot) {
     // The plan on an empty file gives the key, the record and the counts;
     // the file then says where it goes and whether the position is free.
-    plan = plan_append_called_item(HierarchyView({}), calling, table, slot);
-    if (plan.status != AppendStatus::appended) return FileStatus::ok;
+    AppendPlan plan = plan_append_called_item(HierarchyView({}), calling, table, slot);
+    if (plan.status != AppendStatus::appended) return plan;
     RecordFinder find(plan.slot.key);
-    std::size_t whole = 0;
-    const FileStatus status =
-        scan([&](std::size_t place, HierarchyRecordBytes record) { return find(place, record); },
-             &whole);
-    if (status != FileStatus::ok) return status;
+    const ErrorOr<std::size_t, FileStatus> scanned =
+        scan([&](std::size_t place, HierarchyRecordBytes record) { return find(place, record); });
+    if (!scanned) return Failure{scanned.error()};
     if (find.result()) {
         plan.status = AppendStatus::position_taken;
         plan.deltas = ReferenceDeltas{};
-        return FileStatus::ok;
+        return plan;
     }
     const FileExtent length = stream_.length();
-    if (length.status != FileStatus::ok) return length.status;
+    if (length.status != FileStatus::ok) return Failure{length.status};
     plan.write.place = static_cast<std::size_t>(length.bytes / record_bytes);
     plan.replaced_tail_bytes = static_cast<std::size_t>(length.bytes % record_bytes);
-    return FileStatus::ok;
+    return plan;
 }
 
-FileStatus HierarchyFile::plan_rewrite(const HierarchyRecord& slot, RewritePlan& plan) {
-    plan = RewritePlan{};
+ErrorOr<RewritePlan, FileStatus> HierarchyFile::plan_rewrite(const HierarchyRecord& slot) {
+    RewritePlan plan;
     if (classify_key(slot.key) != KeyKind::node || !slot_used(slot) ||
         slot.kind() == NodeKind::none) {
         plan.status = RewriteStatus::not_a_node;
-        return FileStatus::ok;
+        return plan;
     }
-    std::optional<FoundRecord> found;
-    const FileStatus status = find_hierarchy_record(slot.key, found);
-    if (status != FileStatus::ok) return status;
-    if (!found) {
+    auto found = find_hierarchy_record(slot.key);
+    // What the find had found before its fault plays no part in the plan.
+    if (!found) return Failure{found.error().status};
+    if (!found.value()) {
         plan.status = RewriteStatus::record_missing;
-        return FileStatus::ok;
+        return plan;
     }
     plan.status = RewriteStatus::rewritten;
-    plan.write.place = found->place;
+    plan.write.place = found.value()->place;
     plan.write.bytes = slot.pack();
-    plan.replaced = std::move(found->record);
+    plan.replaced = std::move(found.value()->record);
     if (plan.replaced.kind() == NodeKind::viewable_item)
         plan.deltas.add(plan.replaced.item_ref, -1);
     if (slot.kind() == NodeKind::viewable_item) plan.deltas.add(slot.item_ref, +1);
-    return FileStatus::ok;
+    return plan;
 }
 
-FileStatus HierarchyFile::plan_clear_subitem_hotspots(std::string_view node_key,
-                                                      std::vector<RecordWrite>& writes) {
-    writes.clear();
-    if (classify_key(node_key) != KeyKind::node) return FileStatus::ok;
+ErrorOr<std::vector<RecordWrite>, FileStatus> HierarchyFile::plan_clear_subitem_hotspots(
+    std::string_view node_key) {
+    std::vector<RecordWrite> writes;
+    if (classify_key(node_key) != KeyKind::node) return writes;
     // Of two live records with one key only the first is the node, as a
     // load takes it.
     std::vector<std::string> seen;
-    return scan([&](std::size_t place, HierarchyRecordBytes bytes) {
-        const std::string_view key = record_key(bytes);
-        if (classify_key(key) != KeyKind::node || !is_called_item_key(key, node_key))
+    const ErrorOr<std::size_t, FileStatus> scanned =
+        scan([&](std::size_t place, HierarchyRecordBytes bytes) {
+            const std::string_view key = record_key(bytes);
+            if (classify_key(key) != KeyKind::node || !is_called_item_key(key, node_key))
+                return ScanStep::go_on;
+            const std::string lower = lower_key(key);
+            if (std::find(seen.begin(), seen.end(), lower) != seen.end()) return ScanStep::go_on;
+            seen.push_back(lower);
+            HierarchyRecord record = HierarchyRecord::unpack(bytes);
+            if (record.has_hotspot()) {
+                record.clear_hotspot();
+                writes.push_back(RecordWrite{place, record.pack()});
+            }
             return ScanStep::go_on;
-        const std::string lower = lower_key(key);
-        if (std::find(seen.begin(), seen.end(), lower) != seen.end()) return ScanStep::go_on;
-        seen.push_back(lower);
-        HierarchyRecord record = HierarchyRecord::unpack(bytes);
-        if (record.has_hotspot()) {
-            record.clear_hotspot();
-            writes.push_back(RecordWrite{place, record.pack()});
-        }
-        return ScanStep::go_on;
-    });
+        });
+    if (!scanned) return Failure{scanned.error()};
+    return writes;
 }
 
 FileStatus HierarchyFile::write_appended(const RecordWrite& write) {

@@ -40,6 +40,13 @@ namespace vod {
 
 using RecordVisitor = std::function<ScanStep(std::size_t place, HierarchyRecordBytes record)>;
 
+// The fault that cut a scan short, with what the scan had found before it.
+template <typename T>
+struct CutShort {
+    FileStatus status;
+    T before;
+};
+
 class HierarchyFile {
 public:
     explicit HierarchyFile(Stream& stream) : stream_(stream) {}
@@ -53,25 +60,29 @@ public:
     ErrorOr<bool, FileStatus> any_live_node(HierarchyRecord& record);
 
     // Hands every whole record, from offset 0, to `visit` until it stops;
-    // reads in blocks of hierarchy_block_size. `whole_records` (when given)
-    // is set to the number of whole records of the file.
-    FileStatus scan(const RecordVisitor& visit, std::size_t* whole_records = nullptr);
+    // reads in blocks of hierarchy_block_size. Answers the number of whole
+    // records of the file.
+    ErrorOr<std::size_t, FileStatus> scan(const RecordVisitor& visit);
 
-    FileStatus load_called_items(std::string_view calling_key, CalledItems& into);
-    // The first live record with the key; the stream is left just behind
-    // it. Without one `found` is empty.
-    FileStatus find_hierarchy_record(std::string_view key, std::optional<FoundRecord>& found);
+    // The called items of `calling_key`. A fault part-way leaves the slots
+    // read before it in the error (CutShort::before).
+    ErrorOr<CalledItems, CutShort<CalledItems>> load_called_items(std::string_view calling_key);
+    // The first live record with the key (empty without one); the stream is
+    // left just behind it. When the record was found but the seek behind it
+    // failed, the error holds the record (CutShort::before).
+    ErrorOr<std::optional<FoundRecord>, CutShort<std::optional<FoundRecord>>> find_hierarchy_record(
+        std::string_view key);
 
     // The append of the slot, planned on the file as it is: its key, its
     // place after the whole records, the position not yet taken.
-    FileStatus plan_append(const HierarchyRecord& calling, const CalledItemTable& table, int slot,
-                           AppendPlan& plan);
+    ErrorOr<AppendPlan, FileStatus> plan_append(const HierarchyRecord& calling,
+                                                const CalledItemTable& table, int slot);
     // The rewrite of the slot over the first live record with its key.
-    FileStatus plan_rewrite(const HierarchyRecord& slot, RewritePlan& plan);
+    ErrorOr<RewritePlan, FileStatus> plan_rewrite(const HierarchyRecord& slot);
     // The called items of `node_key` with a hotspot, with their rectangles
     // made zero.
-    FileStatus plan_clear_subitem_hotspots(std::string_view node_key,
-                                           std::vector<RecordWrite>& writes);
+    ErrorOr<std::vector<RecordWrite>, FileStatus> plan_clear_subitem_hotspots(
+        std::string_view node_key);
 
     // Writes a planned append after the whole records, then flushes.
     FileStatus write_appended(const RecordWrite& write);

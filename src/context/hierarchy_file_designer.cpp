@@ -17,6 +17,12 @@ FileStatus shown(Designer& d, const BlockPtr& buffer, FileStatus status) {
     return status;
 }
 
+template <typename T>
+ErrorOr<T, FileStatus> shown(Designer& d, const BlockPtr& buffer, ErrorOr<T, FileStatus> result) {
+    if (!result) show_hierarchy_file_fault(d.screen, caller(buffer), result.error());
+    return result;
+}
+
 HierarchyFile file_of(Designer& d) {
     return HierarchyFile(d.hierarchy_stream);
 }
@@ -74,23 +80,35 @@ void clear_called_items(Designer& designer) {
 int load_called_items(Designer& designer, const BlockPtr& buffer) {
     CalledItems called;
     clear_called_items(called.table);
-    // After a fault (its dialog shown) the table holds the slots read before
-    // it; a slot that looks free is checked against the file again when it
-    // is stored.
-    if (designer.hierarchy_stream.is_open())
-        fault_already_shown(
-            shown(designer, buffer,
-                  file_of(designer).load_called_items(designer.calling_item_record.key, called)));
+    if (designer.hierarchy_stream.is_open()) {
+        auto loaded = file_of(designer).load_called_items(designer.calling_item_record.key);
+        if (loaded) {
+            called = std::move(loaded).value();
+        } else {
+            // After a fault (its dialog shown) the table holds the slots read
+            // before it; a slot that looks free is checked against the file
+            // again when it is stored.
+            show_hierarchy_file_fault(designer.screen, caller(buffer), loaded.error().status);
+            called = loaded.error().before;
+        }
+    }
     designer.called_item_table = called.table;
     return called.count;
 }
 
 bool find_hierarchy_record(Designer& designer, std::string_view key, const BlockPtr& buffer) {
     if (!designer.hierarchy_stream.is_open()) return false;
+    auto result = file_of(designer).find_hierarchy_record(key);
     std::optional<FoundRecord> found;
-    // A fault (its dialog shown) finds nothing, as a missing record does.
-    fault_already_shown(
-        shown(designer, buffer, file_of(designer).find_hierarchy_record(key, found)));
+    if (result) {
+        found = std::move(result).value();
+    } else {
+        // A fault of the scan (its dialog shown) finds nothing, as a missing
+        // record does; a record found before the seek behind it failed is
+        // still the one taken.
+        show_hierarchy_file_fault(designer.screen, caller(buffer), result.error().status);
+        found = result.error().before;
+    }
     if (!found) return false;
     designer.calling_item_record = std::move(found->record);
     return true;
@@ -207,12 +225,20 @@ NodeWrite append_called_item(Designer& designer, const BlockPtr& buffer) {
         return result;
     }
     HierarchyFile file = file_of(designer);
-    AppendPlan plan;
-    result.status = shown(designer, buffer,
-                          file.plan_append(designer.calling_item_record, designer.called_item_table,
-                                           designer.selected_slot, plan));
+    ErrorOr<AppendPlan, FileStatus> planned =
+        shown(designer, buffer,
+              file.plan_append(designer.calling_item_record, designer.called_item_table,
+                               designer.selected_slot));
+    if (!planned) {
+        // The file fails only once the plan has come through as an append:
+        // the answer names the append that could not be planned.
+        result.status = planned.error();
+        result.append = AppendStatus::appended;
+        return result;
+    }
+    const AppendPlan& plan = planned.value();
     result.append = plan.status;
-    if (result.status != FileStatus::ok || plan.status != AppendStatus::appended) return result;
+    if (plan.status != AppendStatus::appended) return result;
     const ReferenceDeltas raised = raise_counts_first(designer, plan.deltas, buffer, result);
     if (result.counts != FileStatus::ok) return result;
     result.status = shown(designer, buffer, file.write_appended(plan.write));
@@ -234,10 +260,16 @@ NodeWrite rewrite_called_item(Designer& designer, const BlockPtr& buffer) {
     HierarchyFile file = file_of(designer);
     const HierarchyRecord& slot =
         designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)];
-    RewritePlan plan;
-    result.status = shown(designer, buffer, file.plan_rewrite(slot, plan));
+    ErrorOr<RewritePlan, FileStatus> planned = shown(designer, buffer, file.plan_rewrite(slot));
+    if (!planned) {
+        // A fault leaves the answer as an empty plan's.
+        result.status = planned.error();
+        result.rewrite = RewritePlan{}.status;
+        return result;
+    }
+    const RewritePlan& plan = planned.value();
     result.rewrite = plan.status;
-    if (result.status != FileStatus::ok || plan.status != RewriteStatus::rewritten) return result;
+    if (plan.status != RewriteStatus::rewritten) return result;
     const ReferenceDeltas raised = raise_counts_first(designer, plan.deltas, buffer, result);
     if (result.counts != FileStatus::ok) return result;
     result.status = shown(designer, buffer, file.write_in_place(plan.write));
@@ -258,12 +290,11 @@ std::size_t clear_subitem_hotspots(Designer& designer, const BlockPtr& buffer) {
     const HierarchyRecord& slot =
         designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)];
     HierarchyFile file = file_of(designer);
-    std::vector<RecordWrite> writes;
-    if (shown(designer, buffer, file.plan_clear_subitem_hotspots(slot.key, writes)) !=
-        FileStatus::ok)
-        return 0;
+    const ErrorOr<std::vector<RecordWrite>, FileStatus> writes =
+        shown(designer, buffer, file.plan_clear_subitem_hotspots(slot.key));
+    if (!writes) return 0;
     std::size_t cleared = 0;
-    for (const RecordWrite& write : writes)
+    for (const RecordWrite& write : writes.value())
         if (shown(designer, buffer, file.write_in_place(write)) == FileStatus::ok) ++cleared;
     sync_hierarchy_file(designer, buffer);
     return cleared;
