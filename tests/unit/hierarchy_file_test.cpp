@@ -248,6 +248,31 @@ TEST_F(HierarchyFileOps, ClearSubitemHotspotsRewritesOnlyTheCalledItemsWithOne) 
     EXPECT_TRUE(HierarchyRecord::unpack(view.record(4)).has_hotspot()) << "not below node 1";
 }
 
+TEST_F(HierarchyFileOps, AFaultPartWayKeepsWhatWasReadBeforeIt) {
+    // "1" in the first block of a scan, "2" in the second.
+    testing_support::append_raw(tree, {"1", 0});
+    for (std::size_t i = 1; i < hierarchy_block_records; ++i)
+        testing_support::append_raw(tree, {"0", 0});
+    testing_support::append_raw(tree, {"2", 0});
+    open("r+b");
+    designer.calling_item_record = main_screen_record();
+    designer.screen.faults().files.arm({StreamKind::hierarchy, FileOp::read}, 2, FileFault::fail);
+    EXPECT_EQ(load_called_items(designer), 1) << "the slots of the first block stay";
+    EXPECT_TRUE(slot_used(designer.called_item_table[0]));
+    EXPECT_FALSE(slot_used(designer.called_item_table[1]));
+    EXPECT_EQ(backend.waits, 1) << "the read dialog";
+}
+
+TEST_F(HierarchyFileOps, ARecordFoundBeforeAFailedSeekBehindItIsTaken) {
+    tree = hierarchy_file({{"1", 2}, {"2", 3}});
+    open("r+b");
+    // The scan's own seeks (the length, the start) come first.
+    designer.screen.faults().files.arm({StreamKind::hierarchy, FileOp::seek}, 3, FileFault::fail);
+    EXPECT_TRUE(find_hierarchy_record(designer, "2"));
+    EXPECT_EQ(designer.calling_item_record.item_ref, 3);
+    EXPECT_EQ(backend.waits, 1) << "the seek's dialog";
+}
+
 TEST_F(HierarchyFileOps, ScansReadInLargeBlocks) {
     for (int i = 1; i <= 35; ++i)
         testing_support::append_raw(tree, {std::string(1, *position_digit(i)) + "1", 0});
