@@ -1,7 +1,8 @@
 // kvtool on damaged application files, in memory. The first two bytes say
 // where the item file ends and the hierarchy file begins; a few bits of the
 // third make the hierarchy's records look like records (node keys of a few
-// digits, deleted marks) so that trees, gaps and duplicates come up often.
+// digits, deleted marks, keys that fill their field) so that trees, gaps and duplicates come up
+// often.
 //
 // Checked: the text form gives back both files byte for byte; the check and
 // the tree run; the repair leaves no repairable finding, never more
@@ -40,6 +41,11 @@ void shape_keys(Bytes& h, std::uint8_t how) {
         if (how & 4)
             std::fill(h.begin() + static_cast<long>(at + 106),
                       h.begin() + static_cast<long>(at + 218), 0);
+        // Now and then a key of digits that fills its 102 bytes, with no
+        // terminator: damaged to the check, a long node key to the designer.
+        if ((how & 8) && h[at + 3] % 4 == 0)
+            for (std::size_t i = 1; i < 102; ++i)
+                h[at + i] = static_cast<std::uint8_t>("123"[h[at + 105] % 3]);
     }
 }
 
@@ -88,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kv::CheckReport before = kv::check_application(items, hierarchy);
     const kv::HierarchyTree tree = kv::build_tree(items, hierarchy);
     kv::tree_text(tree, "FUZZ");
-    kv::tree_html(tree, "FUZZ", [](const std::string&) { return std::nullopt; });
+    kv::tree_html(tree, "FUZZ", [](const std::string&) { return kv::FoundPicture{}; });
 
     const kv::RepairResult repaired = kv::repair_application(items, hierarchy);
     const kv::CheckReport after = kv::check_application(repaired.items, repaired.hierarchy);
@@ -100,6 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(repaired.hierarchy.size() == hierarchy.size() - hierarchy.size() % 340);
     check(only_mended_bytes_changed(items, repaired.items, 228, {{222, 226}}));
     check(only_mended_bytes_changed(hierarchy, repaired.hierarchy, 340, {{0, 102}, {210, 218}}));
-    check(kv::repair_application(repaired.items, repaired.hierarchy).changes.empty());
+    // One run leaves nothing that a second would change, not a byte.
+    const kv::RepairResult again = kv::repair_application(repaired.items, repaired.hierarchy);
+    check(again.changes.empty());
+    check(again.items == repaired.items && again.hierarchy == repaired.hierarchy);
+    // The repair's counts are the check's: a live record with a damaged key
+    // still names its item.
+    for (const kv::Finding& f : after.findings) check(f.kind != kv::FindingKind::reference_count);
     return 0;
 }

@@ -31,11 +31,12 @@ FileStatus read_whole_file(Stream& stream, std::vector<std::uint8_t>& bytes) {
 }
 
 // The new file, beside `target` under a name of its own (`name`), in
-// blocks, pushed to the disk and closed.
+// blocks, pushed to the disk and closed; `hold` keeps it locked until it
+// is renamed.
 FileStatus write_new_file(const std::string& target, std::string& name,
-                          std::span<const std::uint8_t> bytes) {
+                          std::span<const std::uint8_t> bytes, ReplacementHold& hold) {
     Stream out(StreamKind::hierarchy);
-    FileStatus status = out.create_replacement(target, name);
+    FileStatus status = out.create_replacement(target, name, &hold);
     for (std::size_t at = 0; status == FileStatus::ok && at < bytes.size();
          at += hierarchy_block_size) {
         const std::size_t n = std::min(hierarchy_block_size, bytes.size() - at);
@@ -74,7 +75,8 @@ TreeReplacement remove_from_hierarchy_file(Stream& stream, const std::string& fi
     const std::string target = existing_name_or(file_name);
     const std::string replaced = replacement_target(target);
     std::string beside;
-    result.status = write_new_file(replaced, beside, bytes);
+    ReplacementHold hold;  // until the rename: see os/file_creation.hpp
+    result.status = write_new_file(replaced, beside, bytes, hold);
     if (result.status != FileStatus::ok) {
         if (!beside.empty()) remove_file(beside);
         result.failed = ReplacementStep::write;
@@ -86,6 +88,7 @@ TreeReplacement remove_from_hierarchy_file(Stream& stream, const std::string& fi
         result.failed = ReplacementStep::replace;
         return result;
     }
+    hold.release();
     result.tally = pass.tally;
     // In the mode it was in: add mode appends, the others write in place.
     result.status = stream.open(target, stream.appends() ? "a+b" : "r+b");

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <span>
 
+#include "os/application_id.hpp"
 #include "os/command_line.hpp"
 
 namespace vod {
@@ -27,17 +28,6 @@ bool parse_display(const std::string& text, DisplayKind& kind) {
         kind = DisplayKind::headless;
     else
         return false;
-    return true;
-}
-
-// An application ID: 1 to 8 characters, none of them a blank or a folder
-// separator (it names files of the current directory).
-bool valid_application_id(const std::string& id) {
-    if (id.empty() || id.size() > 8) return false;
-    for (char c : id)
-        if (c == ' ' || c == '\t' || c == '/' || c == '\\' || c == ':' ||
-            static_cast<unsigned char>(c) < 0x20)
-            return false;
     return true;
 }
 
@@ -139,8 +129,10 @@ std::optional<DisplayOptions> parse_display_options(const std::vector<std::strin
                 break;
             }
             case play_id:
-                if (!valid_application_id(v)) {
-                    error = "--play takes an application ID of 1 to 8 characters, not " + v;
+                if (const IdRefusal refusal = application_id_refusal(v);
+                    refusal != IdRefusal::none) {
+                    error =
+                        "--play takes an application ID: " + v + " " + id_refusal_reason(refusal);
                     return std::nullopt;
                 }
                 o.play = true;

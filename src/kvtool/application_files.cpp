@@ -1,16 +1,20 @@
 #include "kvtool/application_files.hpp"
 
+#include "context/application_change.hpp"
+#include "os/application_id.hpp"
 #include "os/directory.hpp"
+
+#include <ostream>
 
 namespace vod::kvtool {
 
-bool valid_application_id(const std::string& id) {
-    if (id.empty() || id == "." || id == "..") return false;
-    for (const char c : id) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || u <= 0x20 || u == 0x7F) return false;
-    }
-    return true;
+std::string application_name_problem(const std::string& argument) {
+    const std::size_t slash = argument.rfind('/');
+    const std::string id = slash == std::string::npos ? argument : argument.substr(slash + 1);
+    if (id == "." || id == "..") return id + " names a folder, not an application";
+    const IdRefusal refusal = application_id_refusal(id);
+    if (refusal == IdRefusal::none) return "";
+    return "the application ID " + id + " " + id_refusal_reason(refusal);
 }
 
 std::optional<ApplicationName> parse_application_name(const std::string& argument) {
@@ -22,8 +26,7 @@ std::optional<ApplicationName> parse_application_name(const std::string& argumen
     } else {
         name.id = argument;
     }
-    if (argument.find('\0') != std::string::npos || !valid_application_id(name.id))
-        return std::nullopt;
+    if (!application_name_problem(argument).empty()) return std::nullopt;
     return name;
 }
 
@@ -47,9 +50,59 @@ ApplicationFile read_one(const ApplicationName& name, const std::string& extensi
 ApplicationFiles read_application_files(const ApplicationName& name) {
     ApplicationFiles files;
     files.name = name;
+    files.settled = settle_application(name.folder, name.id);
     files.items = read_one(name, ".kvv");
     files.hierarchy = read_one(name, ".kvh");
     return files;
+}
+
+std::string settle_note(const ApplicationName& name, const SettleResult& settled) {
+    const std::string record = name.folder + application_change_record(name.id);
+    switch (settled.outcome) {
+        case SettleOutcome::nothing:
+            return "";
+        case SettleOutcome::completed:
+            return "kvtool: " + record + ": a change an interrupted run left was completed";
+        case SettleOutcome::busy:
+            return "kvtool: " + record + ": a change is being made by another program";
+        case SettleOutcome::damaged:
+            return "kvtool: " + record + ": not a record of a change: no step taken";
+        case SettleOutcome::failed:
+            return "kvtool: " + record +
+                   ": a change an interrupted run left cannot be completed yet";
+    }
+    return "";
+}
+
+bool change_application_files(const ApplicationName& name, std::span<const FileSetEntry> entries,
+                              std::ostream& err) {
+    const FileSetResult result =
+        change_files_together(name.folder, application_change_record(name.id), entries);
+    const std::string path = name.folder + result.file;
+    switch (result.status) {
+        case FileSetStatus::changed:
+            return true;
+        case FileSetStatus::not_regular:
+            err << "kvtool: " << path << ": not a regular file: left alone, nothing written\n";
+            break;
+        case FileSetStatus::cannot_create:
+            err << "kvtool: " << path << ": no new file can be made beside it, nothing written\n";
+            break;
+        case FileSetStatus::cannot_write:
+        case FileSetStatus::cannot_record:
+            err << "kvtool: " << path << ": cannot be written, nothing written\n";
+            break;
+        case FileSetStatus::left_to_settle:
+            err << "kvtool: " << path
+                << ": the change stopped part-way and is completed when the application is next "
+                   "opened\n";
+            break;
+    }
+    return false;
+}
+
+std::string bare_name(const ApplicationName& name, const std::string& path) {
+    return path.substr(name.folder.size());
 }
 
 }  // namespace vod::kvtool

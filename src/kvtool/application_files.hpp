@@ -5,10 +5,13 @@
 // the designer finds them.
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "os/file_set_change.hpp"
 #include "os/whole_file.hpp"
 
 namespace vod::kvtool {
@@ -18,11 +21,11 @@ struct ApplicationName {
     std::string id;
 };
 
-// Splits [DIR/]ID; none when the ID is empty, ".", ".." or holds a NUL.
+// Splits [DIR/]ID; none when the ID breaks the rule of os/application_id.hpp
+// or is "." or "..".
 std::optional<ApplicationName> parse_application_name(const std::string& argument);
-// Whether the text is an ID the files can be named after (no "/", no blank
-// or control character, not "." or "..").
-bool valid_application_id(const std::string& id);
+// What is wrong with the ID of [DIR/]ID, for a message; "" when nothing is.
+std::string application_name_problem(const std::string& argument);
 
 struct ApplicationFile {
     std::string path;  // as found, or the name it would have
@@ -32,6 +35,7 @@ struct ApplicationFile {
 
 struct ApplicationFiles {
     ApplicationName name;
+    SettleResult settled;       // what settling found before the files were read
     ApplicationFile items;      // ID.kvv
     ApplicationFile hierarchy;  // ID.kvh
 };
@@ -40,6 +44,22 @@ struct ApplicationFiles {
 // written.
 std::string application_file_path(const ApplicationName& name, const std::string& extension);
 
+// Settles the application (context/application_change.hpp), then reads
+// both files.
 ApplicationFiles read_application_files(const ApplicationName& name);
+
+// A line for the error stream about what settling did, or "" when there is
+// nothing to say.
+std::string settle_note(const ApplicationName& name, const SettleResult& settled);
+
+// Changes the entries (bare names in the application's folder) together
+// (os/file_set_change.hpp); false, with the reason on `err`, when they are
+// not all changed.
+bool change_application_files(const ApplicationName& name, std::span<const FileSetEntry> entries,
+                              std::ostream& err);
+
+// The bare name of one of the application's files (its path without the
+// folder).
+std::string bare_name(const ApplicationName& name, const std::string& path);
 
 }  // namespace vod::kvtool

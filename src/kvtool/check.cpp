@@ -141,10 +141,13 @@ private:
 
     // Whether a live record the removal pass would take as a node lies at
     // or below the key: closing a gap there would mark it deleted.
+    // A key with no terminator is damaged here and left alone by the repair.
     bool has_records_below(const std::string& key) const {
         for (std::size_t place = 0; place < view_.record_count(); ++place) {
             const HierarchyRecordBytes bytes = view_.record(place);
-            if (is_node_record(bytes) && key_begins_with(record_key(bytes), key)) return true;
+            if (is_node_record(bytes) && !key_too_long(bytes) &&
+                key_begins_with(record_key(bytes), key))
+                return true;
         }
         return false;
     }
@@ -250,7 +253,8 @@ std::vector<std::int64_t> nodes_naming_items(std::span<const std::uint8_t> hiera
     std::vector<std::int64_t> naming(item_count + 1, 0);
     HierarchyView(hierarchy).scan([&](std::size_t, HierarchyRecordBytes record) {
         const std::int32_t ref = record_item_ref(record);
-        if (ref >= 1 && static_cast<std::size_t>(ref) <= item_count && is_node_record(record))
+        if (ref >= 1 && static_cast<std::size_t>(ref) <= item_count &&
+            classify_key(record_key(record)) != KeyKind::deleted)
             ++naming[static_cast<std::size_t>(ref)];
         return ScanStep::go_on;
     });

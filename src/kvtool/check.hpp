@@ -62,10 +62,11 @@ struct CheckReport {
 CheckReport check_application(std::span<const std::uint8_t> items,
                               std::span<const std::uint8_t> hierarchy);
 
-// How many live viewable item nodes name each item: counts[n] for item n
-// (index 0 unused), for items 1 to item_count. Every live record with a node
-// key counts, duplicates included, as the designer's removal pass lowers the
-// count for each of them.
+// How many live records name each item: counts[n] for item n (index 0
+// unused), for items 1 to item_count. Every record that is not deleted
+// counts, duplicates and records with a damaged key included: the designer's
+// deletion guard keeps an item while its count is above 0, and a record
+// that still names the item must keep it.
 std::vector<std::int64_t> nodes_naming_items(std::span<const std::uint8_t> hierarchy,
                                              std::size_t item_count);
 

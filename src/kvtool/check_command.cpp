@@ -17,40 +17,42 @@ bool usable(const ApplicationFile& file, std::ostream& err) {
     return false;
 }
 
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                std::ostream& err) {
-    const WriteStatus status = write_whole_file(path, bytes);
-    if (status == WriteStatus::written) return true;
-    err << "kvtool: " << path << ": " << write_status_text(status) << "\n";
-    return false;
-}
-
-// Both files are copied before either is changed; a copy that cannot be
-// made stops the repair with nothing changed.
-bool write_backups(const ApplicationFiles& files, std::ostream& err) {
-    for (const ApplicationFile* f : {&files.items, &files.hierarchy})
-        if (f->status == ReadStatus::read && !write_file(f->path + ".bak", f->bytes, err))
-            return false;
-    return true;
+// The new files and the copies of the old ones change as one set: a kill or
+// a failure at any point leaves the old pair and its old copies, or the new
+// pair with copies of the pair it was made from. A file that was missing
+// has no copy (an older copy is removed), so the copies are always a pair.
+std::vector<FileSetEntry> repair_entries(const ApplicationFiles& files,
+                                         const RepairResult& repaired) {
+    std::vector<FileSetEntry> entries;
+    for (const ApplicationFile* f : {&files.items, &files.hierarchy}) {
+        FileSetEntry copy{bare_name(files.name, f->path) + ".bak", StreamKind::other, std::nullopt};
+        if (f->status == ReadStatus::read) copy.bytes = f->bytes;
+        entries.push_back(std::move(copy));
+    }
+    if (repaired.hierarchy != files.hierarchy.bytes)
+        entries.push_back(FileSetEntry{bare_name(files.name, files.hierarchy.path),
+                                       StreamKind::hierarchy, repaired.hierarchy});
+    if (repaired.items != files.items.bytes)
+        entries.push_back(FileSetEntry{bare_name(files.name, files.items.path), StreamKind::item,
+                                       repaired.items});
+    return entries;
 }
 
 ExitStatus repair(const ApplicationFiles& files, std::ostream& out, std::ostream& err) {
     const RepairResult repaired = repair_application(files.items.bytes, files.hierarchy.bytes);
+    // A repair that changes no byte writes nothing, copies included.
+    const bool changed =
+        repaired.items != files.items.bytes || repaired.hierarchy != files.hierarchy.bytes;
+    if (changed && !change_application_files(files.name, repair_entries(files, repaired), err))
+        return ExitStatus::found;
     if (!repaired.changes.empty()) {
-        if (!write_backups(files, err)) return ExitStatus::found;
-        if (repaired.hierarchy != files.hierarchy.bytes &&
-            !write_file(files.hierarchy.path, repaired.hierarchy, err))
-            return ExitStatus::found;
-        if (repaired.items != files.items.bytes &&
-            !write_file(files.items.path, repaired.items, err))
-            return ExitStatus::found;
         for (const Change& c : repaired.changes)
             out << "repaired: " << change_line(c, files.items.path, files.hierarchy.path) << "\n";
     }
     const CheckReport after = check_application(repaired.items, repaired.hierarchy);
     out << files.name.id << ": " << repaired.changes.size()
         << (repaired.changes.size() == 1 ? " change" : " changes");
-    if (!repaired.changes.empty())
+    if (changed)
         out << " (the files as they were are in " << files.items.path << ".bak and "
             << files.hierarchy.path << ".bak)";
     if (after.findings.empty()) {
@@ -75,11 +77,19 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
     if (read.line.operands.size() != 1)
         return usage_error("check", "name one application as [DIR/]ID", err);
     const auto name = parse_application_name(read.line.operands[0]);
-    if (!name) return usage_error("check", read.line.operands[0] + ": not [DIR/]ID", err);
-    // A repair holds the writer lock from before its reading to its end.
+    if (!name)
+        return usage_error("check",
+                           application_name_problem(read.line.operands[0]).empty()
+                               ? read.line.operands[0] + ": not [DIR/]ID"
+                               : application_name_problem(read.line.operands[0]),
+                           err);
+    // A repair holds the writer lock from before its reading (and the
+    // settling) to its end.
     ApplicationLock lock;
     if (mend && !lock_for_writing(*name, lock, err)) return ExitStatus::found;
     const ApplicationFiles files = read_application_files(*name);
+    if (const std::string note = settle_note(files.name, files.settled); !note.empty())
+        err << note << "\n";
     if (!usable(files.items, err) || !usable(files.hierarchy, err)) return ExitStatus::found;
     if (files.items.status == ReadStatus::missing &&
         files.hierarchy.status == ReadStatus::missing) {

@@ -125,6 +125,27 @@ std::string parse_options(const ParsedCommandLine& line, ImportOptions& o) {
     return {};
 }
 
+// The picture in 16 colours, and how far it looks from the picture.
+struct Conversion {
+    EgaPalette palette;
+    std::vector<std::uint8_t> pixels;  // colour indices
+    std::vector<std::uint8_t> result;  // their colours, 3 bytes a pixel
+    double seen_error = 0;
+};
+
+Conversion convert_colours(const RgbPicture& scaled, const EgaPalette& palette, Dither dither) {
+    Conversion c;
+    c.palette = palette;
+    std::array<Rgb, 16> colours{};
+    for (std::size_t i = 0; i < 16; ++i) colours[i] = ega_to_rgb(palette[i]);
+    c.pixels = dither_picture(scaled, colours, dither);
+    c.result.reserve(c.pixels.size() * 3);
+    for (const std::uint8_t i : c.pixels)
+        c.result.insert(c.result.end(), {colours[i].red, colours[i].green, colours[i].blue});
+    c.seen_error = seen_rms_error(scaled.rgb, c.result, scaled.width, scaled.height);
+    return c;
+}
+
 }  // namespace
 
 ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std::ostream& err) {
@@ -150,6 +171,9 @@ ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std
         case DecodeStatus::unknown_format:
             err << "kvtool: " << o.picture << ": not a PNG, JPEG, GIF or BMP picture\n";
             return ExitStatus::found;
+        case DecodeStatus::empty:
+            err << "kvtool: " << o.picture << ": the picture is empty: it has no pixels\n";
+            return ExitStatus::found;
         case DecodeStatus::too_large:
             err << "kvtool: " << o.picture << ": more than " << max_picture_pixels
                 << " pixels: too large\n";
@@ -162,19 +186,25 @@ ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std
     const PictureSize box = o.box.value_or(PictureSize{o.mode.width_px, o.mode.height_px});
     const PictureSize size = fitted_size({source.width, source.height}, o.mode, box);
     const RgbPicture scaled = resize_picture(source, size);
-    const EgaPalette palette =
-        o.standard_palette ? standard_ega_palette() : choose_ega_palette(scaled);
-    std::array<Rgb, 16> colours{};
-    for (std::size_t i = 0; i < 16; ++i) colours[i] = ega_to_rgb(palette[i]);
+    Conversion chosen = convert_colours(
+        scaled, o.standard_palette ? standard_ega_palette() : choose_ega_palette(scaled), o.dither);
+    // The chosen colours are kept only when they look at least as close as
+    // the standard 16 do.
+    bool standard_won = false;
+    if (!o.standard_palette) {
+        Conversion standard = convert_colours(scaled, standard_ega_palette(), o.dither);
+        if (standard.seen_error < chosen.seen_error) {
+            chosen = std::move(standard);
+            standard_won = true;
+        }
+    }
+    const EgaPalette& palette = chosen.palette;
+    const std::vector<std::uint8_t>& result = chosen.result;
     PcxImage image;
     image.width = size.width;
     image.height = size.height;
-    image.pixels = dither_picture(scaled, colours, o.dither);
+    image.pixels = std::move(chosen.pixels);
     image.palette = colour_map(palette);
-    std::vector<std::uint8_t> result;
-    result.reserve(image.pixels.size() * 3);
-    for (const std::uint8_t i : image.pixels)
-        result.insert(result.end(), {colours[i].red, colours[i].green, colours[i].blue});
 
     if (!write_out(o.output, encode_pcx(image))) return ExitStatus::found;
     if (!o.scaled_copy.empty() &&
@@ -189,7 +219,10 @@ ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std
     out << o.output << ": " << size.width << " x " << size.height << " pixels for the "
         << o.mode.width_px << " x " << o.mode.height_px << " screen, from " << source.width << " x "
         << source.height << "\n";
-    out << "palette (" << (o.standard_palette ? "the standard 16" : "16 of the 64 EGA colours")
+    out << "palette ("
+        << (o.standard_palette ? "the standard 16"
+            : standard_won     ? "the standard 16, closer as seen than 16 chosen of the 64"
+                               : "16 of the 64 EGA colours")
         << "), EGA values:";
     for (const std::uint8_t v : palette) {
         char hex[8];

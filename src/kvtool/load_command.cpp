@@ -1,7 +1,9 @@
 // kvtool load FILE [DIR]
 #include <filesystem>
 #include <ostream>
+#include <tuple>
 
+#include "context/application_change.hpp"
 #include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/text_form.hpp"
@@ -32,30 +34,26 @@ ExitStatus load_command(const Arguments& args, std::ostream& out, std::ostream& 
     }
     ApplicationLock lock;
     if (!lock_for_writing(name, lock, err)) return ExitStatus::found;
+    const SettleResult settled = settle_application(name.folder, name.id);
+    if (const std::string note = settle_note(name, settled); !note.empty()) err << note << "\n";
     const std::string items_path = application_file_path(name, ".kvv");
     const std::string hierarchy_path = application_file_path(name, ".kvh");
-    // Both targets are looked at before either is written, so that a
-    // folder in the way of one leaves the other unchanged as well.
-    for (const auto& [path, bytes] : {std::pair{&items_path, &form.files->items},
-                                      std::pair{&hierarchy_path, &form.files->hierarchy}}) {
-        if (bytes->has_value() && !replaceable_path(*path)) {
-            err << "kvtool: " << *path << ": not a regular file: left alone, nothing written\n";
-            return ExitStatus::found;
-        }
-    }
-    for (const auto& [path, bytes] : {std::pair{&items_path, &form.files->items},
-                                      std::pair{&hierarchy_path, &form.files->hierarchy}}) {
+    // Both files change together or not at all: a folder or a link in the
+    // way of one, a full disk or a kill leaves the other unchanged as well.
+    std::vector<FileSetEntry> entries;
+    for (const auto& [path, bytes, kind] :
+         {std::tuple{&items_path, &form.files->items, StreamKind::item},
+          std::tuple{&hierarchy_path, &form.files->hierarchy, StreamKind::hierarchy}}) {
         if (!bytes->has_value()) {
             out << *path << ": missing in the text form, not written\n";
             continue;
         }
-        const WriteStatus status = write_whole_file(*path, **bytes);
-        if (status != WriteStatus::written) {
-            err << "kvtool: " << *path << ": " << write_status_text(status) << "\n";
-            return ExitStatus::found;
-        }
-        out << *path << ": " << (*bytes)->size() << " bytes written\n";
+        entries.push_back(FileSetEntry{bare_name(name, *path), kind, **bytes});
     }
+    if (!change_application_files(name, entries, err)) return ExitStatus::found;
+    for (const auto& [path, bytes] : {std::pair{&items_path, &form.files->items},
+                                      std::pair{&hierarchy_path, &form.files->hierarchy}})
+        if (bytes->has_value()) out << *path << ": " << (*bytes)->size() << " bytes written\n";
     return ExitStatus::ok;
 }
 

@@ -19,7 +19,9 @@ PictureFormat picture_format(std::span<const std::uint8_t> bytes);
 // Pictures larger than this are refused before they are decoded.
 inline constexpr long long max_picture_pixels = 64LL * 1024 * 1024;
 
-enum class [[nodiscard]] DecodeStatus{decoded, unknown_format, too_large, damaged};
+// empty: no width or no height; damaged: the decoder refuses it, or the file
+// ends before the picture does.
+enum class [[nodiscard]] DecodeStatus{decoded, unknown_format, empty, too_large, damaged};
 struct [[nodiscard]] DecodedPicture {
     DecodeStatus status = DecodeStatus::damaged;
     RgbPicture picture;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "kvtool/application_files.hpp"
+#include "os/application_id.hpp"
 #include "os/process.hpp"
 #include "os/program_search.hpp"
 #include "os/whole_file.hpp"

@@ -140,6 +140,8 @@ ExitStatus publish_application(const ApplicationName& name, const std::string& s
         return ExitStatus::found;
     }
     const ApplicationFiles files = read_application_files(name);
+    if (const std::string note = settle_note(files.name, files.settled); !note.empty())
+        err << note << "\n";
     for (const ApplicationFile* f : {&files.items, &files.hierarchy})
         if (f->status != ReadStatus::read && f->status != ReadStatus::missing) {
             err << "kvtool: " << f->path << ": " << read_status_text(f->status) << "\n";

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "context/hierarchy_removal.hpp"
+#include "kvtool/node_index.hpp"
 #include "kvtool/record_fields.hpp"
 #include "kvtool/text_escape.hpp"
 
@@ -41,6 +42,9 @@ void close_gaps(const std::vector<std::uint8_t>& items, std::vector<std::uint8_t
         for (std::size_t place = 0; place < view.record_count(); ++place) {
             const MutableHierarchyRecordBytes record(
                 hierarchy.data() + place * HierarchyRecord::size, HierarchyRecord::size);
+            // A key with no terminator is damaged to the check: it is
+            // reported and left, never renumbered.
+            if (key_too_long(HierarchyRecordBytes(record))) continue;
             if (pass.apply(record) == RecordStep::renumbered) ++renumbered;
         }
         // Nothing lies below the missing position, so the pass only
@@ -128,8 +132,15 @@ RepairResult repair_application(std::span<const std::uint8_t> items,
         hierarchy.begin(),
         hierarchy.begin() + static_cast<std::ptrdiff_t>(hierarchy.size() -
                                                         hierarchy.size() % HierarchyRecord::size));
-    clear_impossible_hotspots(result.items, result.hierarchy);
-    close_gaps(result.items, result.hierarchy);
+    // Closing a gap moves nodes under other calling items, where a hotspot
+    // can become one that cannot exist: the two mends take turns until
+    // neither changes a byte, so that a second run has nothing left to do.
+    for (int round = 0; round < 64; ++round) {
+        const std::vector<std::uint8_t> before = result.hierarchy;
+        clear_impossible_hotspots(result.items, result.hierarchy);
+        close_gaps(result.items, result.hierarchy);
+        if (result.hierarchy == before) break;
+    }
     recount(result.items, result.hierarchy);
     describe(std::vector<std::uint8_t>(items.begin(), items.end()),
              std::vector<std::uint8_t>(hierarchy.begin(), hierarchy.end()), result);

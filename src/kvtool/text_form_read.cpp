@@ -9,6 +9,7 @@
 #include "kvtool/record_fields.hpp"
 #include "kvtool/text_escape.hpp"
 #include "kvtool/text_form.hpp"
+#include "os/application_id.hpp"
 
 namespace vod::kvtool {
 namespace {
@@ -80,10 +81,11 @@ private:
                 files_.id = tokens[1].kind == Token::Kind::word
                                 ? tokens[1].word
                                 : std::string(tokens[1].bytes.begin(), tokens[1].bytes.end());
-                if (!valid_application_id(files_.id) || files_.id.find('\0') != std::string::npos)
-                    return fail(
-                        "the application ID may hold no \"/\", blank or control "
-                        "character, and is not \".\" or \"..\"");
+                if (const std::string problem = application_name_problem(files_.id);
+                    !problem.empty() || files_.id.find('/') != std::string::npos)
+                    return fail(problem.empty() ? "the application ID " + files_.id + " " +
+                                                      id_refusal_reason(IdRefusal::path_separators)
+                                                : problem);
                 stage_ = Stage::items_section;
                 return;
             case Stage::items_section:

@@ -1,4 +1,5 @@
 // kvtool tree [--html FILE] [DIR/]ID
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -8,17 +9,53 @@
 #include "kvtool/commands.hpp"
 #include "kvtool/tree_html.hpp"
 #include "kvtool/tree_text.hpp"
+#include "os/environment.hpp"
 
 namespace vod::kvtool {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Item paths are the designer's, relative to the application's folder.
-std::optional<ShownPicture> picture_of(const std::string& item_path) {
-    const WholeFile file = read_whole_file(resolve_item_path(item_path));
-    if (file.status != ReadStatus::read) return std::nullopt;
-    return decode_shown_picture(file.bytes, applies_pcx_palette(item_path));
+// The folders a page may show pictures from: the application's own (the
+// current folder while the page is made) and those the designer maps drive
+// letters to (VOD_DRIVE_A to VOD_DRIVE_Z), with their links followed.
+std::vector<fs::path> shown_folders() {
+    std::vector<fs::path> folders;
+    std::error_code ec;
+    if (const fs::path here = fs::canonical(".", ec); !ec) folders.push_back(here);
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const auto root = get_environment(std::string("VOD_DRIVE_") + letter);
+        if (!root) continue;
+        const fs::path folder = fs::canonical(root->empty() ? "." : *root, ec);
+        if (!ec) folders.push_back(folder);
+    }
+    return folders;
+}
+
+bool inside(const fs::path& file, const fs::path& folder) {
+    const auto [end, at] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
+    return end == folder.end();
+}
+
+// Item paths are the designer's, relative to the application's folder. A
+// path that leads elsewhere ("..\..\", an absolute path, a link out of the
+// folder) is not read: the page would carry someone else's files.
+FoundPicture picture_of(const std::string& item_path) {
+    FoundPicture found;
+    const std::string resolved = resolve_item_path(item_path);
+    std::error_code ec;
+    const fs::path real = fs::canonical(resolved, ec);
+    if (ec) return found;
+    const std::vector<fs::path> folders = shown_folders();
+    if (std::none_of(folders.begin(), folders.end(),
+                     [&](const fs::path& f) { return inside(real, f); })) {
+        found.outside = true;
+        return found;
+    }
+    const WholeFile file = read_whole_file(real.string());
+    if (file.status != ReadStatus::read) return found;
+    found.picture = decode_shown_picture(file.bytes, applies_pcx_palette(item_path));
+    return found;
 }
 
 // Runs `work` in the application's folder and comes back.
@@ -45,8 +82,15 @@ ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& 
     if (read.line.operands.size() != 1)
         return usage_error("tree", "name one application as [DIR/]ID", err);
     const auto name = parse_application_name(read.line.operands[0]);
-    if (!name) return usage_error("tree", read.line.operands[0] + ": not [DIR/]ID", err);
+    if (!name)
+        return usage_error("tree",
+                           application_name_problem(read.line.operands[0]).empty()
+                               ? read.line.operands[0] + ": not [DIR/]ID"
+                               : application_name_problem(read.line.operands[0]),
+                           err);
     const ApplicationFiles files = read_application_files(*name);
+    if (const std::string note = settle_note(files.name, files.settled); !note.empty())
+        err << note << "\n";
     for (const ApplicationFile* f : {&files.items, &files.hierarchy})
         if (f->status != ReadStatus::read && f->status != ReadStatus::missing) {
             err << "kvtool: " << f->path << ": " << read_status_text(f->status) << "\n";

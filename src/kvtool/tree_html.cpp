@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "formats/item_path.hpp"
 #include "kvtool/tree_text.hpp"
@@ -76,6 +77,9 @@ private:
     void screen(const TreeNode& n) {
         const std::optional<std::string> picture =
             is_picture_path(n.item_path) ? picture_png(n.item_path) : std::nullopt;
+        if (is_picture_path(n.item_path) && outside_.contains(n.item_path))
+            out_ += "<p class=\"outside\">" + html_escape(printable(n.item_path)) +
+                    " lies outside the application's folder: not shown</p>\n";
         const bool any_hotspot = std::any_of(n.called.begin(), n.called.end(),
                                              [](const TreeNode& c) { return !c.hotspot.none(); });
         if (!picture && !any_hotspot) return;
@@ -104,7 +108,9 @@ private:
     std::optional<std::string> picture_png(const std::string& path) {
         if (const auto at = cache_.find(path); at != cache_.end()) return at->second;
         std::optional<std::string> element;
-        if (const auto picture = pictures_(path)) {
+        const FoundPicture found = pictures_(path);
+        if (found.outside) outside_.insert(path);
+        if (const auto& picture = found.picture) {
             const auto png = encode_png(picture_rgb(*picture), picture->width, picture->height);
             if (!png.empty())
                 element = "<image x=\"0\" y=\"0\" width=\"" + number(picture->width) +
@@ -117,6 +123,7 @@ private:
 
     const PictureLookup& pictures_;
     std::map<std::string, std::optional<std::string>> cache_;
+    std::set<std::string> outside_;
     std::string out_;
 };
 

@@ -1,14 +1,10 @@
 #include "kvtool/writer_lock.hpp"
 
-#include "os/file_creation.hpp"
-
 namespace vod::kvtool {
 
 bool lock_for_writing(const ApplicationName& name, ApplicationLock& lock, std::ostream& err) {
     switch (lock.take(name.folder, name.id)) {
         case LockStatus::held:
-            // What a killed writer left beside the files goes first.
-            remove_stale_replacements(name.folder, {name.id + ".kvv", name.id + ".kvh"});
             return true;
         case LockStatus::in_use:
             err << "kvtool: " << name.id << " is open in a designer\n";

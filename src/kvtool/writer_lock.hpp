@@ -4,9 +4,10 @@
 // writer lock (os/application_lock.hpp) before the command reads what it
 // will change, and holds it until the command ends. When a designer (or
 // another writer) has the application open, the command says so and
-// writes nothing. Once it holds the lock, the new versions of ID.kvv and
-// ID.kvh that a killed writer left (".ID.kvv.new-XXXXXX", see
-// os/file_creation.hpp) are removed. Commands that only read take no lock.
+// writes nothing. Once it holds the lock, the command settles the
+// application (settle_application, context/application_change.hpp), which
+// completes a change a killed writer left and removes its new versions
+// (".ID.kvv.new-XXXXXX"). Commands that only read take no lock.
 
 #include <ostream>
 

@@ -21,10 +21,10 @@ std::optional<unsigned long> parse_count(std::string_view s) {
     return value;
 }
 
-constexpr std::array<std::string_view, 6> kind_names{"item",    "hierarchy", "application",
-                                                     "picture", "report",    "other"};
-constexpr std::array<std::string_view, 6> op_names{"open", "read",  "write",
-                                                   "seek", "flush", "close"};
+constexpr std::array<std::string_view, stream_kind_count> kind_names{
+    "item", "hierarchy", "application", "picture", "report", "other"};
+constexpr std::array<std::string_view, file_op_count> op_names{
+    "open", "read", "write", "seek", "flush", "close", "rename", "remove"};
 
 template <typename Enum, std::size_t N>
 std::optional<Enum> by_name(const std::array<std::string_view, N>& names, std::string_view word) {

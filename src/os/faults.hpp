@@ -17,7 +17,7 @@
 //                   fails; KIND is item, hierarchy, application, picture
 //                   or report (the stream's file), OP is open, read, write,
 //                   short-write (a write that completes only the first half
-//                   of its bytes), seek, flush or close; without them every
+//                   of its bytes), seek, flush, close, rename or remove; without them every
 //                   operation of every stream counts
 //   VOD_KILL_AT     "[KIND:][OP:]N" the designer kills itself with SIGKILL
 //                   just before the N-th matching file operation
@@ -77,7 +77,12 @@ private:
 // The file a stream is on, as the fault settings name it.
 enum class StreamKind : std::uint8_t { item, hierarchy, application, picture, report, other };
 
-enum class FileOp : std::uint8_t { open, read, write, seek, flush, close };
+// rename and remove: a file given another name, or taken out of its folder
+// (the steps of a change of several files together).
+enum class FileOp : std::uint8_t { open, read, write, seek, flush, close, rename, remove };
+
+inline constexpr std::size_t stream_kind_count = static_cast<std::size_t>(StreamKind::other) + 1;
+inline constexpr std::size_t file_op_count = static_cast<std::size_t>(FileOp::remove) + 1;
 
 // What happens to one file operation.
 enum class FileFault : std::uint8_t {
@@ -124,7 +129,8 @@ private:
     };
     std::vector<Armed> armed_;
     unsigned long operations_ = 0;
-    std::array<std::array<unsigned long, 6>, 6> counts_{};  // [kind][op]
+    std::array<std::array<unsigned long, file_op_count>, stream_kind_count>
+        counts_{};  // [kind][op]
 };
 
 std::string_view stream_kind_name(StreamKind kind);

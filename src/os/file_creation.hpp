@@ -37,17 +37,30 @@ int open_or_create(const std::string& name, int flags, bool& created,
 std::string replacement_target(const std::string& name);
 
 // A new file for the next version of `target`, beside it: created
-// exclusively under a random name (".NAME.new-XXXXXX", its `name` set), open
-// for reading and writing, with the permissions a new file gets. -1 with
-// errno on failure.
+// exclusively under a random name (".NAME.new-XXXXXX", its `name` set, see
+// os/exclusive_temporary.hpp), open for reading and writing, with the
+// permissions a new file gets. -1 with errno on failure. The file is locked
+// (flock) while its descriptor is open, and longer through a
+// ReplacementHold: the clean-up of what killed writers left
+// (settle_file_set in os/file_set_change.hpp) leaves a locked one alone.
 int create_replacement_file(const std::string& target, std::string& name);
 
-// Removes the new versions of the files `names` (compared without regard
-// to case) that a writer killed before its rename left in `folder` ("" for
-// the current one): ".NAME.new-" and six characters. Only for a writer that
-// holds the application's lock, when no other writer can be using them.
-// Answers how many were removed.
-int remove_stale_replacements(const std::string& folder, const std::vector<std::string>& names);
+// Keeps a replacement file locked from its making until it has been renamed
+// into place, after its own descriptor is closed.
+class ReplacementHold {
+public:
+    ReplacementHold() = default;
+    ~ReplacementHold() { release(); }
+    ReplacementHold(const ReplacementHold&) = delete;
+    ReplacementHold& operator=(const ReplacementHold&) = delete;
+
+    // Holds the lock of the open replacement `fd` (a second descriptor of it).
+    void keep(int fd);
+    void release();
+
+private:
+    int fd_ = -1;
+};
 
 // The folder part of a path ("." for a bare name).
 std::string folder_of(const std::string& path);

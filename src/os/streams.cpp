@@ -545,12 +545,14 @@ FileStatus Stream::truncate(std::int64_t length) {
     return channel_->truncate(length) ? FileStatus::ok : FileStatus::write_error;
 }
 
-FileStatus Stream::create_replacement(const std::string& target, std::string& name) {
+FileStatus Stream::create_replacement(const std::string& target, std::string& name,
+                                      ReplacementHold* hold) {
     // As in open: a caller that must know how its close went closes first.
     (void)close();
     if (planned_fault(kind_, FileOp::open) != FileFault::none) return FileStatus::access_error;
     const int fd = create_replacement_file(target, name);
     if (fd < 0) return FileStatus::access_error;
+    if (hold != nullptr) hold->keep(fd);
     return attach(std::make_unique<DescriptorChannel>(kind_, fd), "w+b");
 }
 

@@ -32,6 +32,8 @@
 
 namespace vod {
 
+class ReplacementHold;  // os/file_creation.hpp
+
 enum class [[nodiscard]] FileStatus : std::uint8_t{
     ok,
     end_of_file,   // a read found fewer bytes than asked, without an error
@@ -117,8 +119,10 @@ public:
     // Closes what is open, then opens a new file for the next version of
     // `target`, beside it under a random name nobody could have planted
     // (os/file_creation.hpp), for reading and writing; `name` is set to it.
-    // Counts as an open.
-    FileStatus create_replacement(const std::string& target, std::string& name);
+    // Counts as an open. `hold`, when given, keeps the new file locked after
+    // the stream closes it, until it is renamed into place.
+    FileStatus create_replacement(const std::string& target, std::string& name,
+                                  ReplacementHold* hold = nullptr);
 
 private:
     FileStatus attach(std::unique_ptr<StreamChannel> channel, const char* mode);

@@ -79,6 +79,8 @@ WriteStatus write_whole_file(const std::string& path, std::span<const std::uint8
     std::string temporary;
     const int fd = create_replacement_file(target, temporary);
     if (fd < 0) return WriteStatus::cannot_create;
+    ReplacementHold hold;  // locked until the rename: see os/file_creation.hpp
+    hold.keep(fd);
     bool ok = (!existed || ::fchmod(fd, st.st_mode & 07777) == 0) && write_all(fd, bytes) &&
               ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "context/application_change.hpp"
 #include "context/called_items.hpp"
 #include "os/directory.hpp"
 
@@ -35,6 +36,9 @@ std::vector<ItemRecord> items_of(const std::vector<std::uint8_t>& item_file) {
 LoadedApplication load_played_application(const std::string& id) {
     LoadedApplication loaded;
     loaded.application.id = id;
+    // A change a killed run left half made is settled first, so that the
+    // pair played is the old pair or the new one.
+    (void)settle_application("", id);
     WholeFile item_file = read_any_case(id + ".kvv");
     loaded.item_file = item_file.status;
     if (item_file.status == ReadStatus::read) loaded.application.items = items_of(item_file.bytes);

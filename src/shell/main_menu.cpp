@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "context/application_change.hpp"
 #include "context/hierarchy_file.hpp"
 #include "context/item_file.hpp"
 #include "driver/keys.hpp"
@@ -11,7 +12,6 @@
 #include "hierarchy/hierarchy_editor.hpp"
 #include "items/add_editor.hpp"
 #include "items/browse_screen.hpp"
-#include "os/file_creation.hpp"
 #include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
 #include "screen/screen_wait.hpp"
@@ -117,9 +117,10 @@ void main_menu(Designer& d) {
     d.item_file_name = d.application_id + ".kvv";
     d.hierarchy_file_name = d.application_id + ".kvh";
     d.application_file_name = d.application_id + ".kvs";
-    // New versions a killed writer left behind go, now that no other
-    // writer can be making one.
-    remove_stale_replacements("", {d.item_file_name, d.hierarchy_file_name});
+    // A change a killed run left half made (kvtool's) is settled, and the
+    // new versions killed writers left behind go, before the files are
+    // opened, so that the designer works on a pair.
+    (void)settle_application("", d.application_id);
     if (!open_application_files(d)) {
         d.application_lock.release();
         return;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "driver/keys.hpp"
+#include "os/application_id.hpp"
 #include "os/directory.hpp"
 #include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
@@ -100,15 +101,11 @@ std::optional<ApplicationNames> application_names(Designer& d) {
 
 }  // namespace
 
-IdRefusal id_refusal(const std::string& id) {
-    if (id.find(' ') != std::string::npos) return IdRefusal::spaces;
-    if (id.find_first_of("/\\") != std::string::npos) return IdRefusal::path_separators;
-    return IdRefusal::none;
-}
-
 bool id_refused(Designer& d, const std::string& id, const BlockPtr& id_box) {
-    const IdRefusal refusal = id_refusal(id);
-    if (refusal == IdRefusal::none) return false;
+    const IdRefusal refusal = application_id_refusal(id);
+    // The entry holds at most 8 characters and takes no control character;
+    // an ID from the command line is checked for both before it gets here.
+    if (refusal == IdRefusal::none || refusal == IdRefusal::empty) return false;
     message_box(d.screen, caller(id_box),
                 {"Kalvio application IDs can not contain",
                  refusal == IdRefusal::spaces ? "spaces." : "path separators.",

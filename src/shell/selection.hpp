@@ -16,15 +16,10 @@ void select_application(Designer& designer);
 // Enter copies the chosen ID into `destination`; Escape leaves it alone.
 void pick_application(Designer& designer, std::string& destination);
 
-// Why an ID cannot name an application's files: a space, or a path
-// separator ("/" or "\"), which would take its files out of the current
-// directory. A space is named when the ID holds both.
-enum class IdRefusal { none, spaces, path_separators };
-IdRefusal id_refusal(const std::string& id);
-
-// True when the ID is refused; then its message ("Kalvio application IDs
-// can not contain" / "spaces." or "path separators.") has been shown and
-// the caller's buffer named again.
+// True when the ID is refused by the rule of os/application_id.hpp; then
+// its message ("Kalvio application IDs can not contain" / "spaces." or
+// "path separators.") has been shown and the caller's buffer named again.
+// An empty ID is not refused here: the main menu asks for one.
 bool id_refused(Designer& designer, const std::string& id, const BlockPtr& id_box);
 
 }  // namespace vod

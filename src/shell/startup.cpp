@@ -6,6 +6,7 @@
 
 #include "context/designer.hpp"
 #include "context/display_session.hpp"
+#include "os/application_id.hpp"
 #include "os/environment.hpp"
 #include "shell/selection.hpp"
 
@@ -22,10 +23,14 @@ std::string lower_case(std::string s) {
 void read_command_line(Designer& d, const std::vector<std::string>& args, std::ostream& err) {
     const std::size_t count = args.empty() ? 0 : args.size() - 1;
     if (count == 0) return;
-    // An ID longer than 8 characters cannot be one of the designer's own;
-    // such a command line is ignored like any other wrong one.
-    if (count == 2 && lower_case(args[1]) == "/spawned" && !args[2].empty() &&
-        args[2].size() <= 8) {
+    // An ID longer than 8 characters, or with a control character, cannot
+    // be one of the designer's own: such a command line is ignored like any
+    // other wrong one. Spaces and path separators are refused by the
+    // selection's own message.
+    const IdRefusal refusal = count == 2 ? application_id_refusal(args[2]) : IdRefusal::empty;
+    if (count == 2 && lower_case(args[1]) == "/spawned" &&
+        (refusal == IdRefusal::none || refusal == IdRefusal::spaces ||
+         refusal == IdRefusal::path_separators)) {
         d.spawned = true;
         d.application_id = args[2];
         return;
@@ -48,7 +53,7 @@ std::optional<OpenedFile> application_of_file(const std::string& path, std::stri
         return std::nullopt;
     }
     const std::string id = file.stem().string();
-    if (id.empty() || id.size() > 8 || id_refusal(id) != IdRefusal::none) {
+    if (!valid_application_id(id)) {
         error = path + ": " + id + " is no application ID (1 to 8 characters, no blank)";
         return std::nullopt;
     }

@@ -159,6 +159,21 @@ struct Loop {
         return key.kind == KeyResultKind::key || key.kind == KeyResultKind::area;
     }
 
+    // The work area's keys from the wait's start until its end.
+    class KeysInPlace {
+    public:
+        KeysInPlace(ViewerHooks& hooks, const KeyContext& keys) : hooks_(hooks), keys_(keys) {
+            hooks_.add_keys(keys_);
+        }
+        ~KeysInPlace() { hooks_.remove_keys(keys_); }
+        KeysInPlace(const KeysInPlace&) = delete;
+        KeysInPlace& operator=(const KeysInPlace&) = delete;
+
+    private:
+        ViewerHooks& hooks_;
+        KeyContext keys_;
+    };
+
     Command wait_with_crosshair() {
         const WaitCallback blink = [this](PixelPoint pointer) {
             pointer_seen(pointer);
@@ -319,16 +334,13 @@ struct Loop {
         if (call.marking && count == 4) apply(MarkingEvent::pass_begins);
         if (call.marking) show_marking_title();
         const KeyContext keys{call.marking, !st.focus_on_bar};
-        hooks.add_keys(keys);
         Command command{};
-        try {
+        {
+            // The keys go however the wait ends, a run that ends in it too.
+            const KeysInPlace in_place(hooks, keys);
             command = wait_for_command(screen(), spec);
-        } catch (...) {
-            hooks.remove_keys(keys);
-            throw;
+            hooks.erase_button_row();
         }
-        hooks.erase_button_row();
-        hooks.remove_keys(keys);
 
         ViewerCommand chosen{static_cast<std::uint8_t>(command.code), {}};
         if (command.source == CommandSource::position)

@@ -87,6 +87,18 @@ TEST(FilePlan, KillsAreCountedLikeFailures) {
     EXPECT_EQ(both.next(StreamKind::item, FileOp::read), FileFault::kill);
 }
 
+// Every kind and every operation, renames and removals included, has a
+// count of its own.
+TEST(FilePlan, EachKindAndOperationIsCountedApart) {
+    FilePlan plan;
+    for (const StreamKind kind : {StreamKind::item, StreamKind::other})
+        for (const FileOp op : {FileOp::rename, FileOp::remove}) (void)plan.next(kind, op);
+    EXPECT_EQ(plan.operations(StreamKind::item, FileOp::rename), 1U);
+    EXPECT_EQ(plan.operations(StreamKind::other, FileOp::remove), 1U);
+    EXPECT_EQ(plan.operations(StreamKind::hierarchy, FileOp::open), 0U);
+    EXPECT_EQ(plan.operations(StreamKind::hierarchy, FileOp::read), 0U);
+}
+
 TEST(FilePlan, SettingsThatAreNotOneAreRefused) {
     for (const char* bad : {"", "0", "x", "item", "item:", "item:0", "-1", "2+", "item:item:1",
                             "write:item:1", "other:1", "short-write:write:1", "read:short-write:1",

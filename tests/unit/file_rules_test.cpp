@@ -159,22 +159,6 @@ TEST(FileRules, ReplacementNamesAreFreshEachTime) {
     EXPECT_TRUE(first.starts_with(".DEMO.kvh.new-"));
 }
 
-TEST(FileRules, StaleReplacementsOfTheNamedFilesGo) {
-    ScratchFolder folder("file-rules");
-    for (const char* name :
-         {".DEMO.kvh.new-abc123", ".demo.KVV.new-Z9y8x7", ".DEMO.kvh.new-abc12",
-          ".DEMO.kvs.new-abc123", ".OTHER.kvh.new-abc123", "DEMO.kvh.new-abc123", "DEMO.kvh"})
-        write_text(name, "x");
-    fs::create_symlink("victim", ".DEMO.kvh.new-link00");
-    EXPECT_EQ(remove_stale_replacements("", {"DEMO.kvv", "DEMO.kvh"}), 3);
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(".")) left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{".DEMO.kvh.new-abc12", ".DEMO.kvs.new-abc123",
-                                              ".OTHER.kvh.new-abc123", "DEMO.kvh",
-                                              "DEMO.kvh.new-abc123"}));
-}
-
 // --- the writer lock -----------------------------------------------------------
 
 TEST(ApplicationLock, OneHolderAtATimeWhateverTheCaseOfTheId) {

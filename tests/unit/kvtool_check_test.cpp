@@ -245,5 +245,37 @@ TEST(KvtoolRepair, RecountsEveryLiveItemAndCutsBothPartialRecords) {
                          "A.kvh: record 5: trailing partial record of 200 bytes cut off"}));
 }
 
+TEST(KvtoolRepair, CountsEveryLiveRecordNamingTheItemDamagedKeysIncluded) {
+    // The record with the damaged key still names item 1: a count of 1 would
+    // let the designer delete the item under it.
+    Files f;
+    f.items = item_file({{1, 2}});
+    f.hierarchy = hierarchy_file({{"1", 1}, {"1#", 1}, {"01", 1}});
+    for (const Finding& x : check_application(f.items, f.hierarchy).findings)
+        EXPECT_NE(x.kind, FindingKind::reference_count) << finding_line(x, "I", "H");
+    const RepairResult repaired = repair_application(f.items, f.hierarchy);
+    EXPECT_EQ(repaired.items[222], 2);
+    EXPECT_TRUE(repaired.changes.empty());
+}
+
+TEST(KvtoolRepair, OneRunLeavesNothingForASecond) {
+    // A key of 102 digits has no terminator: damaged to the check, so the
+    // repair closing the gap before it must leave it too (renumbered, it
+    // would become a node whose hotspot the next run clears).
+    const std::string unterminated = "3" + std::string(101, '1');
+    Files f;
+    f.items = item_file({{1, 2}});
+    f.hierarchy = hierarchy_file({{"1", menu}, {"3", 1}, {unterminated, 1, true}});
+    const RepairResult first = repair_application(f.items, f.hierarchy);
+    EXPECT_EQ(stored_keys(first.hierarchy)[1], "2");
+    EXPECT_TRUE(
+        std::equal(f.hierarchy.begin() + 680, f.hierarchy.end(), first.hierarchy.begin() + 680))
+        << "the record with no terminator was changed";
+    const RepairResult second = repair_application(first.items, first.hierarchy);
+    EXPECT_TRUE(second.changes.empty()) << change_line(second.changes[0], "I", "H");
+    EXPECT_EQ(second.hierarchy, first.hierarchy);
+    EXPECT_EQ(second.items, first.items);
+}
+
 }  // namespace
 }  // namespace vod::kvtool

@@ -161,6 +161,39 @@ TEST(KvtoolImport, DitheringKeepsTheMeanOfAGreyBetweenTwoColours) {
     EXPECT_FALSE(parse_dither("FS"));
 }
 
+// Floyd-Steinberg passes on all of each pixel's error, so that a flat tone
+// keeps its mean colour: in grey between black and white, and in a colour
+// between the standard 16, channel by channel.
+TEST(KvtoolImport, FloydSteinbergKeepsTheMeanColourOfAFlatTone) {
+    std::array<Rgb, 16> two{};
+    two.fill(Rgb{0, 0, 0});
+    two[15] = Rgb{255, 255, 255};
+    std::array<Rgb, 16> standard{};
+    for (std::size_t i = 0; i < 16; ++i) standard[i] = ega_to_rgb(standard_ega_palette()[i]);
+    struct Tone {
+        Rgb colour;
+        const std::array<Rgb, 16>* colours;
+    };
+    for (const Tone& t :
+         {Tone{{40, 40, 40}, &two}, Tone{{128, 128, 128}, &two}, Tone{{200, 200, 200}, &two},
+          Tone{{200, 120, 40}, &standard}, Tone{{120, 60, 150}, &standard}}) {
+        const RgbPicture flat = picture_of(96, 96, [&](int, int) { return t.colour; });
+        const auto indices = dither_picture(flat, *t.colours, Dither::floyd_steinberg);
+        double mean[3] = {0, 0, 0};
+        for (const std::uint8_t i : indices) {
+            mean[0] += (*t.colours)[i].red;
+            mean[1] += (*t.colours)[i].green;
+            mean[2] += (*t.colours)[i].blue;
+        }
+        const double want[3] = {double(t.colour.red), double(t.colour.green),
+                                double(t.colour.blue)};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(mean[k] / static_cast<double>(indices.size()), want[k], 1.0)
+                << "tone " << int(t.colour.red) << "," << int(t.colour.green) << ","
+                << int(t.colour.blue) << " channel " << k;
+    }
+}
+
 // The file written shows, through the loader the viewer uses and in the
 // palette of its header, exactly the picture the import computed.
 TEST(KvtoolImport, WritesAPcxTheViewerShowsAsComputed) {

@@ -59,7 +59,7 @@ TEST(KvtoolTextForm, GivesBackRandomBytesOfAnyLength) {
 
 TEST(KvtoolTextForm, KeepsAnIdWithQuotesAndCommentSigns) {
     TextFormFiles f = files_of(item_file({{1}}), {});
-    f.id = "*?<>|:\"B#'";
+    f.id = "*?<|:\"#'";
     expect_round_trip(f);
 }
 
@@ -124,8 +124,10 @@ TEST(KvtoolTextForm, RefusesADamagedFormNamingItsLine) {
     const BadForm cases[] = {
         {"application A\n", 1, "kvtool-text 1"},
         {"", 1, "ends before its hierarchy"},
-        {"kvtool-text 1\napplication ../x\n", 2, "may hold no \"/\""},
-        {"kvtool-text 1\napplication \"..\"\n", 2, "is not \".\" or \"..\""},
+        {"kvtool-text 1\napplication ../x\n", 2, "holds a path separator"},
+        {"kvtool-text 1\napplication \"..\"\n", 2, "names a folder"},
+        {"kvtool-text 1\napplication ABCDEFGHIJKLMNOPQRST\n", 2,
+         "the application ID ABCDEFGHIJKLMNOPQRST is too long"},
         {"kvtool-text 1\napplication A B\n", 2, "application ID"},
         {"kvtool-text 1\napplication A\nhierarchy\n", 3, "items"},
         {"item\n    colour 1\nend\n", 5, "no field \"colour\""},

@@ -17,6 +17,7 @@
 #include "display/window_backend.hpp"
 #include "driver/font.hpp"
 #include "kvtool/application_files.hpp"
+#include "os/application_id.hpp"
 #include "os/command_line.hpp"
 #include "os/memory.hpp"
 #include "os/process.hpp"
@@ -106,8 +107,10 @@ int main(int argc, char** argv) {
                   << help_hint("vevev");
         return 2;
     }
-    if (id.empty() || id.size() > 8 || !kvtool::valid_application_id(id)) {
-        std::cerr << "vevev: " << id << ": not an application ID (1 to 8 characters)\n"
+    if (const vod::IdRefusal refusal = vod::application_id_refusal(id);
+        refusal != vod::IdRefusal::none) {
+        std::cerr << "vevev: " << id << ": not an application ID: it "
+                  << vod::id_refusal_reason(refusal) << "\n"
                   << help_hint("vevev");
         return 2;
     }

@@ -208,3 +208,16 @@ done
 status=0
 "$kvtool" check NONE > none.out 2>&1 || status=$?
 [ "$status" = 1 ] && grep -qF "NONE.kvv: no such file" none.out || fail "no application: $status $(cat none.out)"
+
+# IDs keep the designer's rule: at most 8 characters, and one too long is
+# named as such, never as a file that is not regular.
+long_id=$(printf 'A%.0s' $(seq 300))
+status=0
+"$kvtool" check "$long_id" > long.out 2>&1 || status=$?
+[ "$status" = 2 ] && grep -qF "$long_id is too long" long.out || fail "check of a long ID: $status $(head -c 400 long.out)"
+printf 'kvtool-text 1\napplication %s\nitems\nhierarchy\n' "$long_id" > long.txt
+status=0
+"$kvtool" load long.txt > long.out 2>&1 || status=$?
+[ "$status" = 1 ] && grep -qF "is too long" long.out && ! grep -qF "not a regular file" long.out ||
+    fail "load of a long ID: $status $(head -c 400 long.out)"
+assert_missing "$long_id.kvv"

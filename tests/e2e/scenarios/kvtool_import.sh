@@ -72,3 +72,45 @@ END
 run_vod 0 view.vod
 pngtopnm shown.png | pamcut -left 0 -top 0 -width 640 -height 426 > shown.ppm
 cmp -s <(pamtopnm shown.ppm) <(pamtopnm pcxtoppm.ppm) || fail "the viewer shows another picture"
+
+# The colours chosen are kept only when they look at least as close as the
+# standard 16: for the rose at 640 x 480 the standard ones do.
+convert rose: -resize '640x480!' rose.png
+"$kvtool" import rose.png rose.pcx > rose.out || fail "rose: $(cat rose.out)"
+"$kvtool" import --standard-palette rose.png rose_std.pcx > rose_std.out
+seen() { sed -n 's/.*, \([0-9.]*\) as seen.*/\1/p' "$1"; }
+awk -v a="$(seen rose.out)" -v b="$(seen rose_std.out)" 'BEGIN { exit !(a <= b) }' ||
+    fail "the rose's seen error $(seen rose.out) is above the standard palette's $(seen rose_std.out)"
+grep -qF "palette (the standard 16, closer as seen than 16 chosen of the 64)" rose.out ||
+    fail "rose palette: $(cat rose.out)"
+
+# Cut-off pictures are refused and nothing is written; a picture of no
+# pixels is called empty.
+convert rose: rose.bmp
+convert rose: rose.gif
+convert rose: rose.jpg
+for picture in rose.bmp rose.gif rose.jpg; do
+    size=$(stat -c %s "$picture")
+    for cut in $((size / 2)) $((size - 2)); do
+        head -c "$cut" "$picture" > "cut.${picture#*.}"
+        status=0
+        "$kvtool" import "cut.${picture#*.}" cut.pcx > cut.out 2>&1 || status=$?
+        [ "$status" = 1 ] && grep -qF "the file ends before the picture does" cut.out ||
+            fail "$picture cut to $cut bytes: $status $(cat cut.out)"
+        assert_missing cut.pcx
+    done
+done
+python3 - <<'END'
+import struct
+bmp = b'BM' + struct.pack('<IHHI', 54, 0, 0, 54) + struct.pack('<IiiHHIIiiII', 40, 0, 0, 1, 24, 0, 0, 0, 0, 0, 0)
+open('empty.bmp', 'wb').write(bmp)
+gif = b'GIF89a' + struct.pack('<HHBBB', 0, 0, 0, 0, 0) + b',' + struct.pack('<HHHHB', 0, 0, 0, 0, 0) + b'\x02\x02\x44\x01\x00;'
+open('empty.gif', 'wb').write(gif)
+END
+for picture in empty.bmp empty.gif; do
+    status=0
+    "$kvtool" import "$picture" empty.pcx > empty.out 2>&1 || status=$?
+    [ "$status" = 1 ] && grep -qF "$picture: the picture is empty" empty.out ||
+        fail "$picture: $status $(cat empty.out)"
+    assert_missing empty.pcx
+done

@@ -42,3 +42,38 @@ fi
 status=0
 "$kvtool" tree NOAPP > none.out 2>&1 || status=$?
 [ "$status" = 1 ] || fail "tree of no application exited $status"
+
+# Only pictures in the application's folder and in the drive folders the
+# designer maps are put on the page; a path that leads elsewhere (up the
+# tree, absolute, or through a link) is named as outside.
+mkdir -p secret drive app
+cp PICS/SUNSET.PCX secret/private.pcx
+cp PICS/SUNSET.PCX drive/mapped.pcx
+cp PICS/SUNSET.PCX app/own.pcx
+ln -s ../secret/private.pcx app/linked.pcx
+item() { # NUMBER PATH
+    printf 'item\n    item_number %s\n    item_path "%s"\n    reference_count 1\nend\n' "$1" "$2"
+}
+node() { # KEY ITEM
+    printf 'node\n    key "%s"\n    item_ref %s\n    name "VIEWABLE ITEM"\nend\n' "$1" "$2"
+}
+{
+    printf 'kvtool-text 1\napplication OUT\nitems\n'
+    item 1 'own.pcx'
+    item 2 '..\\\\secret\\\\private.pcx'
+    item 3 "$PWD/secret/private.pcx"
+    item 4 'linked.pcx'
+    item 5 'D:\\\\mapped.pcx'
+    printf 'hierarchy\n'
+    for n in 1 2 3 4 5; do node "$n" "$n"; done
+} > out.txt
+"$kvtool" load out.txt app > /dev/null || fail "load OUT"
+VOD_DRIVE_D=$PWD/drive "$kvtool" tree --html out.html app/OUT > out_html.out || fail "tree --html OUT"
+[ "$(grep -c 'data:image/png;base64' out.html)" = 2 ] ||
+    fail "$(grep -c 'data:image/png;base64' out.html) pictures on the page, not the own and the mapped one"
+for path in '..\\secret\\private.pcx' "$PWD/secret/private.pcx" 'linked.pcx'; do
+    grep -qF "<p class=\"outside\">$path lies outside the application's folder: not shown</p>" out.html ||
+        fail "$path is not named as outside"
+done
+grep -qF 'mapped.pcx lies outside' out.html && fail "the mapped drive's picture is called outside"
+true
