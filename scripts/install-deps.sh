@@ -10,7 +10,7 @@ use=${1:-test}
 demo=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libstb-dev
       console-data console-setup-linux emscripten)
 package=(dpkg-dev lintian desktop-file-utils appstream)
-tests=(libgtest-dev googletest xvfb xauth clang libclang-rt-14-dev libbenchmark-dev
+tests=(libgtest-dev googletest xvfb xauth x11-utils clang libclang-rt-14-dev libbenchmark-dev
        libsdl2-image-dev netpbm imagemagick python3-pil clang-format
        chromium chromium-driver python3-selenium)
 case "$use" in

@@ -17,6 +17,11 @@ std::string application_name_problem(const std::string& argument) {
     return "the application ID " + id + " " + id_refusal_reason(refusal);
 }
 
+std::string application_name_error(const std::string& argument) {
+    const std::string problem = application_name_problem(argument);
+    return problem.empty() ? argument + ": not [DIR/]ID" : problem;
+}
+
 std::optional<ApplicationName> parse_application_name(const std::string& argument) {
     ApplicationName name;
     const std::size_t slash = argument.rfind('/');

@@ -26,6 +26,9 @@ struct ApplicationName {
 std::optional<ApplicationName> parse_application_name(const std::string& argument);
 // What is wrong with the ID of [DIR/]ID, for a message; "" when nothing is.
 std::string application_name_problem(const std::string& argument);
+// The usage message for an argument that names no application: its
+// problem, or that it is not [DIR/]ID.
+std::string application_name_error(const std::string& argument);
 
 struct ApplicationFile {
     std::string path;  // as found, or the name it would have

@@ -77,12 +77,7 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
     if (read.line.operands.size() != 1)
         return usage_error("check", "name one application as [DIR/]ID", err);
     const auto name = parse_application_name(read.line.operands[0]);
-    if (!name)
-        return usage_error("check",
-                           application_name_problem(read.line.operands[0]).empty()
-                               ? read.line.operands[0] + ": not [DIR/]ID"
-                               : application_name_problem(read.line.operands[0]),
-                           err);
+    if (!name) return usage_error("check", application_name_error(read.line.operands[0]), err);
     // A repair holds the writer lock from before its reading (and the
     // settling) to its end.
     ApplicationLock lock;

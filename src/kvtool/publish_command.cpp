@@ -15,12 +15,7 @@ ExitStatus publish_command(const Arguments& args, std::ostream& out, std::ostrea
         return usage_error("publish", "name an application as [DIR/]ID and the folder to write",
                            err);
     const auto name = parse_application_name(read.line.operands[0]);
-    if (!name)
-        return usage_error("publish",
-                           application_name_problem(read.line.operands[0]).empty()
-                               ? read.line.operands[0] + ": not [DIR/]ID"
-                               : application_name_problem(read.line.operands[0]),
-                           err);
+    if (!name) return usage_error("publish", application_name_error(read.line.operands[0]), err);
     const std::string& site = read.line.operands[1];
     if (site.empty()) return usage_error("publish", "the folder to write has no name", err);
     const ExitStatus status = publish_application(*name, site, force, err);

@@ -2,33 +2,9 @@
 
 #include <cstdio>
 
-namespace vod::kvtool {
+#include "kvtool/html_text.hpp"
 
-std::string html_escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
+namespace vod::kvtool {
 
 std::string json_string(const std::string& text) {
     std::string out = "\"";
@@ -48,34 +24,6 @@ std::string json_string(const std::string& text) {
         }
     }
     return out + "\"";
-}
-
-std::string base64(const std::vector<std::uint8_t>& bytes) {
-    static constexpr char digits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const unsigned v = unsigned{bytes[i]} << 16 | unsigned{bytes[i + 1]} << 8 | bytes[i + 2];
-        out += digits[v >> 18 & 63];
-        out += digits[v >> 12 & 63];
-        out += digits[v >> 6 & 63];
-        out += digits[v & 63];
-    }
-    if (i + 1 == bytes.size()) {
-        const unsigned v = unsigned{bytes[i]} << 16;
-        out += digits[v >> 18 & 63];
-        out += digits[v >> 12 & 63];
-        out += "==";
-    } else if (i + 2 == bytes.size()) {
-        const unsigned v = unsigned{bytes[i]} << 16 | unsigned{bytes[i + 1]} << 8;
-        out += digits[v >> 18 & 63];
-        out += digits[v >> 12 & 63];
-        out += digits[v >> 6 & 63];
-        out += '=';
-    }
-    return out;
 }
 
 std::string page_html(const std::string& id) {

@@ -20,11 +20,9 @@ struct PackedFile {
 };
 std::string application_script(const std::string& id, const std::vector<PackedFile>& files);
 
-// For the texts above: & < > " ' as HTML references, and a JSON string
-// (quoted) that also keeps "<" out of the text, so that no "</script>" can
-// come of it.
-std::string html_escaped(const std::string& text);
+// For the texts above: a JSON string (quoted) that also keeps "<" out of
+// the text, so that no "</script>" can come of it (html_text.hpp has the
+// HTML references and base64).
 std::string json_string(const std::string& text);
-std::string base64(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace vod::kvtool

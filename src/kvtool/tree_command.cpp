@@ -82,12 +82,7 @@ ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& 
     if (read.line.operands.size() != 1)
         return usage_error("tree", "name one application as [DIR/]ID", err);
     const auto name = parse_application_name(read.line.operands[0]);
-    if (!name)
-        return usage_error("tree",
-                           application_name_problem(read.line.operands[0]).empty()
-                               ? read.line.operands[0] + ": not [DIR/]ID"
-                               : application_name_problem(read.line.operands[0]),
-                           err);
+    if (!name) return usage_error("tree", application_name_error(read.line.operands[0]), err);
     const ApplicationFiles files = read_application_files(*name);
     if (const std::string note = settle_note(files.name, files.settled); !note.empty())
         err << note << "\n";

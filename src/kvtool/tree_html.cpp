@@ -5,6 +5,7 @@
 #include <set>
 
 #include "formats/item_path.hpp"
+#include "kvtool/html_text.hpp"
 #include "kvtool/tree_text.hpp"
 
 namespace vod::kvtool {
@@ -39,10 +40,10 @@ public:
 
     std::string run(const HierarchyTree& tree, const std::string& id) {
         out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-        out_ += "<title>" + html_escape(id) + ": item hierarchy</title>\n<style>\n";
+        out_ += "<title>" + html_escaped(id) + ": item hierarchy</title>\n<style>\n";
         out_ += style;
         out_ += "</style>\n</head>\n<body>\n";
-        out_ += "<h1>" + html_escape(id) + ": item hierarchy</h1>\n";
+        out_ += "<h1>" + html_escaped(id) + ": item hierarchy</h1>\n";
         out_ += "<ul class=\"tree\">\n<li><span class=\"line\">Main Screen</span>\n";
         nodes(tree.called);
         out_ += "</li>\n</ul>\n";
@@ -64,7 +65,7 @@ private:
             std::string rest = node_line(n);
             // The line without its position and kind, which lead it.
             const std::size_t name_at = rest.find('"');
-            out_ += html_escape(name_at == std::string::npos ? rest : rest.substr(name_at));
+            out_ += html_escaped(name_at == std::string::npos ? rest : rest.substr(name_at));
             out_ += "</span>\n";
             if (n.kind == NodeKind::viewable_item && n.item == ItemState::present) screen(n);
             nodes(n.called);
@@ -78,7 +79,7 @@ private:
         const std::optional<std::string> picture =
             is_picture_path(n.item_path) ? picture_png(n.item_path) : std::nullopt;
         if (is_picture_path(n.item_path) && outside_.contains(n.item_path))
-            out_ += "<p class=\"outside\">" + html_escape(printable(n.item_path)) +
+            out_ += "<p class=\"outside\">" + html_escaped(printable(n.item_path)) +
                     " lies outside the application's folder: not shown</p>\n";
         const bool any_hotspot = std::any_of(n.called.begin(), n.called.end(),
                                              [](const TreeNode& c) { return !c.hotspot.none(); });
@@ -98,7 +99,7 @@ private:
             out_ += "<rect class=\"hotspot\" x=\"" + number(left) + "\" y=\"" + number(top) +
                     "\" width=\"" + number(right - left + 1) + "\" height=\"" +
                     number(bottom - top + 1) + "\"><title>" + number(c.position) + " " +
-                    html_escape(printable(c.name)) + "</title></rect>\n";
+                    html_escaped(printable(c.name)) + "</title></rect>\n";
             out_ += "<text x=\"" + number(left + 4) + "\" y=\"" + number(top + 18) + "\">" +
                     number(c.position) + "</text>\n";
         }
@@ -128,47 +129,6 @@ private:
 };
 
 }  // namespace
-
-std::string base64(std::span<const std::uint8_t> bytes) {
-    static constexpr char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-        std::uint32_t v = static_cast<std::uint32_t>(bytes[i]) << 16;
-        if (n > 1) v |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
-        if (n > 2) v |= bytes[i + 2];
-        out.push_back(alphabet[(v >> 18) & 63]);
-        out.push_back(alphabet[(v >> 12) & 63]);
-        out.push_back(n > 1 ? alphabet[(v >> 6) & 63] : '=');
-        out.push_back(n > 2 ? alphabet[v & 63] : '=');
-    }
-    return out;
-}
-
-std::string html_escape(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
-}
 
 std::string tree_html(const HierarchyTree& tree, const std::string& id,
                       const PictureLookup& pictures) {

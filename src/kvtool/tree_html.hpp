@@ -26,9 +26,4 @@ using PictureLookup = std::function<FoundPicture(const std::string& item_path)>;
 std::string tree_html(const HierarchyTree& tree, const std::string& id,
                       const PictureLookup& pictures);
 
-// Base64 of the bytes, for data: addresses.
-std::string base64(std::span<const std::uint8_t> bytes);
-
-std::string html_escape(std::string_view text);
-
 }  // namespace vod::kvtool

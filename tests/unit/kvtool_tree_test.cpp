@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "kvtool/html_text.hpp"
 #include "kvtool/print_listing.hpp"
 #include "kvtool/tree_html.hpp"
 #include "kvtool/tree_text.hpp"
@@ -77,7 +78,8 @@ TEST(KvtoolTree, Base64AndHtmlEscapes) {
     EXPECT_EQ(base64(Bytes{'M'}), "TQ==");
     EXPECT_EQ(base64(Bytes{'M', 'a'}), "TWE=");
     EXPECT_EQ(base64(Bytes{'M', 'a', 'n', 0xFF}), "TWFu/w==");
-    EXPECT_EQ(html_escape("<a href=\"x\">&</a>"), "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;");
+    EXPECT_EQ(html_escaped("<a href=\"x\">&</a>'"),
+              "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;&#39;");
     EXPECT_EQ(printable("a\x01\xff"), "a\\x01\\xff");
 }
 

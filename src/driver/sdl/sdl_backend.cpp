@@ -18,6 +18,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -296,7 +297,17 @@ InputEvent SdlBackend::wait_input(int timeout_ms) {
 }
 
 void SdlBackend::set_title(std::string_view title) {
-    if (window_) SDL_SetWindowTitle(window_, std::string(title).c_str());
+    if (!window_) return;
+    // The title is UTF-8, but the X11 window system converts it through the
+    // character type of the C locale, and the designer runs in the "C" one:
+    // a title with a character beyond ASCII (the dash of a hotspot's
+    // rectangle) would never reach the window. A UTF-8 character type for
+    // just this call gets every title there; the designer's own locale stays.
+    const char* was = std::setlocale(LC_CTYPE, nullptr);
+    const std::string kept = was != nullptr ? was : "C";
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+    SDL_SetWindowTitle(window_, std::string(title).c_str());
+    std::setlocale(LC_CTYPE, kept.c_str());
 }
 
 void SdlBackend::lend_display(bool lent) {
@@ -311,7 +322,6 @@ void SdlBackend::lend_display(bool lent) {
     SDL_RaiseWindow(window_);
     // Keys and clicks meant for the other program are not the user's
     // answer to this one.
-    SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     ready_.clear();
     render();
