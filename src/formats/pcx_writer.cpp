@@ -1,7 +1,8 @@
 #include "formats/pcx_writer.hpp"
 
 #include <algorithm>
-#include <fstream>
+
+#include "os/whole_file.hpp"
 
 namespace vod {
 namespace {
@@ -70,10 +71,7 @@ std::vector<std::uint8_t> encode_pcx(const PcxImage& image, const PcxWriteOption
 bool write_pcx_file(const std::string& path, const PcxImage& image,
                     const PcxWriteOptions& options) {
     const std::vector<std::uint8_t> bytes = encode_pcx(image, options);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
+    return write_whole_file(path, bytes) == WriteStatus::written;
 }
 
 std::array<std::uint8_t, 48> ega_default_palette() {

@@ -23,6 +23,7 @@
 #include "driver/script/snapshot.hpp"
 #include "os/environment.hpp"
 #include "os/process.hpp"
+#include "os/whole_file.hpp"
 
 namespace vod {
 
@@ -511,10 +512,13 @@ void ScriptRunner::check(const ScriptCommand& c, const ScreenView& shown) {
             break;
         }
         case CommandKind::screen: {
-            std::ofstream out(c.text, std::ios::binary | std::ios::trunc);
-            for (const auto& row : screen_rows(shown)) out << row << '\n';
-            out.close();
-            if (!out) {
+            // Written as every file is: a new one exclusively, never
+            // through a dangling link.
+            std::string text;
+            for (const auto& row : screen_rows(shown)) text += row + '\n';
+            const std::span<const std::uint8_t> bytes(
+                reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+            if (write_whole_file(c.text, bytes) != WriteStatus::written) {
                 *diagnostics_ << "script line " << c.line << ": cannot write " << c.text << "\n";
             }
             break;

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "os/whole_file.hpp"
+
 namespace vod {
 
 std::vector<std::uint8_t> screen_rgb(const ScreenView& screen) {
@@ -37,10 +39,23 @@ bool write_png(const std::string& path, const ScreenView& screen, std::string& e
     image.width = static_cast<png_uint_32>(screen.framebuffer->width_px());
     image.height = static_cast<png_uint_32>(screen.framebuffer->height_px());
     image.format = PNG_FORMAT_RGB;
-    int ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr);
-    if (!ok) {
-        error = "cannot write the picture " + path + ": " + image.message;
+    // Made in memory, then written as every file is: a new one
+    // exclusively, never through a dangling link.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
+        error = "cannot make the picture " + path + ": " + image.message;
         png_image_free(&image);
+        return false;
+    }
+    std::vector<std::uint8_t> png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr)) {
+        error = "cannot make the picture " + path + ": " + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    png.resize(size);
+    if (write_whole_file(path, png) != WriteStatus::written) {
+        error = "cannot write the picture " + path;
         return false;
     }
     return true;
