@@ -110,4 +110,19 @@ std::string bare_name(const ApplicationName& name, const std::string& path) {
     return path.substr(name.folder.size());
 }
 
+bool readable_with_hierarchy(const ApplicationFiles& files, std::ostream& err) {
+    if (const std::string note = settle_note(files.name, files.settled); !note.empty())
+        err << note << "\n";
+    for (const ApplicationFile* f : {&files.items, &files.hierarchy})
+        if (f->status != ReadStatus::read && f->status != ReadStatus::missing) {
+            err << "kvtool: " << f->path << ": " << read_status_text(f->status) << "\n";
+            return false;
+        }
+    if (files.hierarchy.status == ReadStatus::missing) {
+        err << "kvtool: " << files.hierarchy.path << ": no such file\n";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace vod::kvtool

@@ -55,6 +55,11 @@ ApplicationFiles read_application_files(const ApplicationName& name);
 // nothing to say.
 std::string settle_note(const ApplicationName& name, const SettleResult& settled);
 
+// For the commands that show an application: prints the settle note, then
+// answers whether both files could be read and the hierarchy is there,
+// having said on `err` what is not.
+bool readable_with_hierarchy(const ApplicationFiles& files, std::ostream& err);
+
 // Changes the entries (bare names in the application's folder) together
 // (os/file_set_change.hpp); false, with the reason on `err`, when they are
 // not all changed.

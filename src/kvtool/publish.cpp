@@ -140,17 +140,7 @@ ExitStatus publish_application(const ApplicationName& name, const std::string& s
         return ExitStatus::found;
     }
     const ApplicationFiles files = read_application_files(name);
-    if (const std::string note = settle_note(files.name, files.settled); !note.empty())
-        err << note << "\n";
-    for (const ApplicationFile* f : {&files.items, &files.hierarchy})
-        if (f->status != ReadStatus::read && f->status != ReadStatus::missing) {
-            err << "kvtool: " << f->path << ": " << read_status_text(f->status) << "\n";
-            return ExitStatus::found;
-        }
-    if (files.hierarchy.status == ReadStatus::missing) {
-        err << "kvtool: " << files.hierarchy.path << ": no such file\n";
-        return ExitStatus::found;
-    }
+    if (!readable_with_hierarchy(files, err)) return ExitStatus::found;
 
     std::error_code ec;
     const fs::file_status at = fs::symlink_status(site, ec);

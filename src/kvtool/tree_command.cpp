@@ -84,17 +84,7 @@ ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& 
     const auto name = parse_application_name(read.line.operands[0]);
     if (!name) return usage_error("tree", application_name_error(read.line.operands[0]), err);
     const ApplicationFiles files = read_application_files(*name);
-    if (const std::string note = settle_note(files.name, files.settled); !note.empty())
-        err << note << "\n";
-    for (const ApplicationFile* f : {&files.items, &files.hierarchy})
-        if (f->status != ReadStatus::read && f->status != ReadStatus::missing) {
-            err << "kvtool: " << f->path << ": " << read_status_text(f->status) << "\n";
-            return ExitStatus::found;
-        }
-    if (files.hierarchy.status == ReadStatus::missing) {
-        err << "kvtool: " << files.hierarchy.path << ": no such file\n";
-        return ExitStatus::found;
-    }
+    if (!readable_with_hierarchy(files, err)) return ExitStatus::found;
     const HierarchyTree tree = build_tree(files.items.bytes, files.hierarchy.bytes);
     if (!html) {
         out << tree_text(tree, name->id);
