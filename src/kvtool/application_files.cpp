@@ -1,6 +1,7 @@
 #include "kvtool/application_files.hpp"
 
 #include "context/application_change.hpp"
+#include "kvtool/palette_notes.hpp"
 #include "os/application_id.hpp"
 #include "os/directory.hpp"
 
@@ -123,6 +124,13 @@ bool readable_with_hierarchy(const ApplicationFiles& files, std::ostream& err) {
         return false;
     }
     return true;
+}
+
+void list_damage(const ApplicationFiles& files, const CheckReport& report, std::ostream& to) {
+    for (const Finding& f : report.findings)
+        to << finding_line(f, files.items.path, files.hierarchy.path) << "\n";
+    for (const PaletteNote& note : palette_notes(files.items.bytes))
+        to << palette_note_line(note, files.items.path) << "\n";
 }
 
 }  // namespace vod::kvtool

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kvtool/check.hpp"
 #include "os/file_set_change.hpp"
 #include "os/whole_file.hpp"
 
@@ -59,6 +60,10 @@ std::string settle_note(const ApplicationName& name, const SettleResult& settled
 // answers whether both files could be read and the hierarchy is there,
 // having said on `err` what is not.
 bool readable_with_hierarchy(const ApplicationFiles& files, std::ostream& err);
+
+// The damage of a check and the palette notes, a line each, as `kvtool
+// check` lists them.
+void list_damage(const ApplicationFiles& files, const CheckReport& report, std::ostream& to);
 
 // Changes the entries (bare names in the application's folder) together
 // (os/file_set_change.hpp); false, with the reason on `err`, when they are

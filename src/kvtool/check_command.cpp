@@ -93,10 +93,7 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
         return ExitStatus::found;
     }
     const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
-    for (const Finding& f : report.findings)
-        out << finding_line(f, files.items.path, files.hierarchy.path) << "\n";
-    for (const PaletteNote& note : palette_notes(files.items.bytes))
-        out << palette_note_line(note, files.items.path) << "\n";
+    list_damage(files, report, out);
     if (mend) return repair(files, out, err);
     if (report.findings.empty()) {
         out << name->id << ": no damage found\n";

@@ -164,10 +164,7 @@ ExitStatus publish_application(const ApplicationName& name, const std::string& s
 
     // The damage the check finds, as `kvtool check` lists it.
     const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
-    for (const Finding& f : report.findings)
-        err << finding_line(f, files.items.path, files.hierarchy.path) << "\n";
-    for (const PaletteNote& note : palette_notes(files.items.bytes))
-        err << palette_note_line(note, files.items.path) << "\n";
+    list_damage(files, report, err);
 
     const fs::path folder = name.folder.empty() ? fs::path(".") : fs::path(name.folder);
     Packer packer(folder, err);
