@@ -40,44 +40,56 @@ std::string application_file_path(const ApplicationName& name, const std::string
     return existing_name_or(name.folder + name.id + extension);
 }
 
-namespace {
-
-ApplicationFile read_one(const ApplicationName& name, const std::string& extension) {
-    ApplicationFile file;
-    file.path = application_file_path(name, extension);
-    WholeFile whole = read_whole_file(file.path);
-    file.status = whole.status;
-    file.bytes = std::move(whole.bytes);
-    return file;
-}
-
-}  // namespace
-
 ApplicationFiles read_application_files(const ApplicationName& name) {
     ApplicationFiles files;
     files.name = name;
-    files.settled = settle_application(name.folder, name.id);
-    files.items = read_one(name, ".kvv");
-    files.hierarchy = read_one(name, ".kvh");
+    ApplicationPair pair = read_application_pair(name.folder, name.id);
+    files.change = pair.change;
+    files.items = {pair.items_path, pair.items.status, std::move(pair.items.bytes)};
+    files.hierarchy = {pair.hierarchy_path, pair.hierarchy.status, std::move(pair.hierarchy.bytes)};
     return files;
 }
 
-std::string settle_note(const ApplicationName& name, const SettleResult& settled) {
+std::string reading_note(const ApplicationName& name, LeftChange change) {
     const std::string record = name.folder + application_change_record(name.id);
-    switch (settled.outcome) {
-        case SettleOutcome::nothing:
+    switch (change) {
+        case LeftChange::none:
             return "";
-        case SettleOutcome::completed:
-            return "kvtool: " + record + ": a change an interrupted run left was completed";
-        case SettleOutcome::busy:
-            return "kvtool: " + record + ": a change is being made by another program";
-        case SettleOutcome::damaged:
-            return "kvtool: " + record + ": not a record of a change: no step taken";
-        case SettleOutcome::failed:
+        case LeftChange::pending:
             return "kvtool: " + record +
-                   ": a change an interrupted run left cannot be completed yet";
+                   ": a change is left to complete: its new version was read, and it is "
+                   "completed when the application is next opened for writing";
+        case LeftChange::damaged:
+            return "kvtool: " + record +
+                   ": not a record of a change: the files were read as they are";
+        case LeftChange::moving:
+            return "kvtool: the files of " + name.id +
+                   " kept changing while they were read: what was read may mix two versions";
     }
     return "";
+}
+
+bool settle_before_writing(const ApplicationName& name, std::ostream& err) {
+    const std::string record = name.folder + application_change_record(name.id);
+    switch (settle_application(name.folder, name.id).outcome) {
+        case SettleOutcome::nothing:
+            return true;
+        case SettleOutcome::completed:
+            err << "kvtool: " << record << ": a change an interrupted run left was completed\n";
+            return true;
+        case SettleOutcome::damaged:
+            err << "kvtool: " << record << ": not a record of a change: removed, no step taken\n";
+            return true;
+        case SettleOutcome::busy:
+            err << "kvtool: " << record
+                << ": a change is being made by a program that holds no lock: nothing written\n";
+            return false;
+        case SettleOutcome::failed:
+            err << "kvtool: " << record
+                << ": a change an interrupted run left cannot be completed: nothing written\n";
+            return false;
+    }
+    return false;
 }
 
 bool change_application_files(const ApplicationName& name, std::span<const FileSetEntry> entries,
@@ -112,7 +124,7 @@ std::string bare_name(const ApplicationName& name, const std::string& path) {
 }
 
 bool readable_with_hierarchy(const ApplicationFiles& files, std::ostream& err) {
-    if (const std::string note = settle_note(files.name, files.settled); !note.empty())
+    if (const std::string note = reading_note(files.name, files.change); !note.empty())
         err << note << "\n";
     for (const ApplicationFile* f : {&files.items, &files.hierarchy})
         if (f->status != ReadStatus::read && f->status != ReadStatus::missing) {

@@ -13,6 +13,7 @@
 
 #include "kvtool/check.hpp"
 #include "os/file_set_change.hpp"
+#include "os/file_set_reading.hpp"
 #include "os/whole_file.hpp"
 
 namespace vod::kvtool {
@@ -39,24 +40,31 @@ struct ApplicationFile {
 
 struct ApplicationFiles {
     ApplicationName name;
-    SettleResult settled;       // what settling found before the files were read
-    ApplicationFile items;      // ID.kvv
-    ApplicationFile hierarchy;  // ID.kvh
+    LeftChange change = LeftChange::none;  // what reading found of a leftover change
+    ApplicationFile items;                 // ID.kvv
+    ApplicationFile hierarchy;             // ID.kvh
 };
 
 // The path of FOLDER + ID + extension as it exists in any case, else as
 // written.
 std::string application_file_path(const ApplicationName& name, const std::string& extension);
 
-// Settles the application (context/application_change.hpp), then reads
-// both files.
+// Reads both files as one version (context/application_change.hpp),
+// writing nothing: a change a killed run left is read through, not
+// settled.
 ApplicationFiles read_application_files(const ApplicationName& name);
 
-// A line for the error stream about what settling did, or "" when there is
-// nothing to say.
-std::string settle_note(const ApplicationName& name, const SettleResult& settled);
+// A line for the error stream about what reading found of a leftover
+// change, or "" when there is nothing to say.
+std::string reading_note(const ApplicationName& name, LeftChange change);
 
-// For the commands that show an application: prints the settle note, then
+// For a command that holds the writer lock: settles the application, saying
+// on `err` what settling did. False, with the reason, when the command must
+// stop without writing: another program is making a change without the
+// lock, or a leftover change cannot be completed.
+[[nodiscard]] bool settle_before_writing(const ApplicationName& name, std::ostream& err);
+
+// For the commands that show an application: prints the reading note, then
 // answers whether both files could be read and the hierarchy is there,
 // having said on `err` what is not.
 bool readable_with_hierarchy(const ApplicationFiles& files, std::ostream& err);

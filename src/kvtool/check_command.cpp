@@ -81,9 +81,10 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
     // A repair holds the writer lock from before its reading (and the
     // settling) to its end.
     ApplicationLock lock;
-    if (mend && !lock_for_writing(*name, lock, err)) return ExitStatus::found;
+    if (mend && !(lock_for_writing(*name, lock, err) && settle_before_writing(*name, err)))
+        return ExitStatus::found;
     const ApplicationFiles files = read_application_files(*name);
-    if (const std::string note = settle_note(files.name, files.settled); !note.empty())
+    if (const std::string note = reading_note(files.name, files.change); !note.empty())
         err << note << "\n";
     if (!usable(files.items, err) || !usable(files.hierarchy, err)) return ExitStatus::found;
     if (files.items.status == ReadStatus::missing &&

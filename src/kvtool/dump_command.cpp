@@ -19,7 +19,7 @@ ExitStatus dump_command(const Arguments& args, std::ostream& out, std::ostream& 
     const auto name = parse_application_name(read.line.operands[0]);
     if (!name) return usage_error("dump", application_name_error(read.line.operands[0]), err);
     const ApplicationFiles files = read_application_files(*name);
-    if (const std::string note = settle_note(files.name, files.settled); !note.empty())
+    if (const std::string note = reading_note(files.name, files.change); !note.empty())
         err << note << "\n";
     TextFormFiles form;
     form.id = name->id;

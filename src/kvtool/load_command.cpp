@@ -33,9 +33,8 @@ ExitStatus load_command(const Arguments& args, std::ostream& out, std::ostream& 
         std::filesystem::create_directories(names[1], ec);
     }
     ApplicationLock lock;
-    if (!lock_for_writing(name, lock, err)) return ExitStatus::found;
-    const SettleResult settled = settle_application(name.folder, name.id);
-    if (const std::string note = settle_note(name, settled); !note.empty()) err << note << "\n";
+    if (!lock_for_writing(name, lock, err) || !settle_before_writing(name, err))
+        return ExitStatus::found;
     const std::string items_path = application_file_path(name, ".kvv");
     const std::string hierarchy_path = application_file_path(name, ".kvh");
     // Both files change together or not at all: a folder or a link in the

@@ -1,18 +1,4 @@
-// The intent record is text, one step a line, between a first line that
-// names the format and a last line "end", so that only a whole record is
-// acted on:
-//
-//     vod-file-set 1
-//     rename .DEMO.kvv.new-x1Y2z3 DEMO.kvv
-//     remove DEMO.kvh.bak
-//     end
-//
-// A file of the set may be a symbolic link to an existing regular file, made
-// by the author: its target is replaced, never the link. The temporary of
-// such a file is made beside the target, in the target's folder, and named
-// after it; the record names the file by its own name and the temporary by
-// its bare name, and whoever takes the step follows the link again to find
-// both.
+// The intent record's format is os/file_set_record.hpp's.
 //
 // It is itself written to a temporary, pushed and renamed into place, so
 // that it is either whole or not there. Taking a step again is harmless: a
@@ -33,12 +19,11 @@
 
 #include "os/exclusive_temporary.hpp"
 #include "os/file_creation.hpp"
+#include "os/file_set_record.hpp"
 #include "os/process.hpp"
 
 namespace vod {
 namespace {
-
-constexpr const char* record_header = "vod-file-set 1";
 
 // What the active fault plan does to the next step; a planned kill happens
 // here.
@@ -48,21 +33,6 @@ bool step_fails(StreamKind kind, FileOp op) {
     const FileFault what = faults->files.next(kind, op);
     if (what == FileFault::kill) kill_this_process();
     return what != FileFault::none;
-}
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i])) return false;
-    return true;
-}
-
-std::string folder_path(const std::string& folder) {
-    return folder.empty() ? "." : folder;
 }
 
 bool sync_fd(int fd) {
@@ -100,21 +70,6 @@ unsigned creation_mode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return static_cast<unsigned>(0666 & ~mask);
-}
-
-// Where the new version of `name` in `folder` goes: the file itself, or,
-// for a link to an existing regular file, the link's target. `folder` ends
-// in "/" (or is "" for the current folder), `name` is bare.
-struct Place {
-    std::string folder;
-    std::string name;
-};
-
-Place place_of(const std::string& folder, const std::string& name) {
-    const std::string resolved = replacement_target(folder + name);
-    if (resolved == folder + name) return {folder, name};
-    const std::size_t slash = resolved.rfind('/');
-    return {resolved.substr(0, slash + 1), resolved.substr(slash + 1)};
 }
 
 // A temporary with its bytes written and pushed to the disk.
@@ -159,63 +114,6 @@ void close_all(std::vector<Written>& written) {
     }
 }
 
-struct Step {
-    bool rename = false;    // else a removal
-    std::string temporary;  // renames only
-    std::string target;
-};
-
-std::string record_text(std::span<const Step> steps) {
-    std::string text = std::string(record_header) + "\n";
-    for (const Step& s : steps)
-        text += s.rename ? "rename " + s.temporary + " " + s.target + "\n"
-                         : "remove " + s.target + "\n";
-    return text + "end\n";
-}
-
-bool plain_name(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
-bool allowed_target(const std::string& name, std::span<const std::string> targets) {
-    if (!plain_name(name)) return false;
-    for (const std::string& t : targets)
-        if (same_name(name, t)) return true;
-    return false;
-}
-
-// The steps of a whole record that names only `targets`; none otherwise.
-std::optional<std::vector<Step>> parse_record(const std::string& text,
-                                              std::span<const std::string> targets) {
-    std::istringstream in(text);
-    std::string line;
-    if (!std::getline(in, line) || line != record_header) return std::nullopt;
-    std::vector<Step> steps;
-    while (std::getline(in, line)) {
-        if (line == "end") return in.peek() == EOF ? std::optional(steps) : std::nullopt;
-        std::istringstream words(line);
-        std::string verb;
-        Step step;
-        words >> verb;
-        if (verb == "rename") {
-            step.rename = true;
-            // Which file the temporary must be one of is known once the
-            // target is followed (a link): see take_steps.
-            words >> step.temporary >> step.target;
-            if (!plain_name(step.temporary) || step.temporary[0] != '.') return std::nullopt;
-        } else if (verb == "remove") {
-            words >> step.target;
-        } else {
-            return std::nullopt;
-        }
-        std::string extra;
-        if (!allowed_target(step.target, targets) || (words >> extra)) return std::nullopt;
-        steps.push_back(step);
-    }
-    return std::nullopt;
-}
-
 StreamKind kind_of(const std::string& target, std::span<const FileSetEntry> entries) {
     for (const FileSetEntry& e : entries)
         if (e.name == target) return e.kind;
@@ -225,14 +123,14 @@ StreamKind kind_of(const std::string& target, std::span<const FileSetEntry> entr
 // Takes each step, then pushes the folders renamed into to the disk; false
 // when one fails. A rename goes over the file the target names, through a
 // link to an existing file; the temporary must be one of that file's.
-bool take_steps(const std::string& folder, std::span<const Step> steps,
+bool take_steps(const std::string& folder, std::span<const FileSetStep> steps,
                 std::span<const FileSetEntry> entries) {
     std::vector<std::string> folders;
-    for (const Step& s : steps) {
+    for (const FileSetStep& s : steps) {
         const StreamKind kind = kind_of(s.target, entries);
         const std::string target = folder + s.target;
         if (s.rename) {
-            const Place place = place_of(folder, s.target);
+            const FileSetPlace place = file_set_place(folder, s.target);
             if (!is_temporary_name_of(s.temporary, place.name)) return false;
             struct stat st {};
             const std::string from = place.folder + s.temporary;
@@ -267,22 +165,6 @@ std::optional<std::string> read_record(int fd) {
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > 65536) return std::nullopt;
     }
-}
-
-std::optional<std::string> find_entry(const std::string& folder, const std::string& name) {
-    DIR* dir = ::opendir(folder_path(folder).c_str());
-    if (dir == nullptr) return std::nullopt;
-    std::optional<std::string> found;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string entry = e->d_name;
-        if (entry == name) {
-            found = entry;
-            break;
-        }
-        if (!found && same_name(entry, name)) found = entry;
-    }
-    ::closedir(dir);
-    return found;
 }
 
 // Removes the temporaries of `names` that no live writer holds locked.
@@ -321,7 +203,7 @@ FileSetResult change_files_together(const std::string& folder, const std::string
     // folder, a device or a dangling link in the way of one leaves them all
     // unchanged. A link to an existing regular file is written through.
     std::vector<unsigned> modes;
-    std::vector<Place> places;
+    std::vector<FileSetPlace> places;
     for (const FileSetEntry& e : entries) {
         struct stat st {};
         unsigned mode = creation_mode();
@@ -334,14 +216,14 @@ FileSetResult change_files_together(const std::string& folder, const std::string
             return {FileSetStatus::not_regular, e.name};
         }
         modes.push_back(mode);
-        places.push_back(place_of(folder, e.name));
+        places.push_back(file_set_place(folder, e.name));
     }
     std::vector<Written> written(entries.size() + 1);
-    std::vector<Step> steps;
+    std::vector<FileSetStep> steps;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const FileSetEntry& e = entries[i];
         if (!e.bytes) {
-            steps.push_back(Step{false, "", e.name});
+            steps.push_back(FileSetStep{false, "", e.name});
             continue;
         }
         const FileSetStatus status = write_temporary(places[i].folder, places[i].name, e.kind,
@@ -350,11 +232,11 @@ FileSetResult change_files_together(const std::string& folder, const std::string
             discard(written);
             return {status, e.name};
         }
-        steps.push_back(Step{true, written[i].file.name, e.name});
+        steps.push_back(FileSetStep{true, written[i].file.name, e.name});
     }
     // The record goes in place in one rename once it is on the disk, with
     // the temporaries it names; it stays locked through its own rename.
-    const std::string text = record_text(steps);
+    const std::string text = file_set_record_text(steps);
     Written& intent = written.back();
     const std::span<const std::uint8_t> text_bytes(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
@@ -376,10 +258,21 @@ FileSetResult change_files_together(const std::string& folder, const std::string
     return {};
 }
 
+// Removes `path` only while it is still the file `fd` has open, so that a
+// record put in its place since it was read is never the one removed.
+bool remove_if_same(const std::string& path, int fd, StreamKind kind) {
+    struct stat open_st {};
+    struct stat named_st {};
+    if (::fstat(fd, &open_st) != 0 || ::lstat(path.c_str(), &named_st) != 0 ||
+        open_st.st_dev != named_st.st_dev || open_st.st_ino != named_st.st_ino)
+        return false;
+    return !step_fails(kind, FileOp::remove) && ::unlink(path.c_str()) == 0;
+}
+
 SettleResult settle_file_set(const std::string& folder, const std::string& record,
-                             std::span<const std::string> targets) {
+                             const FileSetTargets& targets) {
     SettleResult result;
-    const std::optional<std::string> found = find_entry(folder, record);
+    const std::optional<std::string> found = find_folder_entry(folder, record);
     if (found) {
         const std::string path = folder + *found;
         const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -395,18 +288,12 @@ SettleResult settle_file_set(const std::string& folder, const std::string& recor
             return result;
         }
         const std::optional<std::string> text = read_record(fd);
-        auto steps = text ? parse_record(*text, targets) : std::nullopt;
-        // A rename's temporary must be one of the file it goes over.
-        if (steps && std::any_of(steps->begin(), steps->end(), [&](const Step& step) {
-                return step.rename &&
-                       !is_temporary_name_of(step.temporary, place_of(folder, step.target).name);
-            }))
-            steps.reset();
+        const auto steps = text ? parse_file_set_record(folder, *text, targets) : std::nullopt;
         if (!steps) {
             result.outcome = SettleOutcome::damaged;
-            if (!step_fails(StreamKind::other, FileOp::remove)) ::unlink(path.c_str());
+            (void)remove_if_same(path, fd, StreamKind::other);  // taken for none the next time
         } else if (!take_steps(folder, *steps, {}) || !sync_folder(folder, StreamKind::other) ||
-                   step_fails(StreamKind::other, FileOp::remove) || ::unlink(path.c_str()) != 0) {
+                   !remove_if_same(path, fd, StreamKind::other)) {
             result.outcome = SettleOutcome::failed;
         } else {
             result.outcome = SettleOutcome::completed;
@@ -414,12 +301,12 @@ SettleResult settle_file_set(const std::string& folder, const std::string& recor
         ::close(fd);
         if (result.outcome == SettleOutcome::failed) return result;
     }
-    std::vector<std::string> names(targets.begin(), targets.end());
+    std::vector<std::string> names = targets.renamed;
     names.push_back(record);
     result.temporaries_removed = remove_stale_temporaries(folder, names);
     // Those of the files links point to, beside them.
-    for (const std::string& t : targets) {
-        const Place place = place_of(folder, t);
+    for (const std::string& t : targets.renamed) {
+        const FileSetPlace place = file_set_place(folder, t);
         if (place.folder != folder)
             result.temporaries_removed +=
                 remove_stale_temporaries(place.folder, std::vector<std::string>{place.name});

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "os/faults.hpp"
+#include "os/file_set_record.hpp"
 
 namespace vod {
 
@@ -81,10 +82,14 @@ struct SettleResult {
 
 // Completes a change a killed writer left in `folder` under the record
 // `record` (matched without regard to case), then removes the temporaries
-// of `targets` and of the record that no live writer holds. Only steps on
-// `targets` are taken (letters matched without regard to case), so that a
-// record planted in the folder can name nothing else.
+// of `targets.renamed` and of the record that no live writer holds. Only
+// the steps `targets` allows are taken, so that a record planted in the
+// folder can name nothing else; one that names anything else is damaged,
+// and removed. The caller holds the application's writer lock
+// (os/application_lock.hpp): a reader never settles, it reads through a
+// leftover change (os/file_set_reading.hpp). The record is removed only
+// while it is still the file that was read.
 [[nodiscard]] SettleResult settle_file_set(const std::string& folder, const std::string& record,
-                                           std::span<const std::string> targets);
+                                           const FileSetTargets& targets);
 
 }  // namespace vod

@@ -5,20 +5,8 @@
 
 #include "context/application_change.hpp"
 #include "context/called_items.hpp"
-#include "os/directory.hpp"
 
 namespace vod {
-namespace {
-
-// An application copied from a DOS disk has its names in capitals: the
-// files are found whatever the case of their letters.
-WholeFile read_any_case(const std::string& name) {
-    const std::optional<std::string> found = find_entry_any_case(".", name);
-    return read_whole_file(found ? *found : name);
-}
-
-}  // namespace
-
 std::vector<ItemRecord> items_of(const std::vector<std::uint8_t>& item_file) {
     std::vector<ItemRecord> items;
     const std::size_t count = item_file.size() / ItemRecord::size;
@@ -36,14 +24,14 @@ std::vector<ItemRecord> items_of(const std::vector<std::uint8_t>& item_file) {
 LoadedApplication load_played_application(const std::string& id) {
     LoadedApplication loaded;
     loaded.application.id = id;
-    // A change a killed run left half made is settled first, so that the
-    // pair played is the old pair or the new one.
-    (void)settle_application("", id);
-    WholeFile item_file = read_any_case(id + ".kvv");
+    // The pair is read as one version, through a change a killed run left
+    // half made (which only a writer settles): the player writes nothing.
+    ApplicationPair pair = read_application_pair("", id);
+    WholeFile& item_file = pair.items;
     loaded.item_file = item_file.status;
     if (item_file.status == ReadStatus::read) loaded.application.items = items_of(item_file.bytes);
 
-    WholeFile hierarchy = read_any_case(id + ".kvh");
+    WholeFile& hierarchy = pair.hierarchy;
     switch (hierarchy.status) {
         case ReadStatus::read:
             break;

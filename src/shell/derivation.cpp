@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "context/application_change.hpp"
 #include "driver/keys.hpp"
 #include "os/directory.hpp"
 #include "os/files.hpp"
@@ -14,7 +15,10 @@
 // Derivation copies an existing application's files (".kvv" always, ".kvh"
 // and ".kvg" where the source has them) to files of the current ID. The
 // copies are made directly on the file system; no command interpreter is
-// involved, so an ID is never read as a command. IDs whose characters a DOS
+// involved, so an ID is never read as a command. The new ID's lock is taken
+// before it is looked at and kept for the main menu that follows, so that
+// no other designer opens it in between; the source is read as one
+// version, whoever is changing it, and its pair is written together. IDs whose characters a DOS
 // file name could not hold are still refused, as are path separators, so an
 // ID always names a file of the current directory.
 
@@ -76,6 +80,47 @@ bool copy_optional_file(const std::string& from, const std::string& to) {
     return size == 0 ? create_empty_file(to) : copy_file(from, to);
 }
 
+// The source's item and hierarchy files, read as one version, written as
+// the target's together.
+bool copy_pair(const std::string& source, const std::string& target) {
+    ApplicationPair pair = read_application_pair("", source);
+    if (pair.items.status != ReadStatus::read) return false;
+    std::vector<FileSetEntry> entries{
+        {target + ".kvv", StreamKind::item, std::move(pair.items.bytes)}};
+    if (pair.hierarchy.status == ReadStatus::read)
+        entries.push_back(
+            {target + ".kvh", StreamKind::hierarchy, std::move(pair.hierarchy.bytes)});
+    else if (pair.hierarchy.status != ReadStatus::missing)
+        return false;
+    return change_files_together("", application_change_record(target), entries).status ==
+           FileSetStatus::changed;
+}
+
+// The new ID's lock, taken for the copy and kept for the main menu that
+// follows; false, with the reason shown, when another has the ID open.
+bool take_target(Designer& designer, const BlockPtr& buffer, const std::string& target) {
+    const LockOutcome lock = designer.application_lock.take("", target, LockHolder::designer);
+    switch (lock.status) {
+        case LockStatus::held:
+            break;
+        case LockStatus::in_use:
+            message_box(designer.screen, caller(buffer),
+                        {"This application is open in another", "designer.",
+                         "Press ESCAPE to reenter the application ID."});
+            return false;
+        case LockStatus::cannot_lock:
+            show(designer, buffer, unable_to_copy);
+            return false;
+    }
+    // Taken by another since the ID was first looked at.
+    if (id_taken(target)) {
+        designer.application_lock.release();
+        show(designer, buffer, "This ID already exists.");
+        return false;
+    }
+    return true;
+}
+
 bool copy_application_files(Designer& designer, const BlockPtr& buffer, const std::string& source,
                             const std::string& target) {
     ScreenLayer& screen = designer.screen;
@@ -99,9 +144,8 @@ bool copy_application_files(Designer& designer, const BlockPtr& buffer, const st
         show(designer, buffer, unable_to_copy);
         return false;
     }
-    const bool copied = copy_file(source + ".kvv", target + ".kvv") &&
-                        copy_optional_file(source + ".kvh", target + ".kvh") &&
-                        copy_optional_file(source + ".kvg", target + ".kvg");
+    const bool copied =
+        copy_pair(source, target) && copy_optional_file(source + ".kvg", target + ".kvg");
     d.close_box(box);
     if (!copied) {
         // With no interpreter to start, the only failure left is the copy
@@ -195,10 +239,14 @@ Derivation derive_application(Designer& designer, const BlockPtr& caller_buffer)
                 break;
             case code_continue:
                 if (source_exists(designer, block, source) &&
-                    copy_application_files(designer, block, source, target) &&
-                    copies_verified(designer, block, source, target)) {
-                    result = Derivation::made;
-                    done = true;
+                    take_target(designer, block, target)) {
+                    if (copy_application_files(designer, block, source, target) &&
+                        copies_verified(designer, block, source, target)) {
+                        result = Derivation::made;
+                        done = true;
+                    } else {
+                        designer.application_lock.release();
+                    }
                 }
                 break;
             default:

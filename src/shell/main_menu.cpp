@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "context/application_change.hpp"
 #include "context/hierarchy_file.hpp"
@@ -47,18 +48,67 @@ void open_menu_window(Designer& d) {
 // Opens the three files in "a+b", creating missing ones. On failure shows
 // the dialog for that file, closes the ones opened before it and answers
 // false.
-bool open_application_files(Designer& d) {
+// Opens the three files; the kind of the first that cannot be opened, with
+// those opened before it closed again.
+std::optional<ReopenKind> open_application_files(Designer& d) {
     const auto files = d.application_files();
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (files[i].stream.open(files[i].name, "a+b") != FileStatus::ok) {
-            reopen_failure_dialog(d.screen, static_cast<ReopenKind>(i));
             // Nothing was written to the ones opened before: their closes
             // have nothing to lose.
             for (std::size_t j = 0; j < i; ++j) (void)files[j].stream.close();
-            return false;
+            return static_cast<ReopenKind>(i);
         }
     }
-    return true;
+    return std::nullopt;
+}
+
+// The box of an application another program is writing.
+void application_in_use_box(ScreenLayer& screen, LockHolder holder) {
+    if (holder == LockHolder::kvtool)
+        message_box(screen, no_caller_buffer,
+                    {"This application is being changed by", "kvtool.",
+                     "Press ESCAPE to reenter the application ID."});
+    else
+        message_box(screen, no_caller_buffer,
+                    {"This application is open in another", "designer.",
+                     "Press ESCAPE to reenter the application ID."});
+}
+
+// Takes the application's lock and settles what a killed writer left, so
+// that the designer works on a pair; false, the reason shown and no lock
+// kept, when the application cannot be opened for writing.
+bool take_application(Designer& d) {
+    const LockOutcome lock = d.application_lock.take("", d.application_id, LockHolder::designer);
+    switch (lock.status) {
+        case LockStatus::held:
+            break;
+        case LockStatus::in_use:
+            application_in_use_box(d.screen, lock.holder);
+            return false;
+        case LockStatus::cannot_lock:
+            reopen_failure_dialog(d.screen, ReopenKind::application);
+            return false;
+    }
+    // A change a killed run left half made (kvtool's) is settled, and the
+    // new versions killed writers left behind go, before the files are
+    // opened.
+    switch (settle_application("", d.application_id).outcome) {
+        case SettleOutcome::nothing:
+        case SettleOutcome::completed:
+        case SettleOutcome::damaged:
+            return true;
+        case SettleOutcome::busy:
+            // A program that takes no lock is making a change.
+            d.application_lock.release();
+            application_in_use_box(d.screen, LockHolder::unknown);
+            return false;
+        case SettleOutcome::failed:
+            d.application_lock.release();
+            reopen_failure_dialog(d.screen, ReopenKind::application);
+            return false;
+    }
+    return false;
 }
 
 // The work area behind a menu button.
@@ -102,27 +152,14 @@ void main_menu(Designer& d) {
     }
     // One writer per application: the lock is taken before any file is
     // opened and held until the designer leaves the application.
-    switch (d.application_lock.take("", d.application_id)) {
-        case LockStatus::held:
-            break;
-        case LockStatus::in_use:
-            message_box(screen, no_caller_buffer,
-                        {"This application is open in another", "designer.",
-                         "Press ESCAPE to reenter the application ID."});
-            return;
-        case LockStatus::cannot_lock:
-            reopen_failure_dialog(screen, ReopenKind::application);
-            return;
-    }
+    if (!take_application(d)) return;
     d.item_file_name = d.application_id + ".kvv";
     d.hierarchy_file_name = d.application_id + ".kvh";
     d.application_file_name = d.application_id + ".kvs";
-    // A change a killed run left half made (kvtool's) is settled, and the
-    // new versions killed writers left behind go, before the files are
-    // opened, so that the designer works on a pair.
-    (void)settle_application("", d.application_id);
-    if (!open_application_files(d)) {
+    if (const std::optional<ReopenKind> failed = open_application_files(d)) {
+        // Given back at once: the box may stay up a long while.
         d.application_lock.release();
+        reopen_failure_dialog(screen, *failed);
         return;
     }
 

@@ -7,6 +7,7 @@
 // renames of the files, gone when its holder is killed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,15 +162,20 @@ TEST(FileRules, ReplacementNamesAreFreshEachTime) {
 
 // --- the writer lock -----------------------------------------------------------
 
+LockStatus take(ApplicationLock& lock, const std::string& folder, const char* id,
+                LockHolder as = LockHolder::designer) {
+    return lock.take(folder, id, as).status;
+}
+
 TEST(ApplicationLock, OneHolderAtATimeWhateverTheCaseOfTheId) {
     ScratchFolder folder("app-lock");
     ApplicationLock first;
     ApplicationLock second;
-    ASSERT_EQ(first.take("", "demo"), LockStatus::held);
-    EXPECT_EQ(second.take("", "DEMO"), LockStatus::in_use);
-    EXPECT_EQ(second.take("", "OTHER"), LockStatus::held);
+    ASSERT_EQ(take(first, "", "demo"), LockStatus::held);
+    EXPECT_EQ(take(second, "", "DEMO"), LockStatus::in_use);
+    EXPECT_EQ(take(second, "", "OTHER"), LockStatus::held);
     first.release();
-    EXPECT_EQ(second.take("", "Demo"), LockStatus::held);
+    EXPECT_EQ(take(second, "", "Demo"), LockStatus::held);
     EXPECT_EQ(lock_file_name("dir/", "demo"), "dir/DEMO.kvl");
 }
 
@@ -177,11 +183,11 @@ TEST(ApplicationLock, HoldsAcrossRenamesOfTheApplicationsFiles) {
     ScratchFolder folder("app-lock");
     write_text("DEMO.kvh", "old");
     ApplicationLock holder;
-    ASSERT_EQ(holder.take("", "DEMO"), LockStatus::held);
+    ASSERT_EQ(take(holder, "", "DEMO"), LockStatus::held);
     ASSERT_EQ(write_whole_file("DEMO.kvh", std::vector<std::uint8_t>{'n'}), WriteStatus::written);
     fs::rename("DEMO.kvh", "DEMO.old");
     ApplicationLock other;
-    EXPECT_EQ(other.take("", "DEMO"), LockStatus::in_use);
+    EXPECT_EQ(take(other, "", "DEMO"), LockStatus::in_use);
 }
 
 TEST(ApplicationLock, GoesWithAHolderThatIsKilled) {
@@ -192,7 +198,7 @@ TEST(ApplicationLock, GoesWithAHolderThatIsKilled) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         ApplicationLock held;
-        const char answer = held.take("", "DEMO") == LockStatus::held ? 'y' : 'n';
+        const char answer = take(held, "", "DEMO") == LockStatus::held ? 'y' : 'n';
         (void)!::write(ready[1], &answer, 1);
         ::pause();
         ::_exit(0);
@@ -201,24 +207,128 @@ TEST(ApplicationLock, GoesWithAHolderThatIsKilled) {
     ASSERT_EQ(::read(ready[0], &answer, 1), 1);
     ASSERT_EQ(answer, 'y');
     ApplicationLock mine;
-    EXPECT_EQ(mine.take("", "DEMO"), LockStatus::in_use);
+    EXPECT_EQ(take(mine, "", "DEMO"), LockStatus::in_use);
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_EQ(mine.take("", "DEMO"), LockStatus::held);
+    EXPECT_EQ(take(mine, "", "DEMO"), LockStatus::held);
     ::close(ready[0]);
     ::close(ready[1]);
 }
 
-TEST(ApplicationLock, TheLockFileIsNeverALink) {
+// Anything but a regular file at the lock's name is refused and left alone,
+// with the reason.
+TEST(ApplicationLock, TheLockFileIsARegularFileNeverReachedThroughALink) {
     ScratchFolder folder("app-lock");
-    fs::create_symlink("elsewhere", "DEMO.kvl");
-    ApplicationLock lock;
-    EXPECT_EQ(lock.take("", "DEMO"), LockStatus::cannot_lock);
-    EXPECT_FALSE(fs::exists("elsewhere"));
     write_text("target", "");
+    fs::create_symlink("elsewhere", "DANGLING.kvl");
     fs::create_symlink("target", "LINKED.kvl");
-    EXPECT_EQ(lock.take("", "LINKED"), LockStatus::cannot_lock);
+    fs::create_directory("FOLDER.kvl");
+    ASSERT_EQ(::mkfifo("FIFO.kvl", 0600), 0);
+    const struct {
+        const char* id;
+        const char* reason;
+    } cases[] = {
+        {"DANGLING", "a symbolic link, which is never followed"},
+        {"LINKED", "a symbolic link, which is never followed"},
+        {"FOLDER", "not a regular file"},
+        {"FIFO", "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        ApplicationLock lock;
+        const LockOutcome outcome = lock.take("", c.id, LockHolder::kvtool);
+        EXPECT_EQ(outcome.status, LockStatus::cannot_lock) << c.id;
+        EXPECT_EQ(lock_refusal_reason(outcome), c.reason) << c.id;
+        EXPECT_EQ(outcome.file, std::string(c.id) + ".kvl");
+        EXPECT_FALSE(lock.held());
+    }
+    EXPECT_FALSE(fs::exists("elsewhere"));
+    EXPECT_TRUE(fs::is_directory("FOLDER.kvl"));
+    EXPECT_TRUE(fs::is_fifo("FIFO.kvl"));
+    EXPECT_EQ(read_text("target"), "");
+}
+
+// The one who tries is told who holds the lock.
+TEST(ApplicationLock, TellsWhoHoldsIt) {
+    ScratchFolder folder("app-lock");
+    for (const LockHolder holder : {LockHolder::designer, LockHolder::kvtool}) {
+        ApplicationLock first;
+        ApplicationLock second;
+        ASSERT_EQ(take(first, "", "DEMO", holder), LockStatus::held);
+        const LockOutcome outcome = second.take("", "DEMO", LockHolder::designer);
+        EXPECT_EQ(outcome.status, LockStatus::in_use);
+        EXPECT_EQ(outcome.holder, holder);
+    }
+}
+
+// The lock file goes with its holder, but only the file it locked: one put
+// at the name since is left.
+TEST(ApplicationLock, TheHolderRemovesItsLockFileWhenItLeaves) {
+    ScratchFolder folder("app-lock");
+    {
+        ApplicationLock lock;
+        ASSERT_EQ(take(lock, "", "DEMO"), LockStatus::held);
+        EXPECT_TRUE(fs::is_regular_file("DEMO.kvl"));
+    }
+    EXPECT_FALSE(fs::exists("DEMO.kvl"));
+    ApplicationLock lock;
+    ASSERT_EQ(take(lock, "", "DEMO"), LockStatus::held);
+    fs::rename("DEMO.kvl", "moved");
+    write_text("DEMO.kvl", "someone else's");
+    lock.release();
+    EXPECT_EQ(read_text("DEMO.kvl"), "someone else's");
+}
+
+// Removing the lock file while it is held lets no second writer in.
+TEST(ApplicationLock, ARemovedLockFileLetsNoSecondWriterIn) {
+    ScratchFolder folder("app-lock");
+    ApplicationLock first;
+    ASSERT_EQ(take(first, "", "DEMO"), LockStatus::held);
+    fs::remove("DEMO.kvl");
+    ApplicationLock second;
+    EXPECT_EQ(take(second, "", "DEMO"), LockStatus::in_use);
+    first.release();
+    EXPECT_EQ(take(second, "", "DEMO"), LockStatus::held);
+}
+
+// Taking the lock held already keeps it: no moment in which another could
+// take it.
+TEST(ApplicationLock, TakingTheSameLockAgainKeepsIt) {
+    ScratchFolder folder("app-lock");
+    ApplicationLock lock;
+    ASSERT_EQ(take(lock, "", "DEMO"), LockStatus::held);
+    struct stat before {};
+    ASSERT_EQ(::stat("DEMO.kvl", &before), 0);
+    ASSERT_EQ(take(lock, "", "demo"), LockStatus::held);
+    struct stat after {};
+    ASSERT_EQ(::stat("DEMO.kvl", &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+// Two folders whose files are links to one pair are one application,
+// whichever name each gives it; and a link to a folder is that folder.
+TEST(ApplicationLock, TheLockFollowsTheFilesThroughLinks) {
+    ScratchFolder folder("app-lock");
+    fs::create_directories("b");
+    fs::create_directories("a");
+    write_text("b/DEMO.kvv", "items");
+    write_text("b/DEMO.kvh", "hierarchy");
+    fs::create_symlink("../b/DEMO.kvv", "a/DEMO.kvv");
+    fs::create_symlink("../b/DEMO.kvh", "a/DEMO.kvh");
+    fs::create_symlink("../b/DEMO.kvh", "a/OTHER.kvh");
+    fs::create_directory_symlink("b", "c");
+    ApplicationLock designer_in_b;
+    ASSERT_EQ(take(designer_in_b, "b/", "DEMO"), LockStatus::held);
+    for (const auto& [where, id] :
+         {std::pair{"a/", "DEMO"}, std::pair{"a/", "other"}, std::pair{"c/", "DEMO"}}) {
+        ApplicationLock other;
+        EXPECT_EQ(take(other, where, id, LockHolder::kvtool), LockStatus::in_use) << where << id;
+    }
+    designer_in_b.release();
+    ApplicationLock in_a;
+    ASSERT_EQ(take(in_a, "a/", "DEMO"), LockStatus::held);
+    ApplicationLock in_b;
+    EXPECT_EQ(take(in_b, "b/", "demo"), LockStatus::in_use);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "context/application_change.hpp"
 #include "os/exclusive_temporary.hpp"
@@ -170,6 +172,12 @@ TEST(FileSetChange, ARecordThatIsNotWholeOrNamesOtherFilesTakesNoStep) {
         "vod-file-set 1\nrename .DEMO.kvv.new-aaaaaa DEMO.kvh\nend\n",
         "vod-file-set 1\nrename .DEMO.kvv.new-aaaaaa /etc/DEMO.kvv\nend\n",
         "vod-file-set 2\nend\n",
+        // Only the .bak copies are ever removed.
+        "vod-file-set 1\nremove DEMO.kvv\nend\n",
+        "vod-file-set 1\nremove demo.KVH\nend\n",
+        // Bytes after the end line.
+        "vod-file-set 1\nrename .DEMO.kvv.new-aaaaaa DEMO.kvv\nend\nremove DEMO.kvh.bak\n",
+        "vod-file-set 1\nend\n\n",
     };
     for (const char* text : planted) {
         SCOPED_TRACE(text);
@@ -234,13 +242,85 @@ TEST(FileSetChange, TemporaryNamesCannotBePlanted) {
     ::close(t.fd);
 }
 
-// The player settles the application before it reads it.
-TEST(FileSetChange, ThePlayerSettlesTheApplicationFirst) {
+// A reader reads through a leftover change, as its record says, and leaves
+// it for a writer: the record and its temporaries stay.
+TEST(FileSetReading, AReaderReadsTheNewVersionAndWritesNothing) {
     ScratchFolder folder;
     leave_record(whole_record);
+    write_text("DEMO.kvh.bak", "a copy");
+    const ApplicationPair pair = read_application_pair("", "demo");
+    EXPECT_EQ(pair.change, LeftChange::pending);
+    EXPECT_EQ(std::string(pair.items.bytes.begin(), pair.items.bytes.end()), "new items");
+    EXPECT_EQ(std::string(pair.hierarchy.bytes.begin(), pair.hierarchy.bytes.end()),
+              "new hierarchy");
+    EXPECT_EQ(text_of("DEMO.kvv"), "old items");
+    EXPECT_TRUE(fs::exists("DEMO.kv-change"));
+    EXPECT_TRUE(fs::exists(".DEMO.kvv.new-aaaaaa"));
+    EXPECT_TRUE(fs::exists("DEMO.kvh.bak"));
+
+    // Half the steps taken: the renamed file and the temporary still there.
+    fs::rename(".DEMO.kvh.new-bbbbbb", "DEMO.kvh");
+    const ApplicationPair half = read_application_pair("", "DEMO");
+    EXPECT_EQ(std::string(half.items.bytes.begin(), half.items.bytes.end()), "new items");
+    EXPECT_EQ(std::string(half.hierarchy.bytes.begin(), half.hierarchy.bytes.end()),
+              "new hierarchy");
+
+    // The player is a reader too.
     (void)load_played_application("DEMO");
-    EXPECT_EQ(text_of("DEMO.kvv"), "new items");
-    EXPECT_FALSE(fs::exists("DEMO.kv-change"));
+    EXPECT_EQ(text_of("DEMO.kvv"), "old items");
+    EXPECT_TRUE(fs::exists("DEMO.kv-change"));
+}
+
+TEST(FileSetReading, ARecordThatIsNoRecordIsPassedOver) {
+    ScratchFolder folder;
+    leave_record("vod-file-set 1\nrename .DEMO.kvv.new-aaaaaa DEMO.kvv\nend\nmore\n");
+    const ApplicationPair pair = read_application_pair("", "DEMO");
+    EXPECT_EQ(pair.change, LeftChange::damaged);
+    EXPECT_EQ(std::string(pair.items.bytes.begin(), pair.items.bytes.end()), "old items");
+    EXPECT_TRUE(fs::exists("DEMO.kv-change"));
+}
+
+// Whatever a writer does while the pair is read, both files come back in one
+// version.
+TEST(FileSetReading, APairReadBesideAWriterIsNeverMixed) {
+    ScratchFolder folder;
+    write_text("DEMO.kvv", "items 0");
+    write_text("DEMO.kvh", "hierarchy 0");
+    std::atomic<bool> stop = false;
+    std::atomic<int> changes = 0;
+    std::thread writer([&] {
+        for (int n = 1; !stop; ++n) {
+            const std::string v = std::to_string(n);
+            const FileSetEntry entries[] = {
+                {"DEMO.kvv", StreamKind::item, bytes_of("items " + v)},
+                {"DEMO.kvh", StreamKind::hierarchy, bytes_of("hierarchy " + v)},
+            };
+            if (change_files_together("", "DEMO.kv-change", entries).status ==
+                FileSetStatus::changed)
+                ++changes;
+        }
+    });
+    int mixed = 0;
+    int moving = 0;
+    for (int i = 0; i < 3000 || changes < 50; ++i) {
+        const ApplicationPair pair = read_application_pair("", "DEMO");
+        if (pair.change == LeftChange::moving) {
+            ++moving;
+            continue;
+        }
+        const std::string items(pair.items.bytes.begin(), pair.items.bytes.end());
+        const std::string hierarchy(pair.hierarchy.bytes.begin(), pair.hierarchy.bytes.end());
+        if (items.size() < 6 || hierarchy.size() < 10 || items.substr(6) != hierarchy.substr(10)) {
+            ++mixed;
+            ADD_FAILURE() << "read \"" << items << "\" with \"" << hierarchy << "\"";
+        }
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(mixed, 0);
+    EXPECT_GT(changes, 0);
+    // A reading that could not settle says so; it is rare, never the rule.
+    EXPECT_LT(moving, 300);
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ cmp SRC.KVH NEW.kvh || fail "NEW.kvh differs from SRC.KVH"
 cmp src.kvg NEW.KVG || fail "NEW.KVG differs from src.kvg"
 assert_missing NEW.kvg
 assert_file_size NEW.kvs 0
-# The designer's lock file (NEW.kvl, empty) is no file of the application.
-assert_file_size NEW.kvl 0
-[ "$(ls | grep -i '^new\.' | grep -vc '\.kvl$')" = 4 ] || fail "files of NEW: $(ls | grep -i '^new\.')"
+# The designer's lock file (NEW.kvl) went with the designer.
+assert_missing NEW.kvl
+[ "$(ls | grep -ic '^new\.')" = 4 ] || fail "files of NEW: $(ls | grep -i '^new\.')"
 
 # Typed in another case; an empty hierarchy file and no ".kvg".
 head -c 228 /dev/urandom > OLD.kvv
