@@ -2,14 +2,17 @@
 # kvtool's changes of an application's pair of files, swept: `check
 # --repair` and `load` are killed before each of their file operations in
 # turn (VOD_KILL_AT=N), and made to fail at each (VOD_FAIL_FILE=N). After
-# every run, and once the application has been opened again (by `kvtool
-# check`, which settles it as every program does), the pair must be the old
-# pair or the new one, the .bak copies the pair as it was before the repair
+# every run a reader (`kvtool dump`, which takes no lock and writes
+# nothing) must read the old pair or the new one, and once the application
+# has been opened again by a writer (the designer, which settles it under
+# the lock), the folder must hold the old pair or the new one, the .bak copies the pair as it was before the repair
 # that wrote them (or the copies of before), and no hidden temporary may be
 # left. A link to the item file in another folder is written through, under
-# the same kills. Usage: kvtool_pairs.sh (VOD_KVTOOL names kvtool).
+# the same kills. Usage: kvtool_pairs.sh (VOD_KVTOOL names kvtool, VOD_BIN
+# the designer).
 set -euo pipefail
 : "${VOD_KVTOOL:?VOD_KVTOOL must name kvtool}"
+: "${VOD_BIN:?VOD_BIN must name the designer}"
 kvtool=$VOD_KVTOOL
 work=$(mktemp -d "${TMPDIR:-/tmp}/vod-pairs.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -55,6 +58,31 @@ cmp -s old/DEMO.kvv new/DEMO.kvv.bak && cmp -s old/DEMO.kvh new/DEMO.kvh.bak ||
 
 # What a text form loaded over the old pair gives.
 "$kvtool" dump new/DEMO > repaired.txt
+# The two pairs as a reader in their folder reads them.
+(cd new && "$kvtool" dump DEMO > ../new.txt)
+(cd old && "$kvtool" dump DEMO > ../old.txt)
+
+# The designer opens the application in FOLDER and leaves it.
+cat > open.vod <<'END'
+type DEMO
+click-text Continue
+expect Main Menu
+key Esc
+expect Application ID:
+click-text Quit
+END
+open_in_designer() { # FOLDER WHAT
+    (cd "$1" && VOD_DISPLAY=headless "$VOD_BIN" --script ../open.vod > /dev/null 2> ../designer.err) ||
+        fail "$2: the designer did not open the application: $(cat designer.err)"
+}
+# What a reader reads is the old pair or the new one, and it writes nothing.
+reader_sees_a_pair() { # FOLDER WHAT
+    local before
+    before=$(ls -la "$1" | md5sum)
+    (cd "$1" && "$kvtool" dump DEMO > ../seen.txt 2> /dev/null) || true
+    cmp -s seen.txt old.txt || cmp -s seen.txt new.txt || fail "$2: a reader read a mixed pair"
+    [ "$(ls -la "$1" | md5sum)" = "$before" ] || fail "$2: a reader changed the folder"
+}
 
 same_pair() { # FOLDER REFERENCE
     cmp -s "$1/DEMO.kvv" "$2/DEMO.kvv" && cmp -s "$1/DEMO.kvh" "$2/DEMO.kvh"
@@ -118,8 +146,9 @@ for sweep in kill fail; do
                     [ "$command" = load ] || check_state run "$what"
                 fi
             fi
-            # The next program to open the application settles it.
-            "$kvtool" check run/DEMO > /dev/null 2>&1 || true
+            reader_sees_a_pair run "$what"
+            # The next writer to open the application settles it.
+            open_in_designer run "$what"
             [ ! -e run/DEMO.kv-change ] || fail "$what: the intent record outlived the next run"
             no_temporaries run "$what, then opened"
             if [ "$command" = repair ]; then
@@ -150,7 +179,8 @@ while :; do
         echo $?
     } 2> /dev/null)
     what="link, VOD_KILL_AT=$n"
-    "$kvtool" check run/DEMO > /dev/null 2>&1 || true
+    reader_sees_a_pair run "$what"
+    open_in_designer run "$what"
     [ -L run/DEMO.kvv ] || fail "$what: the link was replaced"
     [ ! -e run/DEMO.kv-change ] || fail "$what: the intent record outlived the next run"
     no_temporaries run "$what"
