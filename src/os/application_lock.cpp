@@ -72,11 +72,20 @@ std::string key_of(const Where& where) {
     return key;
 }
 
+const char* holder_word(LockHolder as) {
+    switch (as) {
+        case LockHolder::designer:
+            return "designer";
+        case LockHolder::kvtool:
+            return "kvtool";
+        case LockHolder::unknown:
+            break;
+    }
+    return "unknown";
+}
+
 std::string holder_text(LockHolder as) {
-    const char* who = as == LockHolder::designer ? "designer"
-                      : as == LockHolder::kvtool ? "kvtool"
-                                                 : "unknown";
-    return std::string("vod-lock ") + who + " " + std::to_string(::getpid()) + "\n";
+    return std::string("vod-lock ") + holder_word(as) + " " + std::to_string(::getpid()) + "\n";
 }
 
 LockHolder holder_in(int fd) {
@@ -113,6 +122,17 @@ int bind_key(const std::string& key) {
     const bool taken = errno == EADDRINUSE;
     ::close(fd);
     return taken ? -2 : -1;
+}
+
+// Who holds the abstract name `key`, told by the second name its holder
+// binds beside it; the lock file's note when neither is bound.
+LockHolder holder_by_key(const std::string& key, const std::string& file) {
+    for (const LockHolder who : {LockHolder::designer, LockHolder::kvtool}) {
+        const int probe = bind_key(key + " " + holder_word(who));
+        if (probe == -2) return who;
+        if (probe >= 0) ::close(probe);
+    }
+    return holder_of(file);
 }
 
 // Opens and locks the lock file `file`: its descriptor, or -1 with
@@ -196,6 +216,7 @@ void ApplicationLock::release() {
             ::close(p.file_fd);
         }
         if (p.socket_fd >= 0) ::close(p.socket_fd);
+        if (p.holder_fd >= 0) ::close(p.holder_fd);
     }
     places_.clear();
 }
@@ -218,13 +239,17 @@ LockOutcome ApplicationLock::take(const std::string& folder, std::string_view id
         if (place.socket_fd == -2) {
             place.socket_fd = -1;
             release();
-            return {LockStatus::in_use, holder_of(place.file), place.file, 0};
+            return {LockStatus::in_use, holder_by_key(place.key, place.file), place.file, 0};
+        }
+        if (place.socket_fd >= 0) {
+            place.holder_fd = bind_key(place.key + " " + holder_word(as));
+            if (place.holder_fd < 0) place.holder_fd = -1;
         }
         LockOutcome outcome;
         place.file_fd = lock_file(place.file, as, outcome);
         if (place.file_fd < 0) {
             if (place.socket_fd >= 0) ::close(place.socket_fd);
-            place.socket_fd = -1;
+            if (place.holder_fd >= 0) ::close(place.holder_fd);
             release();
             return outcome;
         }

@@ -23,7 +23,8 @@
 //     removal races with nobody.
 //   - a name in the kernel's abstract socket space made of the folder's
 //     device and inode and the ID, which only one process can hold and which
-//     no removal of a file touches.
+//     no removal of a file touches; a second name beside it tells who holds
+//     it.
 // Both go with their holder, however it ends (kill -9 included), and
 // neither is inherited by a program started with exec.
 
@@ -80,6 +81,7 @@ private:
         std::string key;   // its abstract socket name
         int file_fd = -1;
         int socket_fd = -1;
+        int holder_fd = -1;  // a second name that tells who holds the first
     };
     std::vector<Place> places_;
 };

@@ -14,6 +14,27 @@ printf '%s\n' 'vod-file-set 1' 'rename .DEMO.kvh.new-Xyz789 DEMO.kvh' \
     'rename .DEMO.kvv.new-Abc123 DEMO.kvv' 'end' > DEMO.kv-change
 # A killed run's temporary, named in no record.
 printf 'half a file' > .DEMO.kvv.bak.new-Qrs456
+
+# The readers read the new pair through the record and leave it all for a
+# writer: kvtool check, dump and tree, and the player.
+kvtool=$VOD_TOOLS_DIR/kvtool
+mkdir new_pair && cp full.kvv new_pair/DEMO.kvv && cp full.kvh new_pair/DEMO.kvh
+(cd new_pair && "$kvtool" dump DEMO) > new_form.txt
+rm -r new_pair
+listing() { ls -la --time-style=+%s.%N DEMO.* .DEMO.*; md5sum DEMO.* .DEMO.*; }
+listing > before.txt
+"$kvtool" check DEMO > check.out 2>&1 || true
+grep -qF "DEMO.kv-change: a change is left to complete: its new version was read" check.out ||
+    fail "kvtool check: $(cat check.out)"
+"$kvtool" dump DEMO 2> /dev/null | cmp -s - new_form.txt || fail "kvtool dump did not read the new pair"
+"$kvtool" tree DEMO > /dev/null 2>&1 || fail "kvtool tree"
+script play.vod <<'END'
+expect ═ Main Screen ═
+END
+run_vod 3 play.vod --play DEMO
+listing > after.txt
+cmp -s before.txt after.txt || fail "a reader changed the folder: $(diff before.txt after.txt)"
+rm -f check.out before.txt after.txt new_form.txt play.vod vod.out vod.err
 script open.vod <<END
 $(to_main_menu DEMO)
 $end_from_main_menu
