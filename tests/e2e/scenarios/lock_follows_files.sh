@@ -8,7 +8,8 @@
 #  - " Derive " into an ID another designer opened meanwhile is refused
 #    with the second designer's box, and that designer's files are
 #    untouched;
-#  - the lock file goes with the designer that leaves.
+#  - the lock file goes with the designer that leaves;
+#  - a lock kvtool holds is shown to the designer as kvtool's.
 source "$VOD_E2E_DIR/items_lib.sh"
 source "$VOD_E2E_DIR/lock_lib.sh"
 kvtool=$VOD_TOOLS_DIR/kvtool
@@ -128,4 +129,50 @@ wait "$other_pid" || fail "the other designer: $(cat other.err)"
 assert_file_size NEW.kvv 0
 [ -n "${VOD_E2E_SNAPSHOTS:-}" ] && [ -d "$VOD_E2E_SNAPSHOTS" ] && cp derive_refused.png "$VOD_E2E_SNAPSHOTS"/
 assert_missing NEW.kvl
+cd "$top"
+
+# A lock a kvtool command holds is shown to the designer as kvtool's. The
+# command is played by a small program that takes the lock as kvtool takes
+# it (its names in the abstract socket space and the lock file), for as
+# long as the scenario needs.
+mkdir e && cd e
+item_rec 1 A.TXT Alpha "" "" a 0 > DEMO.kvv
+: > DEMO.kvh
+python3 - > /dev/null 2>&1 <<'END' &
+import fcntl, os, socket, time
+st = os.stat(".")
+key = "\0vod-lock %d %d DEMO" % (st.st_dev, st.st_ino)
+names = []
+for name in (key, key + " kvtool"):
+    s = socket.socket(socket.AF_UNIX)
+    s.bind(name)
+    names.append(s)
+fd = os.open("DEMO.kvl", os.O_RDWR | os.O_CREAT)
+fcntl.flock(fd, fcntl.LOCK_EX)
+os.write(fd, b"vod-lock kvtool %d\n" % os.getpid())
+open("taken", "w").close()
+for _ in range(3000):
+    if os.path.exists("go"):
+        break
+    time.sleep(0.02)
+END
+holder=$!
+tries=0
+until [ -f taken ]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 1500 ] || fail "the stand-in for kvtool did not take the lock"
+    sleep 0.02
+done
+script kvtool_holds.vod <<END
+$(printf 'type DEMO\nkey Tab\nkey Left\nkey Enter')
+expect This application is being changed by
+expect kvtool.
+expect Press ESCAPE to reenter the application ID.
+key Esc
+expect Application ID:
+click-text Quit
+END
+run_vod 0 kvtool_holds.vod
+: > go
+wait "$holder"
 cd "$top"
