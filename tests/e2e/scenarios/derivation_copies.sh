@@ -58,3 +58,23 @@ head -c 228 /dev/urandom > BARE.kvv
 sed 's/^type N2$/type N3/; s/^type old$/type bare/' typed.txt > bare.txt
 run_vod 0 bare.txt
 cmp BARE.kvv N3.kvv || fail "N3.kvv differs from BARE.kvv"
+
+# A source a killed `kvtool load` left half changed: the copy is the new
+# pair its record names, whole, and the source is left for its own writer
+# to settle.
+head -c 228 /dev/urandom > HALF.kvv
+head -c 340 /dev/urandom > HALF.kvh
+head -c 456 /dev/urandom > .HALF.kvv.new-Abc123
+head -c 680 /dev/urandom > .HALF.kvh.new-Xyz789
+# The item file's rename was taken before the kill, the hierarchy file's not.
+cp .HALF.kvv.new-Abc123 new_items
+mv .HALF.kvv.new-Abc123 HALF.kvv
+printf '%s\n' 'vod-file-set 1' 'rename .HALF.kvv.new-Abc123 HALF.kvv' \
+    'rename .HALF.kvh.new-Xyz789 HALF.kvh' 'end' > HALF.kv-change
+sed 's/^type N2$/type N4/; s/^type old$/type half/' typed.txt > half.txt
+run_vod 0 half.txt
+cmp new_items N4.kvv || fail "N4.kvv is not the new item file"
+cmp .HALF.kvh.new-Xyz789 N4.kvh || fail "N4.kvh is not the new hierarchy file"
+[ -f HALF.kv-change ] && [ -f .HALF.kvh.new-Xyz789 ] || fail "the derivation settled its source"
+assert_missing N4.kv-change
+rm HALF.* .HALF.* new_items
