@@ -1,0 +1,16 @@
+#pragma once
+// Whether two paths name one file, however they are written: through
+// symbolic links (followed as far as they lead, a dangling one included),
+// through hard links, or in another case of letters, as the application's
+// files are found (os/directory.hpp).
+
+#include <string>
+
+namespace vod {
+
+// True when `a` and `b` are the same file (device and inode, their links
+// followed) or, existing or not, the same name (letters of any case) in
+// the same folder once the links on the way are followed.
+[[nodiscard]] bool same_file_or_name(const std::string& a, const std::string& b);
+
+}  // namespace vod
