@@ -1,9 +1,11 @@
 #include "kvtool/output_targets.hpp"
 
 #include <array>
+#include <filesystem>
+#include <optional>
 
-#include "context/application_change.hpp"
 #include "kvtool/commands.hpp"
+#include "os/application_id.hpp"
 #include "os/file_identity.hpp"
 
 namespace vod::kvtool {
@@ -11,11 +13,46 @@ namespace {
 
 // An application's files, each also with its .bak copy: the item,
 // hierarchy and application files, the lock, the generator's files that
-// derivation copies and tests, and the record of a change under way. A dump
-// or a page written over one of them would destroy it, and without the
-// application's lock.
-constexpr std::array<const char*, 7> own_extensions{".kvv", ".kvh", ".kvs",      ".kvl",
-                                                    ".kvg", ".kvo", ".kv-change"};
+// derivation copies and tests, and the record of a change under way. A dump,
+// a page or a picture written over one of them would destroy it, and
+// without the application's lock; written beside them under such a name, it
+// would be taken for a file of an application.
+constexpr std::array<const char*, 7> own_extensions{
+    ".kvv", ".kvh", ".kvs", ".kvl", ".kvg", ".kvo", ".kv-change",
+};
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+template <class Each>
+void for_each_own_suffix(Each&& each) {
+    for (const char* extension : own_extensions) {
+        each(std::string(extension));
+        each(std::string(extension) + ".bak");
+    }
+}
+
+bool is_application_file_name(const std::string& file_name) {
+    bool own = false;
+    for_each_own_suffix([&](const std::string& suffix) {
+        if (own || file_name.size() <= suffix.size()) return;
+        const std::size_t stem = file_name.size() - suffix.size();
+        own = upper(file_name.substr(stem)) == upper(suffix) &&
+              valid_application_id(file_name.substr(0, stem));
+    });
+    return own;
+}
+
+// The refusal, naming the file `output` is when it is not named so.
+void tell_refusal(const std::string& output, const std::string& own, bool name_it,
+                  std::ostream& err) {
+    err << "kvtool: " << output << ": ";
+    if (name_it) err << "is " << own << ", ";
+    err << "an application's own file: left alone, nothing written\n";
+}
 
 }  // namespace
 
@@ -25,25 +62,25 @@ std::string folder_operand_problem(const std::string& operand) {
     return "";
 }
 
-std::optional<std::string> own_file_written(const ApplicationName& name,
-                                            const std::string& output) {
-    if (is_standard_stream(output)) return std::nullopt;
-    for (const char* extension : own_extensions) {
-        for (const std::string& suffix :
-             {std::string(extension), std::string(extension) + ".bak"}) {
-            const std::string own = application_file_path(name, suffix);
-            if (same_file_or_name(output, own)) return own;
-        }
-    }
-    return std::nullopt;
+bool output_apart_from_applications(const std::string& output, std::ostream& err) {
+    if (is_standard_stream(output)) return true;
+    const std::string resolved = resolved_path(output);
+    const std::filesystem::path file_name = std::filesystem::path(resolved).filename();
+    if (!is_application_file_name(file_name.string())) return true;
+    // A path whose last name is a link is named by where it leads.
+    tell_refusal(output, resolved, std::filesystem::path(output).filename() != file_name, err);
+    return false;
 }
 
 bool output_apart_from(const ApplicationName& name, const std::string& output, std::ostream& err) {
-    const auto own = own_file_written(name, output);
-    if (!own) return true;
-    err << "kvtool: " << output << ": ";
-    if (*own != output) err << "is " << *own << ", ";
-    err << "one of the application's own files: left alone, nothing written\n";
+    if (is_standard_stream(output)) return true;
+    std::optional<std::string> own;
+    for_each_own_suffix([&](const std::string& suffix) {
+        const std::string file = application_file_path(name, suffix);
+        if (!own && same_file_or_name(output, file)) own = file;
+    });
+    if (!own) return output_apart_from_applications(output, err);
+    tell_refusal(output, *own, *own != output, err);
     return false;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The names a command is given to write to, checked before anything is read
 // or written: a folder operand that names no folder, and an output file
-// that is one of the application's own.
+// that is an application's own.
 
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -17,16 +16,16 @@ namespace vod::kvtool {
 // or output wherever a file is taken, names no folder (./- does).
 [[nodiscard]] std::string folder_operand_problem(const std::string& operand);
 
-// The application's own file that `output` would write over, or none: its
-// item, hierarchy and application files, its lock, the generator's .kvg
-// and .kvo, its change record, and their .bak copies, compared by file identity where the file
-// exists and by name in the folder otherwise, links followed and letters in any case.
-[[nodiscard]] std::optional<std::string> own_file_written(const ApplicationName& name,
-                                                          const std::string& output);
-
-// Whether `output` may be written for the application: it is the standard
-// output, or no file of the application's own ("kvtool: ..." on `err`
-// otherwise, naming the file).
+// Whether `output` may be written ("-" always may): it is no
+// application's own file. An application's files are its item, hierarchy
+// and application files, its lock, the generator's .kvg and .kvo, its
+// change record, and their .bak copies. `output` is one when its name, its
+// links followed, is an application ID with one of their extensions, in
+// any case of letters and in any folder; and, for the application `name`,
+// also when it is one of that application's files by identity (a hard link
+// or a link to one) or by name in its folder. When it is, the refusal is
+// told on `err` ("kvtool: ..."), naming the file it is.
+[[nodiscard]] bool output_apart_from_applications(const std::string& output, std::ostream& err);
 [[nodiscard]] bool output_apart_from(const ApplicationName& name, const std::string& output,
                                      std::ostream& err);
 

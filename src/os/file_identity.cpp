@@ -17,8 +17,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-// The path with every link on it followed: the folders that exist and the
-// last name too, where a dangling link is followed to the name it gives.
 fs::path resolved(const std::string& path) {
     std::error_code ec;
     fs::path p = fs::absolute(path, ec);
@@ -40,6 +38,10 @@ bool same_folder(const fs::path& a, const fs::path& b) {
 }
 
 }  // namespace
+
+std::string resolved_path(const std::string& path) {
+    return resolved(path).string();
+}
 
 bool same_file_or_name(const std::string& a, const std::string& b) {
     const fs::path ra = resolved(a);

@@ -8,6 +8,11 @@
 
 namespace vod {
 
+// The absolute path of `path` with every link on it followed: the folders
+// that exist, and the last name too, where a dangling link is followed to
+// the name it gives.
+[[nodiscard]] std::string resolved_path(const std::string& path);
+
 // True when `a` and `b` are the same file (device and inode, their links
 // followed) or, existing or not, the same name (letters of any case) in
 // the same folder once the links on the way are followed.

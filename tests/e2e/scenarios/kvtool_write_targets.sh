@@ -3,11 +3,12 @@
 # - A folder operand (load's DIR, publish's SITE) that is empty or "-" is a
 #   usage error: an empty one is not the root folder, and "-" (the standard
 #   input or output wherever a file is taken) is no folder; ./- is one.
-# - An output file (dump --output, tree --html) that is one of the
-#   application's own files is refused, however it is named: in another
-#   case, through a symbolic link (dangling or not), as a hard link, or
-#   through a link to the application's folder. Nothing is written, and a
-#   file of that name elsewhere is written as any other.
+# - An output file (dump --output, tree --html, import's picture and its
+#   copies) that is an application's own file is refused, however it is
+#   named: in another case, through a symbolic link (dangling or not), as a
+#   hard link of the application's files, through a link to the
+#   application's folder, or as a file of another application. Nothing is
+#   written; other names beside the files are written as any.
 source "$VOD_E2E_DIR/player_lib.sh"
 kvtool=$VOD_KVTOOL
 status_of() { local s=0; "$@" > out.txt 2> err.txt || s=$?; echo "$s"; }
@@ -63,7 +64,9 @@ for command in "dump --output=" "tree --html="; do
     grep -qF "takes a file name (- for the standard output)" err.txt || fail "$command: $(cat err.txt)"
 done
 
-# The application's own files, existing or not, named in every way.
+# The application's own files, existing or not, named in every way, and
+# the files of other applications. A link is followed: the message names
+# the file it leads to.
 mkdir -p app elsewhere
 cp DEMO.kvv DEMO.kvh app/
 printf 'application file\n' > app/DEMO.kvs
@@ -73,8 +76,18 @@ ln -s DEMO.kvv app/to-items
 ln -s DEMO.kv-change app/to-record
 ln app/DEMO.kvh app/hard-hierarchy
 ln -s ../app/DEMO.kvh.bak elsewhere/dangling
-# OUTPUT, the own file it is, as the message names it ("" when the same).
-own_names=(
+ln -s OTHER.kvs elsewhere/to-other
+convert -size 8x8 xc:red picture.png
+here=$(pwd -P)
+# OUTPUT | the file the message names ("" when OUTPUT is named so).
+of_other_applications=(
+    "elsewhere/DEMO.kvv|"
+    "elsewhere/OTHER.KVH|"
+    "elsewhere/other.kvo.bak|"
+    "elsewhere/to-other|$here/elsewhere/OTHER.kvs"
+)
+# For the commands that name the application: its files by identity too.
+of_the_application=(
     "app/DEMO.kvv|"
     "app/demo.KVV|app/DEMO.kvv"
     "app/DEMO.kvh|"
@@ -90,36 +103,58 @@ own_names=(
     "elsewhere/dangling|app/DEMO.kvh.bak"
     "applink/DEMO.kvv|app/DEMO.kvv"
     "app/../app/DEMO.kvh|app/DEMO.kvh"
+    "${of_other_applications[@]}"
 )
+# import names no application: what the names and the links lead to.
+of_any_application=(
+    "app/DEMO.kvv|"
+    "app/demo.KVV|"
+    "app/DEMO.kv-change|"
+    "app/to-items|$here/app/DEMO.kvv"
+    "elsewhere/dangling|$here/app/DEMO.kvh.bak"
+    "applink/DEMO.kvs|"
+    "${of_other_applications[@]}"
+)
+writes() {  # COMMAND OUTPUT: the command line that writes OUTPUT
+    case $1 in
+        dump) echo "dump --output $2 app/DEMO" ;;
+        tree) echo "tree --html $2 app/DEMO" ;;
+        import) echo "import picture.png $2" ;;
+        import-scaled) echo "import --scaled-copy $2 picture.png elsewhere/picture.pcx" ;;
+        import-result) echo "import --result-copy $2 picture.png elsewhere/picture.pcx" ;;
+    esac
+}
 before=$(files_digest app elsewhere)
-for option in --output --html; do
-    command=dump
-    [ "$option" = --html ] && command=tree
-    for case in "${own_names[@]}"; do
-        output=${case%%|*}
-        own=${case#*|}
-        status=$(status_of "$kvtool" "$command" "$option" "$output" app/DEMO)
-        [ "$status" = 1 ] || fail "$command $option $output exited $status"
-        if [ -z "$own" ]; then
-            want="kvtool: $output: one of the application's own files: left alone, nothing written"
-        else
-            want="kvtool: $output: is $own, one of the application's own files: left alone, nothing written"
-        fi
-        grep -qxF "$want" err.txt || fail "$command $option $output: $(cat err.txt)"
-        [ "$(files_digest app elsewhere)" = "$before" ] || fail "$command $option $output wrote"
-        for absent in DEMO.kvl DEMO.kv-change DEMO.kvh.bak DEMO.kvg; do
-            [ ! -e "app/$absent" ] && [ ! -L "app/$absent" ] ||
-                fail "$command $option $output made app/$absent"
+for command in dump tree import import-scaled import-result; do
+    if [ "${command%%-*}" = import ]; then
+        rows=("${of_any_application[@]}")
+    else
+        rows=("${of_the_application[@]}")
+    fi
+    for row in "${rows[@]}"; do
+        output=${row%%|*}
+        own=${row#*|}
+        read -ra line <<< "$(writes "$command" "$output")"
+        status=$(status_of "$kvtool" "${line[@]}")
+        [ "$status" = 1 ] || fail "kvtool ${line[*]} exited $status"
+        want="kvtool: $output: ${own:+is $own, }an application's own file: left alone, nothing written"
+        grep -qxF "$want" err.txt || fail "kvtool ${line[*]}: $(cat err.txt)"
+        [ ! -s out.txt ] || fail "kvtool ${line[*]} reported: $(cat out.txt)"
+        [ "$(files_digest app elsewhere)" = "$before" ] || fail "kvtool ${line[*]} wrote"
+        for absent in app/DEMO.kvl app/DEMO.kv-change app/DEMO.kvh.bak app/DEMO.kvg elsewhere/OTHER.kvs; do
+            [ ! -e "$absent" ] && [ ! -L "$absent" ] || fail "kvtool ${line[*]} made $absent"
         done
     done
 done
 
-# The same names in another folder, or of another application, are files
-# like any other; so is the standard output.
-"$kvtool" dump --output elsewhere/DEMO.kvv app/DEMO > /dev/null || fail "dump into elsewhere"
+# Other names, beside the files or not, are files like any other; so is the
+# standard output.
 "$kvtool" dump --output app/DEMO.kvv.txt app/DEMO > /dev/null || fail "dump beside the files"
-cmp -s elsewhere/DEMO.kvv app/DEMO.kvv.txt || fail "the dumps differ"
-"$kvtool" tree --html app/OTHER.kvh app/DEMO > /dev/null || fail "tree --html as OTHER.kvh"
-grep -qF "<html" app/OTHER.kvh || fail "no page in app/OTHER.kvh"
-"$kvtool" dump --output - app/DEMO | cmp -s - elsewhere/DEMO.kvv || fail "dump to -"
+"$kvtool" dump --output elsewhere/DEMO.txt app/DEMO > /dev/null || fail "dump into elsewhere"
+cmp -s elsewhere/DEMO.txt app/DEMO.kvv.txt || fail "the dumps differ"
+"$kvtool" dump --output - app/DEMO | cmp -s - elsewhere/DEMO.txt || fail "dump to -"
+"$kvtool" tree --html app/DEMO.html app/DEMO > /dev/null || fail "tree --html beside the files"
+grep -qF "<html" app/DEMO.html || fail "no page in app/DEMO.html"
+"$kvtool" import picture.png app/DEMO.PCX > /dev/null || fail "import beside the files"
+[ -s app/DEMO.PCX ] || fail "no picture in app/DEMO.PCX"
 cmp -s app/DEMO.kvv DEMO.kvv && cmp -s app/DEMO.kvh DEMO.kvh || fail "the application changed"
