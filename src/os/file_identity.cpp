@@ -17,16 +17,20 @@ std::string upper(std::string s) {
     return s;
 }
 
+// The path as far as the system lets it be resolved: a folder that cannot
+// be looked into leaves the rest of the path as written.
 fs::path resolved(const std::string& path) {
     std::error_code ec;
     fs::path p = fs::absolute(path, ec);
     if (ec) return fs::path(path).lexically_normal();
-    p = fs::weakly_canonical(p, ec);
-    for (int hop = 0; hop < link_hops && !ec; ++hop) {
-        if (!fs::is_symlink(fs::symlink_status(p, ec))) break;
+    if (fs::path canonical = fs::weakly_canonical(p, ec); !ec) p = std::move(canonical);
+    for (int hop = 0; hop < link_hops; ++hop) {
+        if (!fs::is_symlink(fs::symlink_status(p, ec)) || ec) break;
         const fs::path target = fs::read_symlink(p, ec);
         if (ec) break;
-        p = fs::weakly_canonical(target.is_absolute() ? target : p.parent_path() / target, ec);
+        fs::path next = target.is_absolute() ? target : p.parent_path() / target;
+        if (fs::path canonical = fs::weakly_canonical(next, ec); !ec) next = std::move(canonical);
+        p = std::move(next);
     }
     return p.lexically_normal();
 }
