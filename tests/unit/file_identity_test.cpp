@@ -24,7 +24,8 @@ struct IdentityCase {
 // The folder: app/DEMO.kvv (a file), app/to-items -> DEMO.kvv,
 // app/hard (a hard link of DEMO.kvv), app/gone -> DEMO.kvs (dangling),
 // applink -> app, other/DEMO.kvv (another file of the same name),
-// other/up -> ../app/DEMO.kvl (dangling, into app).
+// other/up -> ../app/DEMO.kvl (dangling, into app), deep -> app/sub
+// (whose ".." is app, not the folder deep is in).
 class FileIdentity : public ::testing::TestWithParam<IdentityCase> {
 protected:
     FileIdentity() {
@@ -37,6 +38,8 @@ protected:
         fs::create_symlink("DEMO.kvs", "app/gone");
         fs::create_directory_symlink("app", "applink");
         fs::create_symlink("../app/DEMO.kvl", "other/up");
+        fs::create_directories("app/sub");
+        fs::create_directory_symlink("app/sub", "deep");
     }
     testing_support::ScratchFolder folder_{"vod-identity-test"};
 };
@@ -58,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileIdentity,
                                            IdentityCase{"app/DEMO.kvs", "app/gone", true},
                                            IdentityCase{"app/DEMO.kvs", "applink/demo.kvs", true},
                                            IdentityCase{"app/DEMO.kvl", "other/up", true},
+                                           IdentityCase{"app/DEMO.kvv", "deep/../DEMO.kvv", true},
+                                           IdentityCase{"app/DEMO.kvs", "deep/../DEMO.kvs", true},
+                                           IdentityCase{"DEMO.kvs", "deep/../DEMO.kvs", false},
                                            IdentityCase{"app/DEMO.kvv", "other/DEMO.kvv", false},
                                            IdentityCase{"app/DEMO.kvv", "app/DEMO.kvh", false},
                                            IdentityCase{"app/DEMO.kvv", "app/DEMO.kvv.bak", false},
