@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "os/file_identity.hpp"
@@ -20,6 +21,9 @@ struct IdentityCase {
     const char* b;
     bool same;
 };
+void PrintTo(const IdentityCase& c, std::ostream* os) {
+    *os << c.a << (c.same ? " is " : " is not ") << c.b;
+}
 
 // The folder: app/DEMO.kvv (a file), app/to-items -> DEMO.kvv,
 // app/hard (a hard link of DEMO.kvv), app/gone -> DEMO.kvs (dangling),

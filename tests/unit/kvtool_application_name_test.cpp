@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "kvtool/application_files.hpp"
@@ -16,6 +17,9 @@ struct NameCase {
     const char* argument;
     std::optional<ApplicationName> name;
 };
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << '"' << c.argument << '"';
+}
 
 class ApplicationNameParse : public ::testing::TestWithParam<NameCase> {};
 
