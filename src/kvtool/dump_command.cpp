@@ -3,6 +3,7 @@
 
 #include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
+#include "kvtool/output_targets.hpp"
 #include "kvtool/text_form.hpp"
 
 namespace vod::kvtool {
@@ -18,6 +19,9 @@ ExitStatus dump_command(const Arguments& args, std::ostream& out, std::ostream& 
         return usage_error("dump", "name one application as [DIR/]ID", err);
     const auto name = parse_application_name(read.line.operands[0]);
     if (!name) return usage_error("dump", application_name_error(read.line.operands[0]), err);
+    if (output.empty())
+        return usage_error("dump", "--output takes a file name (- for the standard output)", err);
+    if (!output_apart_from(*name, output, err)) return ExitStatus::found;
     const ApplicationFiles files = read_application_files(*name);
     if (const std::string note = reading_note(files.name, files.change); !note.empty())
         err << note << "\n";

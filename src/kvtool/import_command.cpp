@@ -8,6 +8,7 @@
 #include "formats/pcx_writer.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/dithering.hpp"
+#include "kvtool/output_targets.hpp"
 #include "kvtool/picture_fit.hpp"
 #include "os/whole_file.hpp"
 
@@ -114,6 +115,7 @@ std::string parse_options(const ParsedCommandLine& line, ImportOptions& o) {
     if (names.size() != 2) return "give the picture and the .PCX file to write";
     o.picture = names[0];
     o.output = names[1];
+    if (o.output.empty()) return "the .PCX file to write has no name";
     const int to_standard_output = int{is_standard_stream(o.output)} +
                                    int{is_standard_stream(o.scaled_copy)} +
                                    int{is_standard_stream(o.result_copy)};
@@ -155,6 +157,8 @@ ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std
     ImportOptions o;
     if (const std::string complaint = parse_options(read.line, o); !complaint.empty())
         return usage_error("import", complaint, err);
+    for (const std::string* file : {&o.output, &o.scaled_copy, &o.result_copy})
+        if (!file->empty() && !output_apart_from_applications(*file, err)) return ExitStatus::found;
     const auto bytes = read_input(o.picture, err);
     if (!bytes) return ExitStatus::found;
     // A picture written to the standard output leaves it to the picture.

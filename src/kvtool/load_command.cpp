@@ -6,6 +6,7 @@
 #include "context/application_change.hpp"
 #include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
+#include "kvtool/output_targets.hpp"
 #include "kvtool/text_form.hpp"
 #include "kvtool/writer_lock.hpp"
 
@@ -16,6 +17,9 @@ ExitStatus load_command(const Arguments& args, std::ostream& out, std::ostream& 
     const Arguments& names = read.line.operands;
     if (names.empty() || names.size() > 2)
         return usage_error("load", "give the text form and, if not the current one, a folder", err);
+    if (names.size() == 2)
+        if (const std::string problem = folder_operand_problem(names[1]); !problem.empty())
+            return usage_error("load", problem, err);
     const auto input = read_input(names[0], err);
     if (!input) return ExitStatus::found;
     const std::string text(input->begin(), input->end());

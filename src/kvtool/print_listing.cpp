@@ -11,6 +11,7 @@
 #include "os/application_id.hpp"
 #include "os/process.hpp"
 #include "os/program_search.hpp"
+#include "os/replace_file.hpp"
 #include "os/whole_file.hpp"
 
 namespace vod::kvtool {
@@ -150,6 +151,25 @@ int usage_error(const std::string& program, const std::string& message) {
     return 2;
 }
 
+// Puts the table out of dumplist's reach once it is done with, or when an
+// earlier run's table must not be printed for this one. A file of its own
+// is removed; a link to one is an author's, kept as every write keeps it,
+// and its target is emptied, which dumplist takes for no table. Anything
+// else at the name (a folder, a pipe, a dangling link) is left alone.
+void discard_table(const std::string& id) {
+    const std::string table = listing_table_name(id);
+    std::error_code ec;
+    const std::filesystem::file_status at = std::filesystem::symlink_status(table, ec);
+    if (ec) return;
+    if (std::filesystem::is_regular_file(at)) {
+        // One that cannot be removed is told by the next ordtable's write.
+        (void)remove_file(table);
+    } else if (std::filesystem::is_symlink(at) && replaceable_path(table)) {
+        // As above: a failure here is told by the next write of the table.
+        (void)write_whole_file(table, {});
+    }
+}
+
 }  // namespace
 
 int ordtable_main(const std::vector<std::string>& args) {
@@ -159,13 +179,18 @@ int ordtable_main(const std::vector<std::string>& args) {
     if (!valid_application_id(operands[0]))
         return usage_error("ordtable", operands[0] + ": not an application ID");
     const std::string& id = operands[0];
+    // The table is written as every file is: exclusively beside its name,
+    // through a link to a file, and never in place of anything else.
+    if (!replaceable_path(listing_table_name(id))) {
+        std::cerr << "ordtable: " << listing_table_name(id) << ": "
+                  << write_status_text(WriteStatus::not_regular) << "\n";
+        return 1;
+    }
     const ApplicationFiles files = read_application_files(ApplicationName{"", id});
-    // A table left from an earlier run must not be printed for this one.
-    std::error_code ec;
-    std::filesystem::remove(listing_table_name(id), ec);
     for (const ApplicationFile* f : {&files.items, &files.hierarchy})
         if (f->status != ReadStatus::read) {
             std::cerr << "ordtable: " << f->path << ": " << read_status_text(f->status) << "\n";
+            discard_table(id);
             return 1;
         }
     const std::string table =
@@ -174,6 +199,7 @@ int ordtable_main(const std::vector<std::string>& args) {
     if (status != WriteStatus::written) {
         std::cerr << "ordtable: " << listing_table_name(id) << ": " << write_status_text(status)
                   << "\n";
+        discard_table(id);
         return 1;
     }
     return 0;
@@ -205,8 +231,7 @@ int dumplist_main(const std::vector<std::string>& args) {
                   << "\n";
         return 1;
     }
-    std::error_code ec;
-    std::filesystem::remove(listing_table_name(id), ec);
+    discard_table(id);
     if (const auto lp = find_program("lp")) {
         int exit_status = 0;
         if (run_child(*lp, {*lp, "./" + listing_text_name(id)}, &exit_status) !=

@@ -4,7 +4,10 @@
 // ID-hierarchy.table in the current folder; dumplist /SPAWNED ID lays the
 // table out in pages as ID-hierarchy.txt, hands that to the print spooler
 // when one is installed (lp, to the default printer), and removes the
-// table.
+// table. Both write their files as every program does (os/whole_file.hpp):
+// through a link to a file, never in place of a folder, a pipe or a
+// dangling link, which are refused and left alone. A table reached through
+// a link is emptied instead of removed, the link kept.
 //
 // The table, one line each: "kvtool-listing 1", "application ID",
 // "outside N" (live records not in the tree), then "line LEVEL TEXT" for

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "kvtool/commands.hpp"
+#include "kvtool/output_targets.hpp"
 #include "kvtool/publish.hpp"
 
 namespace vod::kvtool {
@@ -17,7 +18,8 @@ ExitStatus publish_command(const Arguments& args, std::ostream& out, std::ostrea
     const auto name = parse_application_name(read.line.operands[0]);
     if (!name) return usage_error("publish", application_name_error(read.line.operands[0]), err);
     const std::string& site = read.line.operands[1];
-    if (site.empty()) return usage_error("publish", "the folder to write has no name", err);
+    if (const std::string problem = folder_operand_problem(site); !problem.empty())
+        return usage_error("publish", problem, err);
     const ExitStatus status = publish_application(*name, site, force, err);
     if (status == ExitStatus::ok)
         out << name->id << ": published in " << site << " (open " << site << "/index.html)\n";

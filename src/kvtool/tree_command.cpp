@@ -7,6 +7,7 @@
 #include "formats/item_path.hpp"
 #include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
+#include "kvtool/output_targets.hpp"
 #include "kvtool/tree_html.hpp"
 #include "kvtool/tree_text.hpp"
 #include "os/environment.hpp"
@@ -83,6 +84,9 @@ ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& 
         return usage_error("tree", "name one application as [DIR/]ID", err);
     const auto name = parse_application_name(read.line.operands[0]);
     if (!name) return usage_error("tree", application_name_error(read.line.operands[0]), err);
+    if (html && html->empty())
+        return usage_error("tree", "--html takes a file name (- for the standard output)", err);
+    if (html && !output_apart_from(*name, *html, err)) return ExitStatus::found;
     const ApplicationFiles files = read_application_files(*name);
     if (!readable_with_hierarchy(files, err)) return ExitStatus::found;
     const HierarchyTree tree = build_tree(files.items.bytes, files.hierarchy.bytes);

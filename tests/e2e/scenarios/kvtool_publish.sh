@@ -3,8 +3,9 @@
 # and every file the items name, found as the player finds them (a DOS path
 # in another case, a drive letter's folder), and nothing from outside the
 # application's folder and its drives, nor a symbolic link. An existing
-# folder is refused unless --force, a link to one always; a damaged
-# application is published with its damage listed as kvtool check lists it.
+# folder is refused unless --force, a link (to a folder or dangling) always,
+# with a message of its own; a damaged application is published with its
+# damage listed as kvtool check lists it.
 # (The page itself is tested in a browser: tests/web.)
 source "$VOD_E2E_DIR/player_lib.sh"
 kvtool=$VOD_KVTOOL
@@ -70,10 +71,21 @@ touch site/mine
 grep -qF -- "--force" err.txt || fail "no word of --force: $(cat err.txt)"
 [ "$(status_of "$kvtool" publish --force app/DEMO site)" = 0 ] || fail "--force: $(cat err.txt)"
 [ -f site/mine ] || fail "--force removed a file of the user's"
-# A link to a folder: never written through.
-mkdir real && ln -s real linked
-[ "$(status_of "$kvtool" publish --force app/DEMO linked)" = 1 ] || fail "wrote through a link"
-[ -z "$(ls real)" ] || fail "files appeared through the link"
+# A site that is a link, to a folder or dangling, with --force or not: never
+# written through, and refused as a link, not as an existing folder or as
+# something that is no folder.
+mkdir real && ln -s real linked && ln -s gone dangling
+for site in linked dangling; do
+    for force in "" --force; do
+        [ "$(status_of "$kvtool" publish ${force:+"$force"} app/DEMO $site)" = 1 ] ||
+            fail "publish $force to the link $site: not refused"
+        grep -qxF "kvtool: $site: a symbolic link, not written through" err.txt ||
+            fail "publish $force to the link $site: $(cat err.txt)"
+        [ ! -s out.txt ] || fail "publish $force to the link $site: $(cat out.txt)"
+        [ -z "$(ls real)" ] || fail "files appeared through the link"
+        [ -L dangling ] && [ ! -e gone ] || fail "publish $force made the dangling link's target"
+    done
+done
 # No application.
 [ "$(status_of "$kvtool" publish app/NONE other)" = 1 ] || fail "no application, yet published"
 assert_missing other
