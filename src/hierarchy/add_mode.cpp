@@ -81,8 +81,8 @@ bool define_node(EditorScreen& d, const ModeState& s, bool menu) {
     const DefinitionRequest request{DefinitionRequest::Caller::add_mode, s.pending, false, nullptr};
     const DefinitionResult definition =
         menu ? define_menu(d, request) : define_as_external_program(d, request);
-    for (const ReferenceDelta& delta : definition.deltas.entries())
-        adjust_window_count(d, delta.item_number, delta.delta);
+    // The slot is free: a conversion here has no subordinates to remove
+    // and lowers no count.
     if (definition.end != DefinitionEnd::saved || !append_selected(d)) {
         redraw_mode_highlights(d, s);
         return false;

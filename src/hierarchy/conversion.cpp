@@ -105,6 +105,9 @@ DefinitionResult define_as_external_program(EditorScreen& d, const DefinitionReq
     const ConversionResult conversion = convert_to_external_program(d);
     for (const ReferenceDelta& change : conversion.deltas.entries())
         result.deltas.add(change.item_number, change.delta);
+    result.subordinates = conversion.status == ConversionStatus::converted
+                              ? SubordinateRemoval::done
+                              : SubordinateRemoval::failed;
     return result;
 }
 
