@@ -19,9 +19,11 @@ HierarchyRecord& slot(EditorScreen& d) {
     return d.designer.called_item_table[static_cast<std::size_t>(d.designer.selected_slot)];
 }
 
-// The selected entry into the selected (free) slot, pending.
+// The selected entry into the selected (free) slot, pending. The selection
+// is on a stored node only when no slot from the first visible one on is
+// free; a free slot anywhere, even with slot 34 used, takes the item.
 bool place_viewable_item(EditorScreen& d, const ModeState& s) {
-    if (!s.pending && slot_used(d.designer.called_item_table[max_called_items - 1])) {
+    if (!s.pending && !slot_free(slot(d))) {
         called_item_limit_message(d);
         return false;
     }
