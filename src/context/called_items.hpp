@@ -34,6 +34,11 @@ HierarchyRecord main_screen_record();
 inline bool slot_used(const HierarchyRecord& slot) {
     return !slot.name.empty();
 }
+// A slot is free when it holds no stored node: its key is empty or begins
+// with "0". A viewable item pending in add mode sits in a free slot.
+inline bool slot_free(const HierarchyRecord& slot) {
+    return slot.key.empty() || slot.key[0] == deleted_mark;
+}
 
 void clear_called_items(CalledItemTable& table);
 inline void backup_called_items(const CalledItemTable& table, CalledItemTable& saved) {

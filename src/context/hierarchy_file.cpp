@@ -45,14 +45,27 @@ ErrorOr<std::size_t, FileStatus> HierarchyFile::scan(const RecordVisitor& visit)
     // last of a file that shrank meanwhile delivers all it asks.
     std::vector<std::uint8_t> block(std::min(hierarchy_block_size, whole * HierarchyRecord::size));
     HierarchyBlockScanner scanner;
+    std::size_t done = 0;
     std::size_t left = whole * HierarchyRecord::size;
     while (left > 0) {
         const std::size_t n = std::min(left, block.size());
         const std::span<std::uint8_t> part(block.data(), n);
         status = stream_.read(part);
-        if (status == FileStatus::end_of_file) return whole;
+        if (status == FileStatus::end_of_file) {
+            // Another program shortened the file during the scan: the
+            // records before its new end came all the same, and the scan
+            // ends there. The stream stands behind the last byte that came.
+            const FileExtent at = stream_.position();
+            if (at.status != FileStatus::ok) return Failure{at.status};
+            const std::size_t got =
+                std::min(n, static_cast<std::size_t>(std::max<std::int64_t>(
+                                at.bytes - static_cast<std::int64_t>(done), 0)));
+            (void)scanner.feed(part.first(got), visit);  // the scan ends either way
+            return (done + got) / HierarchyRecord::size;
+        }
         if (status != FileStatus::ok) return Failure{status};
         if (scanner.feed(part, visit) == ScanStep::stop) return whole;
+        done += n;
         left -= n;
     }
     return whole;

@@ -61,7 +61,9 @@ public:
 
     // Hands every whole record, from offset 0, to `visit` until it stops;
     // reads in blocks of hierarchy_block_size. Answers the number of whole
-    // records of the file.
+    // records of the file. A file that another program shortens during the
+    // scan ends it at its new end, without a fault: the whole records read
+    // before that end are handed on, and they are the count.
     ErrorOr<std::size_t, FileStatus> scan(const RecordVisitor& visit);
 
     // The called items of `calling_key`. A fault part-way leaves the slots

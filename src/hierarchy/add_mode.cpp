@@ -19,9 +19,11 @@ HierarchyRecord& slot(EditorScreen& d) {
     return d.designer.called_item_table[static_cast<std::size_t>(d.designer.selected_slot)];
 }
 
-// The selected entry into the selected (free) slot, pending.
+// The selected entry into the selected (free) slot, pending. The selection
+// is on a stored node only when no slot from the first visible one on is
+// free; a free slot anywhere, even with slot 34 used, takes the item.
 bool place_viewable_item(EditorScreen& d, const ModeState& s) {
-    if (!s.pending && slot_used(d.designer.called_item_table[max_called_items - 1])) {
+    if (!s.pending && !slot_free(slot(d))) {
         called_item_limit_message(d);
         return false;
     }
@@ -81,8 +83,8 @@ bool define_node(EditorScreen& d, const ModeState& s, bool menu) {
     const DefinitionRequest request{DefinitionRequest::Caller::add_mode, s.pending, false, nullptr};
     const DefinitionResult definition =
         menu ? define_menu(d, request) : define_as_external_program(d, request);
-    for (const ReferenceDelta& delta : definition.deltas.entries())
-        adjust_window_count(d, delta.item_number, delta.delta);
+    // The slot is free: a conversion here has no subordinates to remove
+    // and lowers no count.
     if (definition.end != DefinitionEnd::saved || !append_selected(d)) {
         redraw_mode_highlights(d, s);
         return false;

@@ -16,10 +16,6 @@ void redraw_from_top(EditorScreen& d) {
     draw_calling_item_area(d, 0);
 }
 
-bool slot_free(const HierarchyRecord& slot) {
-    return slot.key.empty() || slot.key[0] == deleted_mark;
-}
-
 }  // namespace
 
 void select_a_called_item_message(EditorScreen& d) {

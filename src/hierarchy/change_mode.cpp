@@ -1,6 +1,7 @@
 #include "hierarchy/change_mode.hpp"
 
 #include "context/hierarchy_file.hpp"
+#include "context/hierarchy_keys.hpp"
 #include "context/item_file.hpp"
 #include "hierarchy/called_list.hpp"
 #include "hierarchy/definition_screens.hpp"
@@ -22,13 +23,25 @@ int row(const EditorScreen& d) {
     return code::called_row_code(d.lists.cursor_row);
 }
 
+void redraw_item_window(EditorScreen& d) {
+    const int item_row = d.lists.highlighted_item_row;
+    draw_item_window(d);
+    highlight_item_row(d, item_row);
+}
+
 void window_counts(EditorScreen& d, const ReferenceDeltas& deltas) {
     if (deltas.empty()) return;
     for (const ReferenceDelta& delta : deltas.entries())
         adjust_window_count(d, delta.item_number, delta.delta);
-    const int item_row = d.lists.highlighted_item_row;
-    draw_item_window(d);
-    highlight_item_row(d, item_row);
+    redraw_item_window(d);
+}
+
+// A stored viewable item node or menu saved as an external program: its
+// subordinates must leave the file before it is written as one.
+bool becomes_program(const HierarchyRecord& saved, const HierarchyRecord& now) {
+    return saved.item_ref >= HierarchyRecord::menu_ref &&
+           now.item_ref == HierarchyRecord::external_program_ref &&
+           classify_key(now.key) == KeyKind::node;
 }
 
 // The selected entry into the selected slot; answers whether it changed.
@@ -49,12 +62,24 @@ bool replace_selected_item(EditorScreen& d) {
 // rewrite_called_item), so that they stay right even when the file was
 // changed behind the saved table. A change that did not reach the file
 // stays pending, so that leaving still asks.
-bool save_change(EditorScreen& d) {
-    const std::int32_t old_ref =
+//
+// A node turned into an external program is written only once its
+// subordinates are gone. The definition screen removes them as it saves;
+// when it did not (a conversion that failed before, saved again), they
+// are removed here first, behind the same notice.
+bool save_change(EditorScreen& d, SubordinateRemoval removal) {
+    const HierarchyRecord& saved =
         d.designer.hierarchy
-            .saved_called_item_table[static_cast<std::size_t>(d.designer.selected_slot)]
-            .item_ref;
+            .saved_called_item_table[static_cast<std::size_t>(d.designer.selected_slot)];
+    const std::int32_t old_ref = saved.item_ref;
     const std::int32_t new_ref = slot(d).item_ref;
+    if (removal == SubordinateRemoval::failed) return false;
+    if (removal == SubordinateRemoval::not_run && becomes_program(saved, slot(d))) {
+        const ConversionResult conversion = convert_to_external_program(d);
+        // The conversion lowered the item window's counts itself.
+        if (!conversion.deltas.empty()) redraw_item_window(d);
+        if (conversion.status != ConversionStatus::converted) return false;
+    }
     const NodeWrite w = rewrite_called_item(d);
     window_counts(d, w.deltas);
     if (!w.written()) return false;
@@ -72,7 +97,8 @@ ModeCommand define_node(EditorScreen& d, const ModeState& s, bool menu) {
                                     nullptr};
     const DefinitionResult definition =
         menu ? define_menu(d, request) : define_as_external_program(d, request);
-    window_counts(d, definition.deltas);
+    // A conversion lowered the item window's counts itself.
+    if (!definition.deltas.empty()) redraw_item_window(d);
     ModeCommand reply{Reply::defined};
     reply.end = definition.end;
     if (definition.end == DefinitionEnd::moved_up || definition.end == DefinitionEnd::moved_down) {
@@ -82,7 +108,7 @@ ModeCommand define_node(EditorScreen& d, const ModeState& s, bool menu) {
         return reply;
     }
     if (definition.end == DefinitionEnd::saved) {
-        reply.ok = save_change(d);
+        reply.ok = save_change(d, definition.subordinates);
         draw_called_items(d, d.lists.first_visible_slot);
     }
     redraw_mode_highlights(d, s);
@@ -109,7 +135,7 @@ std::optional<ModeCommand> apply_change_effect(EditorScreen& d, const ModeState&
         case EffectKind::replace_item:
             return ModeCommand::answer(Reply::placed, replace_selected_item(d));
         case EffectKind::save: {
-            const bool written = save_change(d);
+            const bool written = save_change(d, SubordinateRemoval::not_run);
             draw_called_items(d, d.lists.first_visible_slot);
             redraw_mode_highlights(d, s);
             return ModeCommand::answer(Reply::saved, written);
@@ -127,7 +153,8 @@ std::optional<ModeCommand> apply_change_effect(EditorScreen& d, const ModeState&
         case EffectKind::hotspot: {
             ModeCommand reply{Reply::hotspot};
             reply.outcome = hotspot_in_change_mode(d, s.selected);
-            if (reply.outcome == HotspotOutcome::marked) reply.ok = save_change(d);
+            if (reply.outcome == HotspotOutcome::marked)
+                reply.ok = save_change(d, SubordinateRemoval::not_run);
             return reply;
         }
         case EffectKind::walk:

@@ -96,8 +96,7 @@ DefinitionResult define_as_external_program(EditorScreen& d, const DefinitionReq
     // A free slot (add mode's) is asked about only with a viewable item
     // pending in it: an abandoned item leaves its item_ref behind, and that
     // is no node to convert.
-    const bool free_slot = slot.key.empty() || slot.key[0] == deleted_mark;
-    const bool new_node = free_slot && !request.pending;
+    const bool new_node = slot_free(slot) && !request.pending;
     if (slot.item_ref < 0 || new_node) return define_external_program(d, request);
     if (confirm_conversion(d) == ConversionAnswer::no) return {};
     DefinitionResult result = define_external_program(d, request);
@@ -105,6 +104,9 @@ DefinitionResult define_as_external_program(EditorScreen& d, const DefinitionReq
     const ConversionResult conversion = convert_to_external_program(d);
     for (const ReferenceDelta& change : conversion.deltas.entries())
         result.deltas.add(change.item_number, change.delta);
+    result.subordinates = conversion.status == ConversionStatus::converted
+                              ? SubordinateRemoval::done
+                              : SubordinateRemoval::failed;
     return result;
 }
 

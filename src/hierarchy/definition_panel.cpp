@@ -114,6 +114,7 @@ private:
     DefinitionKind kind_;
     DefinitionRequest request_;
     ReferenceDeltas deltas_;
+    SubordinateRemoval subordinates_ = SubordinateRemoval::not_run;
 
     std::optional<Buffers> stored_;
     Buffers buffers_;
@@ -292,6 +293,7 @@ bool DefinitionScreen::switch_to_twin() {
         twin_end = program.end;
         for (const ReferenceDelta& change : program.deltas.entries())
             deltas_.add(change.item_number, change.delta);
+        subordinates_ = program.subordinates;
     } else {
         // An external program has no subordinates: no question.
         twin_end = define_menu(d_, twin).end;
@@ -362,7 +364,7 @@ DefinitionResult DefinitionScreen::run() {
         if (ends) break;
     }
     close_panel();
-    return {end_, deltas_};
+    return {end_, deltas_, subordinates_};
 }
 
 }  // namespace

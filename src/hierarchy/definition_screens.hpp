@@ -43,12 +43,29 @@ enum class DefinitionEnd {
 // calling item area again from slot 0, with no row highlighted and nothing
 // selected.
 
+enum class [[nodiscard]] ConversionStatus{
+    converted,     // the subordinates are removed (a node never stored has none)
+    no_memory,     // the notice's save block could not be had: nothing removed
+    file_trouble,  // the hierarchy file could not be rewritten (the dialog was shown):
+                   // the file holds the whole old tree
+};
+
+enum class SubordinateRemoval {
+    not_run,  // no conversion on this screen
+    done,     // the subordinates are gone (a node never stored has none)
+    failed,   // they could not be removed (the dialog was shown): nothing removed
+};
+
 struct [[nodiscard]] DefinitionResult {
     DefinitionEnd end = DefinitionEnd::left;
     // The counts lowered in the item file when the screen converted the node
-    // to an external program (-1 a removed viewable item node): the caller
-    // lowers the item window entries with those numbers.
+    // to an external program (-1 a removed viewable item node). The item
+    // window's entries are lowered already; the caller draws them again.
     ReferenceDeltas deltas;
+    // Whether the screen ran the conversion for a node it saved as an
+    // external program. After `failed` the subordinates are still in the
+    // file: the caller must not write the node as a program over them.
+    SubordinateRemoval subordinates = SubordinateRemoval::not_run;
 };
 
 DefinitionResult define_menu(EditorScreen& editor, const DefinitionRequest& request);
@@ -59,12 +76,6 @@ DefinitionResult define_external_program(EditorScreen& editor, const DefinitionR
 enum class [[nodiscard]] ConversionAnswer{yes, no};
 ConversionAnswer confirm_conversion(EditorScreen& editor);
 
-enum class [[nodiscard]] ConversionStatus{
-    converted,     // the subordinates are removed (a node never stored has none)
-    no_memory,     // the notice's save block could not be had: nothing removed
-    file_trouble,  // the hierarchy file could not be rewritten (the dialog was shown):
-                   // the file holds the whole old tree
-};
 struct [[nodiscard]] ConversionResult {
     ConversionStatus status = ConversionStatus::converted;
     ReferenceDeltas
@@ -72,8 +83,10 @@ struct [[nodiscard]] ConversionResult {
 };
 // Removes every subordinate of the node in the selected slot and keeps the
 // slot's new values (item_ref -1, name, icon, character, command). The
-// caller then saves the change; `deltas` tells it which item window
-// entries to lower.
+// counts go down in the item file and in the item window's entries; the
+// caller then saves the change, or, when the subordinates could not be
+// removed, keeps it pending. Run again on a node whose subordinates are
+// gone already, it removes nothing.
 ConversionResult convert_to_external_program(EditorScreen& editor);
 
 // The caller's whole sequence for "Ext Prog" in add and change mode: for a
@@ -82,7 +95,7 @@ ConversionResult convert_to_external_program(EditorScreen& editor);
 // conversion; for an external program (or an empty slot) the screen
 // alone. A viewable item pending in add mode is asked about as well, and
 // nothing is removed for it. The answer is the screen's (`left` when the
-// question was answered no), with the conversion's deltas.
+// question was answered no), with the conversion's deltas and status.
 DefinitionResult define_as_external_program(EditorScreen& editor, const DefinitionRequest& request);
 
 }  // namespace vod

@@ -51,14 +51,28 @@ void written(ModeState& s) {
     s.open = false;
 }
 
+// Change mode: the slot took a change (a definition saved, a hotspot
+// marked) and the effect tried to write it. One that did not reach the
+// file stays pending, as after a failed "  Save  ": Undo and Save stay
+// on the bar and leaving asks. The called list, which a pending change
+// keeps still, gives up the focus.
+void change_taken(ModeState& s, bool written_to_file) {
+    if (written_to_file) {
+        written(s);
+        return;
+    }
+    s.pending = true;
+    if (s.focus == ModeFocus::called_list) s.focus = ModeFocus::bar;
+}
+
 void on_defined(ModeState& s, const ModeCommand& c) {
     if (s.kind == ModeKind::add) {
         if (c.ok) s.pending = false;
     } else if (c.end == DefinitionEnd::moved_up || c.end == DefinitionEnd::moved_down) {
         s.selected = false;
         s.pending = false;
-    } else if (c.ok) {
-        written(s);
+    } else if (c.end == DefinitionEnd::saved) {
+        change_taken(s, c.ok);
     }
 }
 
@@ -69,7 +83,7 @@ void on_hotspot(ModeState& s, Effects& e, const ModeCommand& c) {
         if (!s.store_next) e.push_back({EffectKind::redraw_highlights});
         return;
     }
-    if (c.ok) written(s);
+    if (c.outcome == HotspotOutcome::marked) change_taken(s, c.ok);
     e.push_back({EffectKind::redraw_highlights});
     if (s.pending && s.focus == ModeFocus::called_list) s.focus = ModeFocus::bar;
 }

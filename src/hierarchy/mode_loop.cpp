@@ -11,10 +11,6 @@ namespace {
 
 namespace code = hierarchy_code;
 
-bool free_slot(const HierarchyRecord& slot) {
-    return slot.key.empty() || slot.key[0] == deleted_mark;
-}
-
 // The effects both modes run the same way; nullopt for the others.
 std::optional<std::optional<ModeCommand>> apply_shared(EditorScreen& d, const ModeState& s,
                                                        const Effect& e) {
@@ -141,12 +137,12 @@ ModeView mode_view(const EditorScreen& d) {
         v.row_used[static_cast<std::size_t>(row)] = row_used(d, code::called_row_code(row));
     v.free_slot = false;
     for (int s = std::max(first, 0); s < max_called_items; ++s)
-        if (free_slot(d.designer.called_item_table[static_cast<std::size_t>(s)])) {
+        if (slot_free(d.designer.called_item_table[static_cast<std::size_t>(s)])) {
             v.free_slot = true;
             break;
         }
     const HierarchyRecord& selected = selected_called_item(d);
-    v.selected_free = free_slot(selected);
+    v.selected_free = slot_free(selected);
     v.selected_node = selected.item_ref == HierarchyRecord::menu_ref ? SelectedNode::menu
                       : selected.item_ref == HierarchyRecord::external_program_ref
                           ? SelectedNode::program

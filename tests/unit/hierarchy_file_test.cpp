@@ -286,5 +286,44 @@ TEST_F(HierarchyFileOps, ScansReadInLargeBlocks) {
     EXPECT_LE(operations, 6u) << "436 records in a few reads";
 }
 
+TEST_F(HierarchyFileOps, AFileShortenedDuringAScanEndsItAtTheNewEnd) {
+    // Two blocks' worth; the file is cut while the first block is looked at,
+    // as another program would cut it.
+    const std::size_t records = hierarchy_block_records + 100;
+    struct Case {
+        const char* name;
+        std::size_t new_length;  // bytes
+        std::size_t visited;     // and the count answered
+    };
+    constexpr std::size_t size = HierarchyRecord::size;
+    const std::size_t block = hierarchy_block_records;
+    const std::vector<Case> cases = {
+        {"not cut", records * size, records},
+        {"cut part-way through the second block", (block + 50) * size, block + 50},
+        {"cut part-way through a record", (block + 50) * size + size / 2, block + 50},
+        {"cut at the end of the first block", block * size, block},
+        {"cut to one record", size, block},  // the first block came before the cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree.clear();
+        for (std::size_t i = 0; i < records; ++i) testing_support::append_raw(tree, {"0", 0});
+        open("r+b");
+        std::size_t visited = 0;
+        const ErrorOr<std::size_t, FileStatus> scanned =
+            HierarchyFile(designer.hierarchy_stream)
+                .scan([&](std::size_t place, HierarchyRecordBytes) {
+                    if (place == 0) tree.resize(c.new_length);
+                    EXPECT_EQ(place, visited);
+                    ++visited;
+                    return ScanStep::go_on;
+                });
+        ASSERT_TRUE(scanned.has_value()) << "a fault: " << static_cast<int>(scanned.error());
+        EXPECT_EQ(scanned.value(), c.visited);
+        EXPECT_EQ(visited, c.visited);
+        (void)designer.hierarchy_stream.close();  // open again on the next case's file
+    }
+}
+
 }  // namespace
 }  // namespace vod

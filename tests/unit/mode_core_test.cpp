@@ -555,7 +555,7 @@ std::vector<Row> expected_table() {
         {Cmd::not_saved, {}, stay, {}},
         {Cmd::defined_saved, {{K::add}}, {{}, no}, {}},
         {Cmd::defined_saved, {{K::change}}, {{}, no, {}, no}, {}},
-        {Cmd::defined_saved_not_written, {}, stay, {}},
+        {Cmd::defined_saved_not_written, {{K::add}}, stay, {}},
         {Cmd::defined_left, {}, stay, {}},
         {Cmd::defined_moved_up, {{K::add}}, stay, {}},
         {Cmd::defined_moved_up, {{K::change}}, {{}, no, no}, {}},
@@ -574,12 +574,34 @@ std::vector<Row> expected_table() {
         {Cmd::abandon_yes, {{K::change}}, {{}, no, {}, {}, {}, yes}, {{E::restore}, {E::finish}}},
         {Cmd::abandon_no, {}, stay, {}},
     };
-    // A change whose write failed stays pending: away from the called list.
-    for (Cmd c : {Cmd::hotspot_marked_not_written, Cmd::hotspot_not_marked}) {
-        t.push_back({c, {{K::change}, {F::called_list}, yes}, {F::bar}, {{E::redraw_highlights}}});
-        t.push_back({c, {{K::change}, {F::called_list}, no}, stay, {{E::redraw_highlights}}});
-        t.push_back({c, {{K::change}, {F::bar, F::item_list}}, stay, {{E::redraw_highlights}}});
-    }
+    // A change the slot took but the file did not stays pending, whether
+    // or not one was pending before: away from the called list.
+    t.push_back(
+        {Cmd::defined_saved_not_written, {{K::change}, {F::called_list}}, {F::bar, yes}, {}});
+    t.push_back(
+        {Cmd::defined_saved_not_written, {{K::change}, {F::bar, F::item_list}}, {{}, yes}, {}});
+    t.push_back({Cmd::hotspot_marked_not_written,
+                 {{K::change}, {F::called_list}},
+                 {F::bar, yes},
+                 {{E::redraw_highlights}}});
+    t.push_back({Cmd::hotspot_marked_not_written,
+                 {{K::change}, {F::bar, F::item_list}},
+                 {{}, yes},
+                 {{E::redraw_highlights}}});
+    // A marking left without a rectangle changes nothing; a change already
+    // pending still keeps away from the called list.
+    t.push_back({Cmd::hotspot_not_marked,
+                 {{K::change}, {F::called_list}, yes},
+                 {F::bar},
+                 {{E::redraw_highlights}}});
+    t.push_back({Cmd::hotspot_not_marked,
+                 {{K::change}, {F::called_list}, no},
+                 stay,
+                 {{E::redraw_highlights}}});
+    t.push_back({Cmd::hotspot_not_marked,
+                 {{K::change}, {F::bar, F::item_list}},
+                 stay,
+                 {{E::redraw_highlights}}});
     // Menu and Ext Prog: add mode defines a new node in the first free
     // slot, change mode the selected called item.
     for (Cmd c : {Cmd::menu, Cmd::ext_prog}) {

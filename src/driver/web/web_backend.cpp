@@ -4,14 +4,15 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "driver/sdl/sdl_frame.hpp"
 #include "driver/web/web_keys.hpp"
+#include "driver/web/web_pointer.hpp"
 
 namespace {
 
@@ -152,18 +153,19 @@ private:
         add(e);
     }
 
-    // A place in the page's viewport -> the screen pixel under it; outside
-    // the canvas it counts as the canvas's edge.
+    // A place in the page's viewport -> the screen pixel under it (see
+    // web_pointer.hpp).
     void add_pointer(InputEvent::Type type, long client_x, long client_y) {
         double rect[4] = {};
         page_canvas_rect(rect);
-        if (rect[2] <= 0 || rect[3] <= 0) return;
+        const std::optional<PixelPoint> at = screen_pixel_at(
+            PageBox{rect[0], rect[1], rect[2], rect[3]}, static_cast<double>(client_x),
+            static_cast<double>(client_y), width_px_, height_px_);
+        if (!at) return;
         InputEvent e;
         e.type = type;
-        const double x = (static_cast<double>(client_x) - rect[0]) * width_px_ / rect[2];
-        const double y = (static_cast<double>(client_y) - rect[1]) * height_px_ / rect[3];
-        e.x_px = std::clamp(static_cast<int>(std::floor(x)), 0, std::max(0, width_px_ - 1));
-        e.y_px = std::clamp(static_cast<int>(std::floor(y)), 0, std::max(0, height_px_ - 1));
+        e.x_px = at->x_px;
+        e.y_px = at->y_px;
         add(e);
     }
 

@@ -75,6 +75,8 @@ expect-not Please wait.
 expect-at 34 43 Tram
 expect-at 35 43 Ferry
 expect-not   Down  
+expect-at 3 2 ► Alpha
+expect-at 4 2   Beta
 key Esc
 expect-not mode: change
 key Esc

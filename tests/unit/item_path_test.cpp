@@ -1,0 +1,72 @@
+// Item paths as DOS wrote them, found on this machine: the drive letter's
+// folder from VOD_DRIVE_X, the separators, the names as written when no
+// file matches them.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/item_path.hpp"
+#include "scratch_folder.hpp"
+
+namespace vod {
+namespace {
+
+using namespace testing_support;
+
+// VOD_DRIVE_C as a case sets it (nullopt: not set), put back afterwards.
+class DriveSetting {
+public:
+    explicit DriveSetting(const std::optional<std::string>& value) {
+        if (const char* old = std::getenv("VOD_DRIVE_C")) old_ = old;
+        if (value)
+            ::setenv("VOD_DRIVE_C", value->c_str(), 1);
+        else
+            ::unsetenv("VOD_DRIVE_C");
+    }
+    ~DriveSetting() {
+        if (old_)
+            ::setenv("VOD_DRIVE_C", old_->c_str(), 1);
+        else
+            ::unsetenv("VOD_DRIVE_C");
+    }
+    DriveSetting(const DriveSetting&) = delete;
+    DriveSetting& operator=(const DriveSetting&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST(ItemPath, DriveLettersAndSeparators) {
+    // An empty folder made current: no name below matches a file, so each
+    // stays as written.
+    ScratchFolder folder;
+    struct Case {
+        const char* name;
+        std::optional<std::string> drive_c;
+        const char* path;
+        const char* resolved;
+    };
+    const std::vector<Case> cases = {
+        {"an empty setting is the current folder", "", "C:\\PIC.PCX", "./PIC.PCX"},
+        {"an empty setting, no backslash", "", "C:PIC.PCX", "./PIC.PCX"},
+        {"an empty setting, a folder below it", "", "c:\\PICS\\CITY.PCX", "./PICS/CITY.PCX"},
+        {"a folder", "/srv/c", "C:\\PIC.PCX", "/srv/c/PIC.PCX"},
+        {"a folder with its slash", "/srv/c/", "C:PIC.PCX", "/srv/c/PIC.PCX"},
+        {"not set: the drive is dropped", std::nullopt, "C:\\PIC.PCX", "/PIC.PCX"},
+        {"not set, no backslash", std::nullopt, "C:PIC.PCX", "PIC.PCX"},
+        {"another drive is not C's", "/srv/c", "X:\\PIC.PCX", "/PIC.PCX"},
+        {"no drive", "/srv/c", "PICS\\\\OLD/CITY.PCX", "PICS/OLD/CITY.PCX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DriveSetting setting(c.drive_c);
+        EXPECT_EQ(resolve_item_path(c.path), c.resolved);
+    }
+}
+
+}  // namespace
+}  // namespace vod
