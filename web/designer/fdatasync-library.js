@@ -3,9 +3,6 @@
 // otherwise): the program waits until the folder's file system has stored
 // what changed.
 /* global mergeInto, LibraryManager, SYSCALLS, Asyncify */
-// The runtime's errno for an input or output error.
-var EIO = 29;
-
 mergeInto(LibraryManager.library, {
   __syscall_fdatasync__deps: ['$Asyncify'],
   __syscall_fdatasync: function (fd) {
@@ -17,7 +14,7 @@ mergeInto(LibraryManager.library, {
         return;
       }
       mount.type.syncfs(mount, false, function (error) {
-        wakeUp(error ? -EIO : 0);
+        wakeUp(error ? -29 : 0);  // EIO in the runtime's numbering
       });
     });
   }

@@ -14,17 +14,21 @@
 var vodFolderFS = (function () {
   'use strict';
   var changes = 0;
-  // Every write and every change of size marks the file.
+  // Every write and every change of size marks the file. The in-memory
+  // file system copies its operations into a table for each kind of node
+  // when it starts, so the file's entries of that table are the ones to
+  // wrap.
   function watch() {
     if (MEMFS.vodWatched) return;
     MEMFS.vodWatched = true;
-    var write = MEMFS.stream_ops.write;
-    MEMFS.stream_ops.write = function (stream) {
+    var file = MEMFS.ops_table.file;
+    var write = file.stream.write;
+    file.stream.write = function (stream) {
       stream.node.vodChange = ++changes;
       return write.apply(this, arguments);
     };
-    var setattr = MEMFS.node_ops.setattr;
-    MEMFS.node_ops.setattr = function (node, attr) {
+    var setattr = file.node.setattr;
+    file.node.setattr = function (node, attr) {
       if (attr.size !== undefined) node.vodChange = ++changes;
       return setattr.apply(this, arguments);
     };
