@@ -94,7 +94,7 @@ target_link_options(vod-designer PRIVATE
   --embed-file ${web_fonts}@/fonts)
 set_property(TARGET vod-designer APPEND PROPERTY LINK_DEPENDS ${designer_page}/fdatasync-library.js)
 set_target_properties(vod-designer PROPERTIES SUFFIX ".js")
-set(designer_site_files index.html designer.css designer.js folder-fs.js)
+set(designer_site_files index.html designer.css designer.js folder-fs.js zip.js)
 list(TRANSFORM designer_site_files PREPEND ${designer_page}/ OUTPUT_VARIABLE designer_site_sources)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/designer-site/index.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/designer-site

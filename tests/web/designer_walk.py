@@ -262,6 +262,78 @@ def second_tab(browser, server, work):
     print("second tab: the desktop's box, the files untouched")
 
 
+def archive_round_trip(browser, server, work):
+    """The demo brought in as a .zip with capital names, downloaded, and
+    brought into a fresh browser profile: byte for byte."""
+    import io
+    import zipfile
+    demo = os.path.join(work, "demo")
+    os.makedirs(demo)
+    subprocess.run([os.path.join(TOOLS, "make_demo"), demo], check=True, capture_output=True)
+    originals = {}
+    for folder, _, names in os.walk(demo):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                originals[os.path.relpath(path, demo).upper()] = f.read()
+    archive = os.path.join(work, "DEMO.ZIP")
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in sorted(originals.items()):
+            z.writestr(name, data)
+
+    def bring(browser, path):
+        page = DesignerPage(browser)
+        page.open(server.url + "index.html")
+        field = browser.find_element("id", "files")
+        browser.execute_script("arguments[0].hidden = false;", field)
+        field.send_keys(path)
+        browser.execute_async_script("""
+            var done = arguments[0];
+            (function check() {
+              if (document.getElementById('brought').textContent) done(); else setTimeout(check, 10);
+            })();""")
+        return page, browser.find_element("id", "brought").text
+
+    browser.execute_cdp_cmd("Storage.clearDataForOrigin",
+                            {"origin": server.url.rstrip("/"), "storageTypes": "all"})
+    page, said = bring(browser, archive)
+    if page.stored() != originals:
+        fail("bring in: the storage does not hold the archive's files (%s)" % said)
+    data = base64.b64decode(browser.execute_async_script("""
+        var done = arguments[0];
+        window.vodFolderArchive().then(function (bytes) {
+          var s = ''; for (var i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]);
+          done(btoa(s));
+        });"""))
+    with zipfile.ZipFile(io.BytesIO(data)) as z:
+        if z.testzip() is not None:
+            fail("download: a damaged archive")
+        downloaded = {n: z.read(n) for n in z.namelist()}
+    if downloaded != originals:
+        fail("download: the archive holds %s, not the demo's files" % sorted(downloaded))
+    if not browser.find_element("id", "reminder").is_displayed():
+        fail("bring in: no reminder of changes never downloaded")
+    browser.find_element("id", "download").click()
+    page.idle()
+    if browser.find_element("id", "reminder").is_displayed() or \
+            "Last downloaded" not in browser.find_element("id", "downloaded").text:
+        fail("download: the folder's state does not say it was downloaded")
+    keep = os.environ.get("VOD_WEB_SCREENSHOTS")
+    if keep:
+        browser.save_screenshot(os.path.join(keep, "designer-downloaded.png"))
+    again = os.path.join(work, "downloaded.zip")
+    with open(again, "wb") as f:
+        f.write(data)
+    fresh = web_page.start_browser(os.path.join(work, "fresh-profile"))
+    try:
+        fresh_page, said = bring(fresh, again)
+        if fresh_page.stored() != originals:
+            fail("bring in, fresh profile: not byte for byte (%s)" % said)
+    finally:
+        fresh.quit()
+    print("the demo as a .zip: brought in, downloaded, brought into a fresh profile, byte for byte")
+
+
 def from_file(browser):
     browser.get("file://" + os.path.abspath(SITE) + "/index.html")
     shown = browser.execute_script(
@@ -284,6 +356,7 @@ def main():
             inputs, files = walk(browser, server, work, rows)
         reload_part_way(browser, server, work, inputs, files)
         second_tab(browser, server, work)
+        archive_round_trip(browser, server, work)
         from_file(browser)
         errors = [e for e in browser.get_log("browser") if e.get("level") == "SEVERE"]
         if errors:

@@ -114,7 +114,7 @@ var vodFolderFS = (function () {
   // What changed in memory since the last time, into the directory: new
   // and changed files first, then what went.
   async function store(mount) {
-    var synced = mount.vodSynced;
+    var synced = mount.vodSynced, touched = 0;
     var now = entriesOf(mount);
     for (var [rel, entry] of now) {
       var before = synced.get(rel);
@@ -131,6 +131,7 @@ var vodFolderFS = (function () {
       var bytes = contents ? contents.subarray(0, entry.node.usedBytes) : new Uint8Array(0);
       await writeFile(mount.opts.root, rel, bytes);
       synced.set(rel, {dir: false, id: entry.id, change: entry.change});
+      ++touched;
     }
     // The deepest first, so that a folder goes after what it held.
     var gone = Array.from(synced.keys()).filter(function (rel) { return !now.has(rel); });
@@ -138,7 +139,9 @@ var vodFolderFS = (function () {
     for (var i = 0; i < gone.length; ++i) {
       await removeEntry(mount.opts.root, gone[i]);
       synced.delete(gone[i]);
+      ++touched;
     }
+    return touched;
   }
 
   return {
@@ -153,8 +156,8 @@ var vodFolderFS = (function () {
         return populate ? load(mount) : store(mount);
       });
       mount.vodQueue = run.catch(function () {});
-      run.then(function () {
-        if (Module.vodFolderChanged && !populate) Module.vodFolderChanged();
+      run.then(function (touched) {
+        if (Module.vodFolderChanged && !populate && touched) Module.vodFolderChanged();
         callback(null);
       }, function (error) {
         if (Module.vodFolderFailed) Module.vodFolderFailed(error);
