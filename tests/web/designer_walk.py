@@ -54,7 +54,7 @@ def fixture(folder):
     return sorted(os.listdir(folder))
 
 
-def run_vod(folder, rows, inputs, expect=0):
+def run_vod(folder, rows, inputs, expect=0, env=None):
     """Runs the inputs in `vod`, a screen dump before and a snapshot after
     each; returns the snapshots' names."""
     lines, shots = [], []
@@ -67,7 +67,8 @@ def run_vod(folder, rows, inputs, expect=0):
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
     done = subprocess.run([VOD, "--display", "headless", "--rows", str(rows), "--script", script],
-                          cwd=folder, capture_output=True, text=True)
+                          cwd=folder, capture_output=True, text=True,
+                          env=dict(os.environ, **(env or {})))
     if done.returncode != expect:
         raise SystemExit("vod: exit %d, not %d\n%s" % (done.returncode, expect, done.stderr))
     return shots
@@ -334,6 +335,49 @@ def archive_round_trip(browser, server, work):
     print("the demo as a .zip: brought in, downloaded, brought into a fresh profile, byte for byte")
 
 
+def storage_full(browser, server, work):
+    """With the site's storage full, "  Save  " gets the desktop's message
+    for a file that cannot be written, and the stored files stay as they
+    were."""
+    inputs = ["type DEMO", "key Tab", "key Left", "key Enter", "key Enter",
+              "click-text  Change ", "click-cell 5 20", "type  lights", "key Enter",
+              "click-text   Save  "]
+    ref = os.path.join(work, "vod-full")
+    given = fixture(ref)
+    files = {}
+    for name in given:
+        with open(os.path.join(ref, name), "rb") as f:
+            files[name] = f.read()
+    shots = run_vod(ref, 60, inputs, expect=3, env={"VOD_FAIL_FILE": "item:flush:1"})
+    origin = server.url.rstrip("/")
+    browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
+    page = DesignerPage(browser)
+    browser.get(server.url + "no-such-page")
+    page.store(files)
+    page.open(server.url + "index.html")
+    for n, line in enumerate(inputs[:-1]):
+        give(page, ref, n, line)
+    before = page.stored()
+    browser.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+    try:
+        give(page, ref, len(inputs) - 1, inputs[-1])
+        count, box = web_page.differing(page.screen(),
+                                        web_page.read_png(os.path.join(ref, shots[-1])))
+        if count:
+            fail("storage full: the screen differs from vod's write failure in %d pixels, %s" % (
+                count, box))
+        keep = os.environ.get("VOD_WEB_SCREENSHOTS")
+        if keep:
+            browser.save_screenshot(os.path.join(keep, "designer-storage-full.png"))
+        after = page.stored()
+        if after.get("DEMO.kvv") != before.get("DEMO.kvv") or \
+                after.get("DEMO.kvh") != before.get("DEMO.kvh"):
+            fail("storage full: the stored pair changed")
+    finally:
+        browser.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
+    print("storage full: the desktop's write failure, the stored files as they were")
+
+
 def from_file(browser):
     browser.get("file://" + os.path.abspath(SITE) + "/index.html")
     shown = browser.execute_script(
@@ -357,6 +401,7 @@ def main():
         reload_part_way(browser, server, work, inputs, files)
         second_tab(browser, server, work)
         archive_round_trip(browser, server, work)
+        storage_full(browser, server, work)
         from_file(browser)
         errors = [e for e in browser.get_log("browser") if e.get("level") == "SEVERE"]
         if errors:

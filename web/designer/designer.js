@@ -246,7 +246,12 @@
           keepState();
         }
       },
-      vodFolderFailed: function (error) { console.error('storing the folder:', error); },
+      vodFolderFailed: function (error) {
+        console.warn('storing the folder:', error);
+        show('store-failed', 'The browser refused to store the last change (' + error.name +
+             (error.name === 'QuotaExceededError' ? ': its storage is full' : '') +
+             '). What it stored before is as it was.');
+      },
       preRun: [function () {
         var FS = Module.FS;
         Module.addRunDependency('folder');
