@@ -378,6 +378,81 @@ def storage_full(browser, server, work):
     print("storage full: the desktop's write failure, the stored files as they were")
 
 
+def killed_in_a_save(server, work, runs=12):
+    """The renderer killed at points through a save: every stored file is
+    its old version or its new one, and the designer opens the pair again."""
+    import random
+    import time
+    inputs = ["type DEMO", "key Tab", "key Left", "key Enter", "key Enter",
+              "click-text  Change ", "click-cell 5 20", "type  lights", "key Enter",
+              "click-text   Save  "]
+    old = os.path.join(work, "vod-old")
+    given = fixture(old)
+    files = {}
+    for name in given:
+        with open(os.path.join(old, name), "rb") as f:
+            files[name] = f.read()
+    new = os.path.join(work, "vod-saved")
+    fixture(new)
+    run_vod(new, 60, inputs, expect=3)
+    versions = {}
+    for name in set(os.listdir(old)) | set(os.listdir(new)):
+        versions[name] = set()
+        for folder in (old, new):
+            path = os.path.join(folder, name)
+            if os.path.isfile(path) and not name.startswith(("before-", "after-", "walk")):
+                with open(path, "rb") as f:
+                    versions[name].add(f.read())
+    origin = server.url.rstrip("/")
+    rng = random.Random(7)
+    seen = {"old": 0, "new": 0}
+    # A browser of its own for each run, on one profile: the tab's renderer
+    # is killed, the browser quits and a new one opens the same storage.
+    profile = os.path.join(work, "crash-profile")
+    for run in range(runs):
+        browser = web_page.start_browser(profile)
+        try:
+            browser.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                    {"origin": origin, "storageTypes": "all"})
+            page = DesignerPage(browser)
+            browser.get(server.url + "no-such-page")
+            page.store(files)
+            page.open(server.url + "index.html")
+            for n, line in enumerate(inputs[:-1]):
+                give(page, new, n, line)
+            x, y = text_position(os.path.join(new, "before-%02d.txt" % (len(inputs) - 1)),
+                                 "  Save  ")
+            left, top, w, h, cw, ch = browser.execute_script(
+                "var c = document.getElementById('screen'), r = c.getBoundingClientRect();"
+                "return [r.left, r.top, r.width, r.height, c.width, c.height];")
+            point = {"x": left + (x + 0.5) * w / cw, "y": top + (y + 0.5) * h / ch,
+                     "button": "left", "clickCount": 1}
+            browser.execute_cdp_cmd("Input.dispatchMouseEvent", dict(point, type="mousePressed"))
+            browser.execute_cdp_cmd("Input.dispatchMouseEvent", dict(point, type="mouseReleased"))
+            time.sleep(rng.random() * 0.03)
+            try:
+                browser.execute_cdp_cmd("Page.crash", {})
+            except Exception:
+                pass  # the tab's answer dies with it
+        finally:
+            browser.quit()
+        browser = web_page.start_browser(profile)
+        try:
+            page = DesignerPage(browser)
+            browser.get(server.url + "no-such-page")
+            stored = page.stored()
+        finally:
+            browser.quit()
+        for name, data in stored.items():
+            if name.startswith("."):
+                continue  # a new version not yet moved into place
+            if data not in versions.get(name, set()):
+                fail("killed in a save, run %d: %s is neither old nor new" % (run, name))
+        seen["old" if stored.get("DEMO.kvv") == files["DEMO.kvv"] else "new"] += 1
+    print("killed in a save: %d runs, every file old or new (%d old, %d new item files)" % (
+        runs, seen["old"], seen["new"]))
+
+
 def from_file(browser):
     browser.get("file://" + os.path.abspath(SITE) + "/index.html")
     shown = browser.execute_script(
@@ -408,6 +483,9 @@ def main():
             fail("page errors: %s" % errors)
     finally:
         browser.quit()
+    try:
+        killed_in_a_save(server, work)
+    finally:
         server.close()
     if failures:
         print("%d failures" % len(failures))
