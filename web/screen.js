@@ -79,9 +79,14 @@ window.vodScreen = (function () {
     return asked === '25' || asked === '43' || asked === '60' ? asked : '60';
   }
 
-  // The program has ended: the screen goes black, and stays so.
+  // The program has ended: the screen goes black, and stays so, and the
+  // page's keys are the browser's again (an early key too, when the program
+  // never came to listen).
   function clear() {
     blank = true;
+    window.removeEventListener('keydown', keepEarly, true);
+    window.removeEventListener('keyup', keepEarly, true);
+    early = [];
     context.fillStyle = '#000';
     context.fillRect(0, 0, canvas.width, canvas.height);
   }
@@ -110,16 +115,24 @@ window.vodScreen = (function () {
 
   // Starts the program: its WebAssembly (gzip in base64, so that a page
   // from the file system can have it) inflated into module.wasmBinary, then
-  // its script `src` added to the page.
-  function start(module, wasmBase64, src) {
-    new Response(new Blob([bytesOf(wasmBase64)]).stream()
-                   .pipeThrough(new DecompressionStream('gzip')))
-      .arrayBuffer()
+  // its script `src` added to the page. `failed(message)` when either
+  // cannot be had.
+  function start(module, wasmBase64, src, failed) {
+    Promise.resolve()
+      .then(function () {
+        return new Response(new Blob([bytesOf(wasmBase64)]).stream()
+                              .pipeThrough(new DecompressionStream('gzip')))
+          .arrayBuffer();
+      })
       .then(function (wasm) {
         module.wasmBinary = new Uint8Array(wasm);
         var program = document.createElement('script');
         program.src = src;
+        program.onerror = function () { failed(src + ' could not be loaded'); };
         document.body.appendChild(program);
+      })
+      .catch(function (error) {
+        failed('the WebAssembly of ' + src + ' could not be read: ' + error);
       });
   }
 
