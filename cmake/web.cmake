@@ -96,11 +96,18 @@ set_property(TARGET vod-designer APPEND PROPERTY LINK_DEPENDS ${designer_page}/f
 set_target_properties(vod-designer PROPERTIES SUFFIX ".js")
 set(designer_site_files index.html designer.css designer.js folder-fs.js zip.js)
 list(TRANSFORM designer_site_files PREPEND ${designer_page}/ OUTPUT_VARIABLE designer_site_sources)
+# The screen's script and look, shared with the player's page, under the
+# names the published site gives them.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/designer-site/index.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/designer-site
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${designer_site_sources}
     $<TARGET_FILE_DIR:vod-designer>/vod-designer.js $<TARGET_FILE_DIR:vod-designer>/vod-designer.wasm
     ${CMAKE_BINARY_DIR}/designer-site
-  DEPENDS vod-designer ${designer_site_sources}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/screen.js
+    ${CMAKE_BINARY_DIR}/designer-site/vod-screen.js
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page.css
+    ${CMAKE_BINARY_DIR}/designer-site/vod-page.css
+  DEPENDS vod-designer ${designer_site_sources} ${CMAKE_SOURCE_DIR}/web/screen.js
+    ${CMAKE_SOURCE_DIR}/web/page.css
   VERBATIM)
 add_custom_target(vod_designer_site ALL DEPENDS ${CMAKE_BINARY_DIR}/designer-site/index.html)

@@ -2,11 +2,13 @@
 // folder /work (the page's folder, see the page), as `vod` works on its
 // current directory. The fonts come with the program, in /fonts. The
 // argument is the screen's rows (25, 43 or 60); when the designer has
-// ended, the page is told.
+// ended, the page is told, with the exit status (not 0: it failed, and
+// said why on the error stream).
 
 #include <emscripten.h>
 #include <malloc.h>
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -35,28 +37,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_heap_used() {
     return static_cast<int>(mallinfo().uordblks);
 }
 
-int main(int argc, char** argv) {
-    using namespace vod;
-    const std::vector<std::string> args(argv, argv + argc);
-    const ScreenRows rows = rows_of(args.size() > 1 ? args[1] : "60");
-    std::error_code ec;
-    std::filesystem::current_path("/work", ec);
+namespace vod {
+namespace {
 
+// Runs the designer; the backend, and every callback the page has into it,
+// is gone when this returns. A failure is told on the error stream, which
+// the page shows.
+int design(ScreenRows rows) {
     std::string error;
     auto font = Font::load("/fonts", error);
     if (!font) {
-        std::cerr << error << "\n";
-        page_designer_ended(1);
+        std::cerr << "vod: " << error << "\n";
         return 1;
     }
     std::unique_ptr<Backend> backend = make_web_backend();
-    int status = 0;
     try {
         Driver driver(*backend, std::move(*font), rows);
-        status = run_designer(driver, {"/vod"}, std::cerr);
+        return run_designer(driver, {"/vod"}, std::cerr);
     } catch (const RunEnded& ended) {
-        status = ended.status;
+        return ended.status;
+    } catch (const std::exception& failure) {
+        std::cerr << "vod: " << failure.what() << "\n";
+        return 1;
     }
+}
+
+}  // namespace
+}  // namespace vod
+
+int main(int argc, char** argv) {
+    using namespace vod;
+    const std::vector<std::string> args(argv, argv + argc);
+    std::error_code ec;
+    std::filesystem::current_path("/work", ec);
+    const int status = design(rows_of(args.size() > 1 ? args[1] : "60"));
     page_designer_ended(status);
     return status;
 }

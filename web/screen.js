@@ -13,11 +13,14 @@ window.vodScreen = (function () {
   var yFactor = 1;
   var blank = false;
 
+  // The room the page gives the screen: the whole window, unless the page
+  // says otherwise (one with things of its own beside the screen).
+  var room = function () { return {width: window.innerWidth, height: window.innerHeight}; };
+
   // Whole factors that fit, the same on both axes of the screen's shape.
   function fit() {
-    var width = canvas.width, height = canvas.height * yFactor;
-    var factor = Math.max(1, Math.floor(Math.min(window.innerWidth / width,
-                                                  window.innerHeight / height)));
+    var width = canvas.width, height = canvas.height * yFactor, space = room();
+    var factor = Math.max(1, Math.floor(Math.min(space.width / width, space.height / height)));
     canvas.style.width = width * factor + 'px';
     canvas.style.height = height * factor + 'px';
   }
@@ -136,9 +139,15 @@ window.vodScreen = (function () {
       });
   }
 
+  function setRoom(measure) {
+    room = measure;
+    fit();
+  }
+
   fit();
   return {
     backendSide: backendSide,
+    setRoom: setRoom,
     rows: rows,
     clear: clear,
     bytesOf: bytesOf,

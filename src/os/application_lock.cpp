@@ -28,17 +28,18 @@ EM_ASYNC_JS(int, page_take_lock, (const char* name), {
     var key = UTF8ToString(name);
     if (!navigator.locks) return 1;
     return await new Promise(function(resolve) {
-        navigator.locks.request(key, {ifAvailable : true}, function(lock) {
-            if (!lock) {
-                resolve(0);
-                return null;
-            }
-            return new Promise(function(release) {
-                Module.vodLocks = Module.vodLocks || {};
-                Module.vodLocks[key] = release;
-                resolve(1);
+        navigator.locks.request(
+            key, {ifAvailable : true}, function(lock) {
+                if (!lock) {
+                    resolve(0);
+                    return null;
+                }
+                return new Promise(function(release) {
+                    Module.vodLocks = Module.vodLocks || {};
+                    Module.vodLocks[key] = release;
+                    resolve(1);
+                });
             });
-        });
     });
 });
 EM_JS(void, page_release_lock, (const char* name), {

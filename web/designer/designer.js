@@ -5,24 +5,19 @@
 /* global vodFolderFS, vodZip */
 (function () {
   'use strict';
+  var screen = window.vodScreen;
   var canvas = document.getElementById('screen');
-  var context = canvas.getContext('2d');
-  var rows = new URLSearchParams(window.location.search).get('rows');
-  if (rows !== '25' && rows !== '43' && rows !== '60') rows = '60';
-  var yFactor = 1;
   var ended = false;
+  var errorLines = [];
   var Module;
 
-  function fit() {
+  // The screen's room: the window, less the folder's state beside it.
+  screen.setRoom(function () {
     var aside = document.getElementById('folder');
-    var room = window.innerWidth > 900 ? window.innerWidth - aside.offsetWidth - 40
-                                        : window.innerWidth;
-    var width = canvas.width, height = canvas.height * yFactor;
-    var factor = Math.max(1, Math.floor(Math.min(room / width, window.innerHeight / height)));
-    canvas.style.width = width * factor + 'px';
-    canvas.style.height = height * factor + 'px';
-  }
-  window.addEventListener('resize', fit);
+    var wide = window.innerWidth > 900;
+    return {width: wide ? window.innerWidth - aside.offsetWidth - 40 : window.innerWidth,
+            height: wide ? window.innerHeight : window.innerHeight - aside.offsetHeight - 20};
+  });
 
   function show(id, text) {
     var element = document.getElementById(id);
@@ -202,43 +197,33 @@
   window.vodBringIn = bringIn;
 
   // --- the designer's side -------------------------------------------------
-  var page = {
-    ready: function () { canvas.focus(); },
-    drawFrame: function (pixels, width, height) {
-      if (ended) return;
-      if (window.vodFirstFrame === undefined) window.vodFirstFrame = performance.now();
-      context.putImageData(new ImageData(pixels, width, height), 0, 0);
-    },
-    setMode: function (width, height, factor) {
-      canvas.width = width;
-      canvas.height = height;
-      yFactor = factor;
-      fit();
-    },
-    setTitle: function (title) { document.title = title; },
-    showPointer: function (shown) { canvas.style.cursor = shown ? 'default' : 'none'; },
-    ended: function () {
-      ended = true;
-      context.fillStyle = '#000';
-      context.fillRect(0, 0, canvas.width, canvas.height);
+  // The designer has ended: the screen goes black and the page says so,
+  // or, when it failed, says that, and why.
+  function end(failure) {
+    if (ended) return;
+    ended = true;
+    screen.clear();
+    if (failure === undefined) {
       show('ended');
+    } else {
+      document.getElementById('failure').textContent = failure;
+      show('failed');
     }
-  };
-
-  window.vodIdle = function () {
-    return new Promise(function (resolve) {
-      (function check() {
-        if (ended || (Module && Module.calledRun && Module._vod_page_idle && Module._vod_page_idle()))
-          resolve();
-        else
-          setTimeout(check, 1);
-      })();
-    });
-  };
+  }
+  var page = Object.assign({}, screen.backendSide, {
+    ready: function () {
+      screen.backendSide.ready();
+      canvas.focus();
+    },
+    ended: function (status) {
+      if (status === 0) end();
+      else end(errorLines.length ? errorLines.join('\n') : 'exit status ' + status);
+    }
+  });
 
   function start(root) {
     Module = window.Module = {
-      arguments: [rows],
+      arguments: [screen.rows()],
       vodPage: page,
       vodFolderChanged: function () {
         if (!state.changed) {
@@ -263,14 +248,19 @@
         });
       }],
       print: function (text) { console.log(text); },
-      printErr: function (text) { console.error(text); }
+      printErr: function (text) {
+        errorLines.push(text);
+        console.error(text);
+      },
+      onAbort: function (what) { end(String(what)); }
     };
+    screen.watchIdle(Module, function () { return ended; });
     var designer = document.createElement('script');
     designer.src = 'vod-designer.js';
+    designer.onerror = function () { end('vod-designer.js could not be loaded'); };
     document.body.appendChild(designer);
   }
 
-  fit();
   showState();
   if (window.location.protocol === 'file:' || !navigator.storage || !navigator.storage.getDirectory) {
     document.querySelector('main').hidden = true;
