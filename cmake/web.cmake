@@ -37,6 +37,10 @@ vod_layer(vod_screen DIR screen LINKS vod_driver)
 vod_layer(vod_context DIR context LINKS vod_screen)
 vod_layer(vod_viewer DIR viewer LINKS vod_context)
 vod_layer(vod_player DIR player LINKS vod_viewer)
+vod_layer(vod_items DIR items LINKS vod_viewer)
+vod_layer(vod_hierarchy DIR hierarchy LINKS vod_items vod_viewer)
+vod_layer(vod_generation DIR generation LINKS vod_context)
+vod_layer(vod_shell DIR shell LINKS vod_items vod_hierarchy vod_generation vod_player)
 
 # The window's key mapping and frame conversion, on their own.
 set(sdl_keys_root ${CMAKE_BINARY_DIR}/layers/vod_sdl_keys)
@@ -70,3 +74,40 @@ add_custom_command(TARGET vod-player POST_BUILD
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   BYPRODUCTS ${CMAKE_BINARY_DIR}/vod-player-wasm.js
   VERBATIM)
+
+# The designer for a page, and its site: the page (web/designer) with the
+# designer beside it, in designer-site/.
+add_executable(vod-designer src/web_designer.cpp)
+target_compile_options(vod-designer PRIVATE ${VOD_STRICT_WARNINGS})
+target_link_libraries(vod-designer PRIVATE vod_shell vod_web)
+add_dependencies(vod-designer vod_web_fonts)
+set(designer_page ${CMAKE_SOURCE_DIR}/web/designer)
+target_link_options(vod-designer PRIVATE
+  -sASYNCIFY=1
+  -sASYNCIFY_IMPORTS=['__syscall_fdatasync']
+  -sMALLOC=emmalloc
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']
+  -sEXPORTED_FUNCTIONS=['_main','_vod_page_idle','_vod_page_heap_used']
+  --js-library ${designer_page}/fdatasync-library.js
+  --embed-file ${web_fonts}@/fonts)
+set_property(TARGET vod-designer APPEND PROPERTY LINK_DEPENDS ${designer_page}/fdatasync-library.js)
+set_target_properties(vod-designer PROPERTIES SUFFIX ".js")
+set(designer_site_files index.html designer.css designer.js folder-fs.js zip.js)
+list(TRANSFORM designer_site_files PREPEND ${designer_page}/ OUTPUT_VARIABLE designer_site_sources)
+# The screen's script and look, shared with the player's page, under the
+# names the published site gives them.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/designer-site/index.html
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/designer-site
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${designer_site_sources}
+    $<TARGET_FILE_DIR:vod-designer>/vod-designer.js $<TARGET_FILE_DIR:vod-designer>/vod-designer.wasm
+    ${CMAKE_BINARY_DIR}/designer-site
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/screen.js
+    ${CMAKE_BINARY_DIR}/designer-site/vod-screen.js
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page.css
+    ${CMAKE_BINARY_DIR}/designer-site/vod-page.css
+  DEPENDS vod-designer ${designer_site_sources} ${CMAKE_SOURCE_DIR}/web/screen.js
+    ${CMAKE_SOURCE_DIR}/web/page.css
+  VERBATIM)
+add_custom_target(vod_designer_site ALL DEPENDS ${CMAKE_BINARY_DIR}/designer-site/index.html)

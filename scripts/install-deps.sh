@@ -6,13 +6,14 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run.
 set -euo pipefail
 use=${1:-test}
-# emscripten: the player for the browser, which kvtool publish puts in a page.
+# emscripten: the player for the browser, which kvtool publish puts in a page;
+# nodejs: the format check parses the page's scripts (web/) with node.
 demo=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libstb-dev
       console-data console-setup-linux emscripten)
 package=(dpkg-dev lintian desktop-file-utils appstream)
 tests=(libgtest-dev googletest xvfb xauth x11-utils clang libclang-rt-14-dev libbenchmark-dev
        libsdl2-image-dev netpbm imagemagick python3-pil clang-format
-       chromium chromium-driver python3-selenium)
+       chromium chromium-driver python3-selenium nodejs)
 case "$use" in
     demo) packages=("${demo[@]}") ;;
     package) packages=("${demo[@]}" "${package[@]}") ;;

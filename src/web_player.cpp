@@ -3,11 +3,13 @@
 // /application, each drive folder as /drives/X (X its letter), which the
 // item paths' drive letters name. The fonts come with the program, in
 // /fonts. The arguments are the application's ID and the screen's rows
-// (25, 43 or 60); when the player has ended, the page is told.
+// (25, 43 or 60); when the player has ended, the page is told, with the
+// exit status (not 0: it failed, and said why on the error stream).
 
 #include <emscripten.h>
 #include <malloc.h>
 
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -37,6 +39,34 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_heap_used() {
     return static_cast<int>(mallinfo().uordblks);
 }
 
+namespace vod {
+namespace {
+
+// Plays the application; the backend, and every callback the page has into
+// it, is gone when this returns. A failure is told on the error stream,
+// which the page shows.
+int play(const std::string& id, ScreenRows rows) {
+    std::string error;
+    auto font = Font::load("/fonts", error);
+    if (!font) {
+        std::cerr << "vod: " << error << "\n";
+        return 1;
+    }
+    std::unique_ptr<Backend> backend = make_web_backend();
+    try {
+        Driver driver(*backend, std::move(*font), rows);
+        return run_player(driver, id, {"vod-player"}, std::cerr, PlayPlace{false});
+    } catch (const RunEnded& ended) {
+        return ended.status;
+    } catch (const std::exception& failure) {
+        std::cerr << "vod: " << failure.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+}  // namespace vod
+
 int main(int argc, char** argv) {
     using namespace vod;
     const std::vector<std::string> args(argv, argv + argc);
@@ -50,21 +80,7 @@ int main(int argc, char** argv) {
     }
     std::filesystem::current_path("/application", ec);
 
-    std::string error;
-    auto font = Font::load("/fonts", error);
-    if (!font) {
-        std::cerr << error << "\n";
-        page_player_ended(1);
-        return 1;
-    }
-    std::unique_ptr<Backend> backend = make_web_backend();
-    int status = 0;
-    try {
-        Driver driver(*backend, std::move(*font), rows);
-        status = run_player(driver, id, {"vod-player"}, std::cerr, PlayPlace{false});
-    } catch (const RunEnded& ended) {
-        status = ended.status;
-    }
+    const int status = play(id, rows);
     page_player_ended(status);
     return status;
 }

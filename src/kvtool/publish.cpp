@@ -182,10 +182,11 @@ ExitStatus publish_application(const ApplicationName& name, const std::string& s
     }
 
     const fs::path out(site);
-    bool written =
-        write_text(out / "index.html", page_html(name.id), err) &&
-        write_text(out / "vod-page.js", page_script, err) &&
-        write_text(out / "application.js", application_script(name.id, packer.files()), err);
+    bool written = write_text(out / "index.html", page_html(name.id), err);
+    for (const PageFile& file : page_files())
+        written = written && write_text(out / file.name, std::string(file.text), err);
+    written = written &&
+              write_text(out / "application.js", application_script(name.id, packer.files()), err);
     for (const char* file : player_files) {
         if (!written) break;
         const WholeFile copy = read_whole_file((fs::path(player) / file).string());

@@ -16,6 +16,42 @@
 #include "os/directory.hpp"
 #include "os/file_creation.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// In a page, tabs and windows of one site share the browser's storage, and
+// the browser's Web Locks are what they share to agree on one writer: a lock
+// is held as long as the promise given to the browser is not settled, and
+// goes with the tab.
+// NOLINTBEGIN
+EM_ASYNC_JS(int, page_take_lock, (const char* name), {
+    var key = UTF8ToString(name);
+    if (!navigator.locks) return 1;
+    return await new Promise(function(resolve) {
+        navigator.locks.request(
+            key, {ifAvailable : true}, function(lock) {
+                if (!lock) {
+                    resolve(0);
+                    return null;
+                }
+                return new Promise(function(release) {
+                    Module.vodLocks = Module.vodLocks || {};
+                    Module.vodLocks[key] = release;
+                    resolve(1);
+                });
+            });
+    });
+});
+EM_JS(void, page_release_lock, (const char* name), {
+    var key = UTF8ToString(name);
+    if (Module.vodLocks && Module.vodLocks[key]) {
+        Module.vodLocks[key]();
+        delete Module.vodLocks[key];
+    }
+});
+// NOLINTEND
+#endif
+
 namespace vod {
 namespace {
 
@@ -62,6 +98,10 @@ std::vector<Where> places_of(const std::string& folder, std::string_view id) {
 // The abstract socket name of a place: its folder's identity and the ID;
 // "" when the folder cannot be looked at.
 std::string key_of(const Where& where) {
+#ifdef __EMSCRIPTEN__
+    // The page's folder is one for the whole site.
+    return "vod-lock " + where.folder + capitals(where.id);
+#endif
     struct stat st {};
     if (::stat(where.folder.empty() ? "." : where.folder.c_str(), &st) != 0) return "";
     std::string key = "vod-lock " + std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) +
@@ -206,6 +246,9 @@ ApplicationLock::~ApplicationLock() {
 
 void ApplicationLock::release() {
     for (Place& p : places_) {
+#ifdef __EMSCRIPTEN__
+        page_release_lock(p.key.c_str());
+#endif
         if (p.file_fd >= 0) {
             // Removed while still locked, and only while it is still ours.
             struct stat named {};
@@ -235,6 +278,14 @@ LockOutcome ApplicationLock::take(const std::string& folder, std::string_view id
     if (same && held()) return {};
     release();
     for (Place& place : wanted) {
+#ifdef __EMSCRIPTEN__
+        if (page_take_lock(place.key.c_str()) == 0) {
+            release();
+            return {LockStatus::in_use, LockHolder::designer, place.file, 0};
+        }
+        places_.push_back(place);
+        continue;
+#endif
         place.socket_fd = bind_key(place.key);
         if (place.socket_fd == -2) {
             place.socket_fd = -1;

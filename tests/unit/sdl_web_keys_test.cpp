@@ -72,6 +72,26 @@ TEST(PageKeys, AltPressedAndReleasedAloneIsTheAltKey) {
         combined.key_up(PageKey{"AltLeft", "Alt", false, false, false, false}).pairs.empty());
 }
 
+// A key held when the page loses the keyboard is released with it: Alt
+// taken to another window and let go there (or after coming back) is not
+// the Alt key, and the keys after it mean what they mean alone.
+TEST(PageKeys, ReleasingAllForgetsTheKeysHeld) {
+    const PageKey alt_down{"AltLeft", "Alt", false, false, true, false};
+    const PageKey alt_up{"AltLeft", "Alt", false, false, false, false};
+    PageKeyTranslator keys;
+    (void)keys.key_down(alt_down);
+    keys.release_all();
+    const auto up = keys.key_up(alt_up);
+    EXPECT_TRUE(up.pairs.empty());
+    EXPECT_FALSE(up.used);
+    const auto a = keys.key_down(PageKey{"KeyA", "a", false, false, false, false});
+    EXPECT_EQ(a.pairs, (std::vector<KeyPair>{{'a', 0x1E}}));
+    // Released with nothing held, the translator still joins keys as before.
+    keys.release_all();
+    (void)keys.key_down(alt_down);
+    EXPECT_EQ(keys.key_up(alt_up).pairs, (std::vector<KeyPair>{{0, 0x38}}));
+}
+
 TEST(PageKeys, FullScreenKeysAreThePages) {
     EXPECT_TRUE(is_full_screen_key(PageKey{"F11", "F11", false, false, false, false}));
     EXPECT_TRUE(is_full_screen_key(PageKey{"Enter", "Enter", false, false, true, false}));

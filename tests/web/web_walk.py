@@ -95,7 +95,8 @@ def site_of(url):
 def check_requests(page, base, what):
     requests = page.requests()
     # The log must see the page's own files, or it proves nothing.
-    for own in ("index.html", "vod-player.js", "vod-player-wasm.js", "application.js"):
+    for own in ("index.html", "vod-page.css", "vod-screen.js", "vod-page.js", "vod-player.js",
+                "vod-player-wasm.js", "application.js"):
         if not any(base + own in u for u in requests):
             fail("%s: the network log has no request for %s: %s" % (what, own, requests))
     outside = [u for u in requests if not u.startswith(base)]

@@ -410,7 +410,8 @@ bool ShownScreen::same_as(const ScreenView& view) const {
     const Framebuffer& other = *view.framebuffer;
     return other.width_px() == framebuffer_.width_px() &&
            other.height_px() == framebuffer_.height_px() && *view.palette == palette_ &&
-           std::ranges::equal(other.bits(), framebuffer_.bits());
+           std::equal(other.bits().begin(), other.bits().end(), framebuffer_.bits().begin(),
+                      framebuffer_.bits().end());
 }
 
 ScreenView ShownScreen::view() const {

@@ -63,18 +63,21 @@ constexpr const char* canvas_target = "#screen";
 class WebBackend final : public Backend {
 public:
     WebBackend() {
-        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_key);
-        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_key);
-        emscripten_set_mousedown_callback(canvas_target, this, true, on_mouse);
-        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_mouse);
-        emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, on_mouse);
-        emscripten_set_touchstart_callback(canvas_target, this, true, on_touch);
-        emscripten_set_touchmove_callback(canvas_target, this, true, on_touch);
-        emscripten_set_touchend_callback(canvas_target, this, true, on_touch);
-        emscripten_set_touchcancel_callback(canvas_target, this, true, on_touch);
+        listen(this);
         set_mode(640, 480);
         page_listening();
     }
+
+    // The page's runtime outlives the program: once the backend is gone no
+    // event of the page may reach it, so every callback goes with it, and
+    // no input is waiting any longer.
+    ~WebBackend() override {
+        listen(nullptr);
+        pending_inputs = 0;
+    }
+
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
 
     void set_mode(int width_px, int height_px) override {
         if (width_px <= 0 || height_px <= 0) return;
@@ -140,6 +143,54 @@ public:
     void set_title(std::string_view title) override { page_set_title(std::string(title).c_str()); }
 
 private:
+    // Every callback of the page, given `self`, or all removed (nullptr).
+    static void listen(WebBackend* self) {
+        const auto key = self ? on_key : nullptr;
+        const auto mouse = self ? on_mouse : nullptr;
+        const auto touch = self ? on_touch : nullptr;
+        const auto focus = self ? on_blur : nullptr;
+        const auto visibility = self ? on_visibility : nullptr;
+        const char* const window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+        emscripten_set_keydown_callback(window, self, true, key);
+        emscripten_set_keyup_callback(window, self, true, key);
+        emscripten_set_mousedown_callback(canvas_target, self, true, mouse);
+        emscripten_set_mouseup_callback(window, self, true, mouse);
+        emscripten_set_mousemove_callback(window, self, true, mouse);
+        emscripten_set_touchstart_callback(canvas_target, self, true, touch);
+        emscripten_set_touchmove_callback(canvas_target, self, true, touch);
+        emscripten_set_touchend_callback(canvas_target, self, true, touch);
+        emscripten_set_touchcancel_callback(canvas_target, self, true, touch);
+        emscripten_set_blur_callback(window, self, true, focus);
+        emscripten_set_visibilitychange_callback(self, true, visibility);
+    }
+
+    // The page has lost the keyboard and the pointer: whatever is held is
+    // let go, as the user will let it go where the page does not see it.
+    // A button or finger held is released where the pointer was last.
+    void release_held() {
+        keys_.release_all();
+        if (button_down_ || finger_ >= 0) {
+            InputEvent e;
+            e.type = InputEvent::Type::release;
+            e.x_px = last_pointer_.x_px;
+            e.y_px = last_pointer_.y_px;
+            add(e);
+        }
+        button_down_ = false;
+        finger_ = -1;
+    }
+
+    static EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void* self_ptr) {
+        static_cast<WebBackend*>(self_ptr)->release_held();
+        return EM_FALSE;
+    }
+
+    static EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event,
+                                 void* self_ptr) {
+        if (event->hidden) static_cast<WebBackend*>(self_ptr)->release_held();
+        return EM_FALSE;
+    }
+
     void add(const InputEvent& e) {
         ready_.push_back(e);
         pending_inputs = ready_.size();
@@ -166,6 +217,7 @@ private:
         e.type = type;
         e.x_px = at->x_px;
         e.y_px = at->y_px;
+        last_pointer_ = *at;
         add(e);
     }
 
@@ -237,7 +289,8 @@ private:
     bool drawn_ = false;
     std::vector<std::uint8_t> rgba_;
     std::deque<InputEvent> ready_;
-    PixelPoint pointer_{};
+    PixelPoint pointer_{};       // as the player last took it
+    PixelPoint last_pointer_{};  // as the page last gave it
     PageKeyTranslator keys_;
     long finger_ = -1;
     bool button_down_ = false;

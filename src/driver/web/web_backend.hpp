@@ -9,6 +9,11 @@
 //
 // The page's script asks vod_page_idle() (exported) when every input it
 // gave is handled and the player waits with its frame drawn.
+//
+// The backend listens to the page only while it lives: it removes every
+// callback when it goes, and the page's events after that reach nothing.
+// When the page loses the keyboard (its window is left or hidden), the keys
+// and the button or finger held are let go.
 
 #include <memory>
 

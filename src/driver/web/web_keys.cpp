@@ -144,6 +144,10 @@ PageKeyTranslator::Result PageKeyTranslator::key_up(const PageKey& key) {
     return result;
 }
 
+void PageKeyTranslator::release_all() {
+    keys_ = KeyTranslator{};
+}
+
 bool is_full_screen_key(const PageKey& key) {
     return key.code == "F11" || (key.alt && (key.code == "Enter" || key.code == "NumpadEnter"));
 }

@@ -39,6 +39,11 @@ public:
     };
     Result key_down(const PageKey& key);
     Result key_up(const PageKey& key);
+    // The page has lost the keyboard (its window was left, or hidden): the
+    // keys held now are released where the page cannot see it, so none
+    // counts as held any longer (Alt left for another window is not the
+    // Alt key when it comes up).
+    void release_all();
 
 private:
     KeyTranslator keys_;

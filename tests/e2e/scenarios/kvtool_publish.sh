@@ -46,9 +46,18 @@ END
 )
 VOD_DRIVE_D=$PWD/drive "$kvtool" publish app/DEMO site > out.txt 2> err.txt ||
     fail "publish: $(cat err.txt)"
-for f in index.html vod-page.js application.js vod-player.js vod-player-wasm.js; do
+for f in index.html vod-page.css vod-screen.js vod-page.js application.js vod-player.js \
+    vod-player-wasm.js; do
     [ -f "site/$f" ] || fail "site/$f missing"
 done
+# The page's own files are those of web/, byte for byte; index.html is its
+# template with the title filled in.
+web=$VOD_E2E_DIR/../../web
+cmp -s site/vod-page.css "$web/page.css" || fail "vod-page.css is not web/page.css"
+cmp -s site/vod-screen.js "$web/screen.js" || fail "vod-screen.js is not web/screen.js"
+cmp -s site/vod-page.js "$web/player.js" || fail "vod-page.js is not web/player.js"
+sed 's|{{title}}|DEMO|' "$web/player.html" | cmp -s - site/index.html ||
+    fail "index.html is not web/player.html with its title"
 packed=$(grep -o 'path: "[^"]*"' site/application.js | sort | tr '\n' ' ')
 want='path: "/application/DEMO.kvh" path: "/application/DEMO.kvv" path: "/application/PICS/CITY.PCX" path: "/application/REPORT.TXT" path: "/drives/D/Show/MAP.PCX" '
 [ "$packed" = "$want" ] || fail "packed: $packed"
@@ -63,7 +72,9 @@ data = re.search(r'path: "/application/PICS/CITY.PCX", data: "([^"]*)"', text).g
 sys.exit(base64.b64decode(data) != open(sys.argv[2], "rb").read())
 END
 grep -qF "<title>DEMO</title>" site/index.html || fail "title"
-grep -qE 'src="(https?:)?//' site/index.html site/vod-page.js && fail "the page names another site"
+grep -qE '(src|href)="(https?:)?//' site/index.html && fail "the page names another site"
+grep -qE 'https?:' site/vod-screen.js site/vod-page.js site/vod-page.css &&
+    fail "the page's code names another site"
 
 # An existing folder: refused, and left alone; --force writes over it.
 touch site/mine

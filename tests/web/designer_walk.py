@@ -1,0 +1,497 @@
+#!/usr/bin/python3
+"""The designer's page in a real browser against `vod --script`: the items
+walk of the sweeps, typed into the page at 25 and 60 rows, shows at every
+step the screen `vod` shows for the same keys and clicks, pixel for pixel,
+and leaves in the browser's storage the bytes `vod` leaves in its folder. A
+reload part-way through finds what was saved; a second tab on the same
+application gets the desktop's box and touches nothing; opened from
+file://, the page says why it cannot keep files and how to serve it.
+Environment: VOD_BIN, VOD_TOOLS_DIR, VOD_E2E_DIR, VOD_DESIGNER_SITE."""
+import base64
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_page  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+VOD = os.environ["VOD_BIN"]
+TOOLS = os.environ["VOD_TOOLS_DIR"]
+E2E = os.environ["VOD_E2E_DIR"]
+SITE = os.environ["VOD_DESIGNER_SITE"]
+SWEEP = os.path.join(os.path.dirname(E2E), "sweep")
+KEYS = dict(web_page.KEYS, Backspace=Keys.BACKSPACE, Delete=Keys.DELETE, Space=Keys.SPACE)
+failures = []
+
+
+def fail(text):
+    print("FAIL: " + text)
+    failures.append(text)
+
+
+def bash(command, cwd):
+    env = dict(os.environ, VOD_E2E_DIR=E2E, VOD_TOOLS_DIR=TOOLS)
+    done = subprocess.run(["bash", "-c", command], cwd=cwd, env=env, capture_output=True,
+                          text=True)
+    if done.returncode != 0:
+        raise SystemExit("%s: exit %d\n%s%s" % (command, done.returncode, done.stdout,
+                                                 done.stderr))
+    return done.stdout
+
+
+def walk_inputs():
+    """The items walk's inputs, in order, without its checks (which name
+    the rows of the 60-row screen)."""
+    lines = bash("source %s/walk_lib.sh && walk_lines" % SWEEP, "/").splitlines()
+    return [line for line in lines
+            if line.split(" ", 1)[0] in ("type", "key", "click", "click-cell", "click-text")]
+
+
+def fixture(folder):
+    os.makedirs(folder)
+    bash("source %s/walk_lib.sh && walk_fixture && rm before.kvv" % SWEEP, folder)
+    return sorted(os.listdir(folder))
+
+
+def run_vod(folder, rows, inputs, expect=0, env=None):
+    """Runs the inputs in `vod`, a screen dump before and a snapshot after
+    each; returns the snapshots' names."""
+    lines, shots = [], []
+    for n, line in enumerate(inputs):
+        lines.append("screen before-%02d.txt" % n)
+        lines.append(line)
+        shots.append("after-%02d.png" % n)
+        lines.append("snapshot " + shots[-1])
+    script = os.path.join(folder, "walk.vod")
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    done = subprocess.run([VOD, "--display", "headless", "--rows", str(rows), "--script", script],
+                          cwd=folder, capture_output=True, text=True,
+                          env=dict(os.environ, **(env or {})))
+    if done.returncode != expect:
+        raise SystemExit("vod: exit %d, not %d\n%s" % (done.returncode, expect, done.stderr))
+    return shots
+
+
+def text_position(screen_file, text):
+    with open(screen_file, encoding="utf-8") as f:
+        for row, line in enumerate(f.read().splitlines()):
+            col = line.find(text)
+            if col >= 0:
+                return col * 8 + len(text) * 4, row * 8 + 4
+    raise SystemExit("no %r on the screen %s" % (text, screen_file))
+
+
+def give(page, folder, n, line):
+    """One input of a script, given to the page as a user would."""
+    verb, _, rest = line.partition(" ")
+    if verb == "type":
+        page.type(rest)
+    elif verb == "key":
+        name, _, count = rest.partition(" ")
+        for _ in range(int(count or 1)):
+            page.key_sent(KEYS[name])
+    elif verb == "click":
+        x, y = rest.split()
+        page.click(int(x), int(y))
+    elif verb == "click-cell":
+        row, col = rest.split()
+        page.click(int(col) * 8 + 4, int(row) * 8 + 4)
+    elif verb == "click-text":
+        page.click(*text_position(os.path.join(folder, "before-%02d.txt" % n), rest))
+
+
+class DesignerPage(web_page.Page):
+    def key_sent(self, keys):
+        from selenium.webdriver.common.action_chains import ActionChains
+        ActionChains(self.browser).send_keys(keys).perform()
+        self.idle()
+
+    def stored(self):
+        """Every file of the site's storage: {path: bytes}."""
+        found = self.browser.execute_async_script("""
+            var done = arguments[0], out = {};
+            async function walk(folder, path) {
+              for await (var [name, handle] of folder.entries()) {
+                if (handle.kind === 'directory') { await walk(handle, path + name + '/'); continue; }
+                var bytes = new Uint8Array(await (await handle.getFile()).arrayBuffer());
+                var s = ''; for (var i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]);
+                out[path + name] = btoa(s);
+              }
+            }
+            navigator.storage.getDirectory().then(function (root) { return walk(root, ''); })
+              .then(function () { done(out); }, function (e) { done({error: String(e)}); });""")
+        if "error" in found:
+            raise SystemExit("reading the storage: " + found["error"])
+        return {k: base64.b64decode(v) for k, v in found.items()}
+
+    def store(self, files):
+        """Puts {path: bytes} into the site's storage (before the designer
+        starts: the page is on another address of the site)."""
+        encoded = {k: base64.b64encode(v).decode() for k, v in files.items()}
+        error = self.browser.execute_async_script("""
+            var files = arguments[0], done = arguments[1];
+            navigator.storage.getDirectory().then(async function (root) {
+              for (var name in files) {
+                var bytes = Uint8Array.from(atob(files[name]), function (c) { return c.charCodeAt(0); });
+                var w = await (await root.getFileHandle(name, {create: true})).createWritable();
+                await w.write(bytes); await w.close();
+              }
+            }).then(function () { done(''); }, function (e) { done(String(e)); });""", encoded)
+        if error:
+            raise SystemExit("writing the storage: " + error)
+        # What the address without a page logged (its missing icon) is no
+        # fault of the designer's page.
+        self.browser.get_log("browser")
+
+
+def compare_files(what, stored, folder, names):
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as f:
+            want = f.read()
+        if stored.get(name) != want:
+            fail("%s: %s in the browser is %s bytes, %d in vod's folder" % (
+                what, name, len(stored[name]) if name in stored else "no", len(want)))
+    extra = sorted(set(k for k in stored if not k.startswith(".")) - set(names))
+    if extra:
+        fail("%s: files in the browser that vod does not leave: %s" % (what, extra))
+
+
+def application_files(folder, given):
+    return sorted(n for n in os.listdir(folder)
+                  if n in given or n.upper().startswith("DEMO."))
+
+
+def walk(browser, server, work, rows):
+    inputs = walk_inputs()
+    ref = os.path.join(work, "vod-%d" % rows)
+    given = fixture(ref)
+    files = {}
+    for name in given:
+        with open(os.path.join(ref, name), "rb") as f:
+            files[name] = f.read()
+    shots = run_vod(ref, rows, inputs)
+    page = DesignerPage(browser)
+    browser.get(server.url + "no-such-page")
+    page.store(files)
+    page.open(server.url + "index.html?rows=%d" % rows)
+    keep = os.environ.get("VOD_WEB_SCREENSHOTS")
+    differ = 0
+    for n, line in enumerate(inputs):
+        give(page, ref, n, line)
+        if n + 1 < len(inputs):
+            count, box = web_page.differing(page.screen(),
+                                            web_page.read_png(os.path.join(ref, shots[n])))
+            if count:
+                differ += 1
+                fail("%d rows, input %d (%s): %d pixels differ in %s" % (rows, n, line, count, box))
+        if keep and rows == 60 and line == "click-text  Change ":
+            browser.save_screenshot(os.path.join(keep, "designer-item-form.png"))
+        if keep and rows == 60 and n == 0:
+            browser.save_screenshot(os.path.join(keep, "designer-selection.png"))
+    print("items walk, %d rows: %d inputs, %d screens differ" % (rows, len(inputs), differ))
+    compare_files("%d rows" % rows, page.stored(), ref, application_files(ref, given))
+    return inputs, files
+
+
+def reload_part_way(browser, server, work, inputs, files):
+    """Reloaded after the change is saved: the item file holds it, as
+    vod's does when stopped at the same wait."""
+    at = inputs.index("click-text   Save  ") + 1
+    ref = os.path.join(work, "vod-reload")
+    fixture(ref)
+    run_vod(ref, 60, inputs[:at], expect=3)
+    browser.execute_cdp_cmd("Storage.clearDataForOrigin",
+                            {"origin": server.url.rstrip("/"), "storageTypes": "all"})
+    page = DesignerPage(browser)
+    browser.get(server.url + "no-such-page")
+    page.store(files)
+    page.open(server.url + "index.html")
+    for n, line in enumerate(inputs[:at]):
+        give(page, os.path.join(work, "vod-60"), n, line)
+    browser.refresh()
+    page.idle()
+    stored = page.stored()
+    with open(os.path.join(ref, "DEMO.kvv"), "rb") as f:
+        if stored.get("DEMO.kvv") != f.read():
+            fail("reload: the saved change is not in DEMO.kvv")
+    print("reload after the save: DEMO.kvv as vod leaves it")
+
+
+def second_tab(browser, server, work):
+    """While one tab has DEMO open, another that chooses DEMO gets the box
+    and its files stay as they are."""
+    page = DesignerPage(browser)
+    page.open(server.url + "index.html")
+    for line in ("type DEMO", "key Tab", "key Left", "key Enter"):
+        give(page, work, 0, line)
+    first = browser.current_window_handle
+    before = page.stored()
+    browser.switch_to.new_window("tab")
+    second = DesignerPage(browser)
+    second.open(server.url + "index.html")
+    for line in ("type DEMO", "key Tab", "key Left", "key Enter"):
+        give(second, work, 0, line)
+    # The desktop's box, from a designer that finds DEMO held.
+    ref = os.path.join(work, "vod-box")
+    fixture(ref)
+    hold = os.path.join(ref, "hold.vod")
+    with open(hold, "w") as f:
+        f.write("type DEMO\nkey Tab\nkey Left\nkey Enter\nscreen held.txt\nhold go\n"
+                "key Esc\nkey Right\nkey Enter\n")
+    holder = subprocess.Popen([VOD, "--display", "headless", "--script", hold], cwd=ref,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    import time
+    for _ in range(1500):
+        if os.path.exists(os.path.join(ref, "held.txt")):
+            break
+        time.sleep(0.02)
+    shots = run_vod(ref, 60, ["type DEMO", "key Tab", "key Left", "key Enter"], expect=3)
+    open(os.path.join(ref, "go"), "w").close()
+    holder.wait()
+    count, box = web_page.differing(second.screen(), web_page.read_png(os.path.join(ref, shots[-1])))
+    if count:
+        fail("second tab: the box differs from the desktop's in %d pixels, %s" % (count, box))
+    keep = os.environ.get("VOD_WEB_SCREENSHOTS")
+    if keep:
+        browser.save_screenshot(os.path.join(keep, "designer-second-tab.png"))
+    if second.stored() != before:
+        fail("second tab: the files changed")
+    browser.close()
+    browser.switch_to.window(first)
+    print("second tab: the desktop's box, the files untouched")
+
+
+def archive_round_trip(browser, server, work):
+    """The demo brought in as a .zip with capital names, downloaded, and
+    brought into a fresh browser profile: byte for byte."""
+    import io
+    import zipfile
+    demo = os.path.join(work, "demo")
+    os.makedirs(demo)
+    subprocess.run([os.path.join(TOOLS, "make_demo"), demo], check=True, capture_output=True)
+    originals = {}
+    for folder, _, names in os.walk(demo):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                originals[os.path.relpath(path, demo).upper()] = f.read()
+    archive = os.path.join(work, "DEMO.ZIP")
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in sorted(originals.items()):
+            z.writestr(name, data)
+
+    def bring(browser, path):
+        page = DesignerPage(browser)
+        page.open(server.url + "index.html")
+        field = browser.find_element("id", "files")
+        browser.execute_script("arguments[0].hidden = false;", field)
+        field.send_keys(path)
+        browser.execute_async_script("""
+            var done = arguments[0];
+            (function check() {
+              if (document.getElementById('brought').textContent) done(); else setTimeout(check, 10);
+            })();""")
+        return page, browser.find_element("id", "brought").text
+
+    browser.execute_cdp_cmd("Storage.clearDataForOrigin",
+                            {"origin": server.url.rstrip("/"), "storageTypes": "all"})
+    page, said = bring(browser, archive)
+    if page.stored() != originals:
+        fail("bring in: the storage does not hold the archive's files (%s)" % said)
+    data = base64.b64decode(browser.execute_async_script("""
+        var done = arguments[0];
+        window.vodFolderArchive().then(function (bytes) {
+          var s = ''; for (var i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]);
+          done(btoa(s));
+        });"""))
+    with zipfile.ZipFile(io.BytesIO(data)) as z:
+        if z.testzip() is not None:
+            fail("download: a damaged archive")
+        downloaded = {n: z.read(n) for n in z.namelist()}
+    if downloaded != originals:
+        fail("download: the archive holds %s, not the demo's files" % sorted(downloaded))
+    if not browser.find_element("id", "reminder").is_displayed():
+        fail("bring in: no reminder of changes never downloaded")
+    browser.find_element("id", "download").click()
+    page.idle()
+    if browser.find_element("id", "reminder").is_displayed() or \
+            "Last downloaded" not in browser.find_element("id", "downloaded").text:
+        fail("download: the folder's state does not say it was downloaded")
+    keep = os.environ.get("VOD_WEB_SCREENSHOTS")
+    if keep:
+        browser.save_screenshot(os.path.join(keep, "designer-downloaded.png"))
+    again = os.path.join(work, "downloaded.zip")
+    with open(again, "wb") as f:
+        f.write(data)
+    fresh = web_page.start_browser(os.path.join(work, "fresh-profile"))
+    try:
+        fresh_page, said = bring(fresh, again)
+        if fresh_page.stored() != originals:
+            fail("bring in, fresh profile: not byte for byte (%s)" % said)
+    finally:
+        fresh.quit()
+    print("the demo as a .zip: brought in, downloaded, brought into a fresh profile, byte for byte")
+
+
+def storage_full(browser, server, work):
+    """With the site's storage full, "  Save  " gets the desktop's message
+    for a file that cannot be written, and the stored files stay as they
+    were."""
+    inputs = ["type DEMO", "key Tab", "key Left", "key Enter", "key Enter",
+              "click-text  Change ", "click-cell 5 20", "type  lights", "key Enter",
+              "click-text   Save  "]
+    ref = os.path.join(work, "vod-full")
+    given = fixture(ref)
+    files = {}
+    for name in given:
+        with open(os.path.join(ref, name), "rb") as f:
+            files[name] = f.read()
+    shots = run_vod(ref, 60, inputs, expect=3, env={"VOD_FAIL_FILE": "item:flush:1"})
+    origin = server.url.rstrip("/")
+    browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
+    page = DesignerPage(browser)
+    browser.get(server.url + "no-such-page")
+    page.store(files)
+    page.open(server.url + "index.html")
+    for n, line in enumerate(inputs[:-1]):
+        give(page, ref, n, line)
+    before = page.stored()
+    browser.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin, "quotaSize": 1})
+    try:
+        give(page, ref, len(inputs) - 1, inputs[-1])
+        count, box = web_page.differing(page.screen(),
+                                        web_page.read_png(os.path.join(ref, shots[-1])))
+        if count:
+            fail("storage full: the screen differs from vod's write failure in %d pixels, %s" % (
+                count, box))
+        keep = os.environ.get("VOD_WEB_SCREENSHOTS")
+        if keep:
+            browser.save_screenshot(os.path.join(keep, "designer-storage-full.png"))
+        after = page.stored()
+        if after.get("DEMO.kvv") != before.get("DEMO.kvv") or \
+                after.get("DEMO.kvh") != before.get("DEMO.kvh"):
+            fail("storage full: the stored pair changed")
+    finally:
+        browser.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origin})
+    print("storage full: the desktop's write failure, the stored files as they were")
+
+
+def killed_in_a_save(server, work, runs=12):
+    """The renderer killed at points through a save: every stored file is
+    its old version or its new one, and the designer opens the pair again."""
+    import random
+    import time
+    inputs = ["type DEMO", "key Tab", "key Left", "key Enter", "key Enter",
+              "click-text  Change ", "click-cell 5 20", "type  lights", "key Enter",
+              "click-text   Save  "]
+    old = os.path.join(work, "vod-old")
+    given = fixture(old)
+    files = {}
+    for name in given:
+        with open(os.path.join(old, name), "rb") as f:
+            files[name] = f.read()
+    new = os.path.join(work, "vod-saved")
+    fixture(new)
+    run_vod(new, 60, inputs, expect=3)
+    versions = {}
+    for name in set(os.listdir(old)) | set(os.listdir(new)):
+        versions[name] = set()
+        for folder in (old, new):
+            path = os.path.join(folder, name)
+            if os.path.isfile(path) and not name.startswith(("before-", "after-", "walk")):
+                with open(path, "rb") as f:
+                    versions[name].add(f.read())
+    origin = server.url.rstrip("/")
+    rng = random.Random(7)
+    seen = {"old": 0, "new": 0}
+    # A browser of its own for each run, on one profile: the tab's renderer
+    # is killed, the browser quits and a new one opens the same storage.
+    profile = os.path.join(work, "crash-profile")
+    for run in range(runs):
+        browser = web_page.start_browser(profile)
+        try:
+            browser.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                    {"origin": origin, "storageTypes": "all"})
+            page = DesignerPage(browser)
+            browser.get(server.url + "no-such-page")
+            page.store(files)
+            page.open(server.url + "index.html")
+            for n, line in enumerate(inputs[:-1]):
+                give(page, new, n, line)
+            x, y = text_position(os.path.join(new, "before-%02d.txt" % (len(inputs) - 1)),
+                                 "  Save  ")
+            left, top, w, h, cw, ch = browser.execute_script(
+                "var c = document.getElementById('screen'), r = c.getBoundingClientRect();"
+                "return [r.left, r.top, r.width, r.height, c.width, c.height];")
+            point = {"x": left + (x + 0.5) * w / cw, "y": top + (y + 0.5) * h / ch,
+                     "button": "left", "clickCount": 1}
+            browser.execute_cdp_cmd("Input.dispatchMouseEvent", dict(point, type="mousePressed"))
+            browser.execute_cdp_cmd("Input.dispatchMouseEvent", dict(point, type="mouseReleased"))
+            time.sleep(rng.random() * 0.03)
+            try:
+                browser.execute_cdp_cmd("Page.crash", {})
+            except Exception:
+                pass  # the tab's answer dies with it
+        finally:
+            browser.quit()
+        browser = web_page.start_browser(profile)
+        try:
+            page = DesignerPage(browser)
+            browser.get(server.url + "no-such-page")
+            stored = page.stored()
+        finally:
+            browser.quit()
+        for name, data in stored.items():
+            if name.startswith("."):
+                continue  # a new version not yet moved into place
+            if data not in versions.get(name, set()):
+                fail("killed in a save, run %d: %s is neither old nor new" % (run, name))
+        seen["old" if stored.get("DEMO.kvv") == files["DEMO.kvv"] else "new"] += 1
+    print("killed in a save: %d runs, every file old or new (%d old, %d new item files)" % (
+        runs, seen["old"], seen["new"]))
+
+
+def from_file(browser):
+    browser.get("file://" + os.path.abspath(SITE) + "/index.html")
+    shown = browser.execute_script(
+        "var p = document.getElementById('no-storage');"
+        "return [!p.hidden, p.textContent, document.querySelector('main').hidden];")
+    if not shown[0] or "python3 -m http.server" not in shown[1] or not shown[2]:
+        fail("file://: the page does not say how to serve it: %s" % (shown,))
+    print("file://: the page says how to serve it")
+
+
+def main():
+    work = web_page.temporary_folder()
+    server = web_page.StaticServer(SITE)
+    browser = web_page.start_browser(os.path.join(work, "profile"))
+    try:
+        inputs = files = None
+        for rows in (25, 60):
+            browser.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                    {"origin": server.url.rstrip("/"), "storageTypes": "all"})
+            inputs, files = walk(browser, server, work, rows)
+        reload_part_way(browser, server, work, inputs, files)
+        second_tab(browser, server, work)
+        archive_round_trip(browser, server, work)
+        storage_full(browser, server, work)
+        from_file(browser)
+        errors = [e for e in browser.get_log("browser") if e.get("level") == "SEVERE"]
+        if errors:
+            fail("page errors: %s" % errors)
+    finally:
+        browser.quit()
+    try:
+        killed_in_a_save(server, work)
+    finally:
+        server.close()
+    if failures:
+        print("%d failures" % len(failures))
+        sys.exit(1)
+    print("designer page: passed")
+
+
+if __name__ == "__main__":
+    main()

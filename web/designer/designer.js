@@ -1,0 +1,275 @@
+// The designer's page: the designer (vod-designer.js) draws and decides
+// everything; this script moves its frames to the canvas, mounts its folder
+// (folder-fs.js) before it starts, shows the folder's state beside the
+// screen and tells when the designer is idle.
+/* global vodFolderFS, vodZip */
+(function () {
+  'use strict';
+  var screen = window.vodScreen;
+  var canvas = document.getElementById('screen');
+  var ended = false;
+  var errorLines = [];
+  var Module;
+
+  // The screen's room: the window, less the folder's state beside it.
+  screen.setRoom(function () {
+    var aside = document.getElementById('folder');
+    var wide = window.innerWidth > 900;
+    return {width: wide ? window.innerWidth - aside.offsetWidth - 40 : window.innerWidth,
+            height: wide ? window.innerHeight : window.innerHeight - aside.offsetHeight - 20};
+  });
+
+  function show(id, text) {
+    var element = document.getElementById(id);
+    if (text !== undefined) element.textContent = text;
+    element.hidden = false;
+  }
+
+  // --- the folder's state ------------------------------------------------
+  var state = {downloaded: null, changed: false};
+  try {
+    var kept = JSON.parse(window.localStorage.getItem('vod-folder-state') || '{}');
+    state.downloaded = kept.downloaded || null;
+    state.changed = !!kept.changed;
+  } catch (e) { /* no state kept yet */ }
+  function showState() {
+    document.getElementById('downloaded').textContent = state.downloaded
+      ? 'Last downloaded ' + new Date(state.downloaded).toLocaleString() + '.'
+      : 'Never downloaded.';
+    document.getElementById('reminder').hidden = !state.changed;
+  }
+  function keepState() {
+    try { window.localStorage.setItem('vod-folder-state', JSON.stringify(state)); } catch (e) { /* none */ }
+    showState();
+  }
+  function showPersistence(persisted) {
+    document.getElementById('kept').textContent = persisted
+      ? 'The browser keeps these files until you delete them.'
+      : 'The browser may clear these files when it runs short of space.';
+    document.getElementById('keep').hidden = persisted;
+  }
+  function askPersistence() {
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persist().then(showPersistence);
+  }
+  document.getElementById('keep').addEventListener('click', askPersistence);
+
+  // --- bringing files in, downloading the folder ----------------------------
+  var folderPath = '/work';
+
+  // A name from outside the page, as a path inside the folder; none for
+  // one that would leave it or names nothing.
+  function insideName(name) {
+    var parts = name.replace(/\\/g, '/').split('/').filter(function (p) { return p !== '' && p !== '.'; });
+    if (!parts.length || parts.some(function (p) { return p === '..' || p.indexOf('\0') >= 0; }))
+      return null;
+    return parts.join('/');
+  }
+
+  function existsAnyCase(FS, path) {
+    var folder = folderPath, parts = path.split('/');
+    for (var i = 0; i < parts.length; ++i) {
+      var names;
+      try { names = FS.readdir(folder); } catch (e) { return false; }
+      var want = parts[i].toUpperCase();
+      var found = names.find(function (n) { return n.toUpperCase() === want; });
+      if (found === undefined) return false;
+      folder += '/' + found;
+    }
+    return true;
+  }
+
+  function storeFolder() {
+    return new Promise(function (resolve, reject) {
+      Module.FS.syncfs(false, function (error) { if (error) reject(error); else resolve(); });
+    });
+  }
+
+  // files: [{name, bytes}] into the folder. A name the folder holds
+  // already, in any case, is left as it is there.
+  async function bringIn(files) {
+    var FS = Module.FS, added = [], kept = [], refused = [];
+    files.forEach(function (file) {
+      var path = insideName(file.name);
+      if (path === null) { refused.push(file.name); return; }
+      if (existsAnyCase(FS, path)) { kept.push(path); return; }
+      var parts = path.split('/'), folder = folderPath;
+      for (var i = 0; i < parts.length - 1; ++i) {
+        folder += '/' + parts[i];
+        try { FS.mkdir(folder); } catch (e) { /* there already */ }
+      }
+      FS.writeFile(folderPath + '/' + path, file.bytes);
+      added.push(path);
+    });
+    var text = 'Brought in ' + added.length + (added.length === 1 ? ' file.' : ' files.');
+    if (kept.length) text += ' Already in the folder, left as they are: ' + kept.join(', ') + '.';
+    if (refused.length) text += ' Names that lead outside the folder, left out: ' + refused.join(', ') + '.';
+    try {
+      await storeFolder();
+    } catch (e) {
+      text += ' They could not all be stored: ' + e;
+    }
+    document.getElementById('brought').textContent = text;
+  }
+
+  async function bytesOfFiles(list, dropFirstFolder) {
+    var files = [];
+    for (var i = 0; i < list.length; ++i) {
+      var file = list[i];
+      var bytes = new Uint8Array(await file.arrayBuffer());
+      var name = file.webkitRelativePath || file.name;
+      if (dropFirstFolder) name = name.split('/').slice(1).join('/');
+      if (/\.zip$/i.test(file.name) && !dropFirstFolder) {
+        try {
+          files = files.concat(await vodZip.read(bytes));
+        } catch (e) {
+          document.getElementById('brought').textContent = file.name + ': ' + e.message;
+          return null;
+        }
+      } else {
+        files.push({name: name, bytes: bytes});
+      }
+    }
+    return files;
+  }
+
+  function whenRunning(action) {
+    return function () {
+      if (!Module || !Module.calledRun) return;
+      action.apply(null, arguments);
+    };
+  }
+
+  var filesInput = document.getElementById('files');
+  var folderInput = document.getElementById('folder-files');
+  document.getElementById('bring-files').addEventListener('click', function () { filesInput.click(); });
+  document.getElementById('bring-folder').addEventListener('click', function () { folderInput.click(); });
+  filesInput.addEventListener('change', whenRunning(async function () {
+    var files = await bytesOfFiles(filesInput.files, false);
+    filesInput.value = '';
+    if (files) await bringIn(files);
+  }));
+  folderInput.addEventListener('change', whenRunning(async function () {
+    var files = await bytesOfFiles(folderInput.files, true);
+    folderInput.value = '';
+    if (files) await bringIn(files);
+  }));
+  document.addEventListener('dragover', function (event) { event.preventDefault(); });
+  document.addEventListener('drop', whenRunning(async function (event) {
+    event.preventDefault();
+    var files = await bytesOfFiles(event.dataTransfer.files, false);
+    if (files) await bringIn(files);
+  }));
+
+  // The folder's files as they are now, but the hidden ones (new versions
+  // still being written) and the lock files.
+  function folderFiles() {
+    var FS = Module.FS, files = [];
+    (function walk(path, relative) {
+      FS.readdir(path).sort().forEach(function (name) {
+        if (name === '.' || name === '..' || name.startsWith('.') || /\.kvl$/i.test(name)) return;
+        var full = path + '/' + name, rel = relative ? relative + '/' + name : name;
+        var node = FS.lookupPath(full).node;
+        if (FS.isDir(node.mode)) walk(full, rel);
+        else if (FS.isFile(node.mode)) files.push({name: rel, bytes: FS.readFile(full)});
+      });
+    })(folderPath, '');
+    return files;
+  }
+
+  document.getElementById('download').addEventListener('click', whenRunning(async function () {
+    var archive = await vodZip.write(folderFiles());
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(archive);
+    link.download = 'vod-folder.zip';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
+    state.downloaded = Date.now();
+    state.changed = false;
+    keepState();
+  }));
+  // For tests: the archive "Download…" gives, as bytes.
+  window.vodFolderArchive = async function () {
+    return new Uint8Array(await (await vodZip.write(folderFiles())).arrayBuffer());
+  };
+  window.vodBringIn = bringIn;
+
+  // --- the designer's side -------------------------------------------------
+  // The designer has ended: the screen goes black and the page says so,
+  // or, when it failed, says that, and why.
+  function end(failure) {
+    if (ended) return;
+    ended = true;
+    screen.clear();
+    if (failure === undefined) {
+      show('ended');
+    } else {
+      document.getElementById('failure').textContent = failure;
+      show('failed');
+    }
+  }
+  var page = Object.assign({}, screen.backendSide, {
+    ready: function () {
+      screen.backendSide.ready();
+      canvas.focus();
+    },
+    ended: function (status) {
+      if (status === 0) end();
+      else end(errorLines.length ? errorLines.join('\n') : 'exit status ' + status);
+    }
+  });
+
+  function start(root) {
+    Module = window.Module = {
+      arguments: [screen.rows()],
+      vodPage: page,
+      vodFolderChanged: function () {
+        if (!state.changed) {
+          state.changed = true;
+          keepState();
+        }
+      },
+      vodFolderFailed: function (error) {
+        console.warn('storing the folder:', error);
+        show('store-failed', 'The browser refused to store the last change (' + error.name +
+             (error.name === 'QuotaExceededError' ? ': its storage is full' : '') +
+             '). What it stored before is as it was.');
+      },
+      preRun: [function () {
+        var FS = Module.FS;
+        Module.addRunDependency('folder');
+        FS.mkdir('/work');
+        FS.mount(vodFolderFS, {root: root}, '/work');
+        FS.syncfs(true, function (error) {
+          if (error) console.error('reading the folder:', error);
+          Module.removeRunDependency('folder');
+        });
+      }],
+      print: function (text) { console.log(text); },
+      printErr: function (text) {
+        errorLines.push(text);
+        console.error(text);
+      },
+      onAbort: function (what) { end(String(what)); }
+    };
+    screen.watchIdle(Module, function () { return ended; });
+    var designer = document.createElement('script');
+    designer.src = 'vod-designer.js';
+    designer.onerror = function () { end('vod-designer.js could not be loaded'); };
+    document.body.appendChild(designer);
+  }
+
+  showState();
+  if (window.location.protocol === 'file:' || !navigator.storage || !navigator.storage.getDirectory) {
+    document.querySelector('main').hidden = true;
+    show('no-storage');
+    return;
+  }
+  if (navigator.storage.persisted) navigator.storage.persisted().then(showPersistence);
+  navigator.storage.getDirectory().then(start, function () {
+    document.querySelector('main').hidden = true;
+    show('no-storage');
+  });
+})();
