@@ -221,6 +221,20 @@
     }
   });
 
+  // For automation, from the page's first moment: resolves once the
+  // designer waits for input with every input handled and its frame drawn,
+  // or once it has ended (or cannot start).
+  window.vodIdle = function () {
+    return new Promise(function (resolve) {
+      (function check() {
+        if (ended || (Module && Module.calledRun && Module._vod_page_idle && Module._vod_page_idle()))
+          resolve();
+        else
+          setTimeout(check, 1);
+      })();
+    });
+  };
+
   function start(root) {
     Module = window.Module = {
       arguments: [screen.rows()],
@@ -254,7 +268,6 @@
       },
       onAbort: function (what) { end(String(what)); }
     };
-    screen.watchIdle(Module, function () { return ended; });
     var designer = document.createElement('script');
     designer.src = 'vod-designer.js';
     designer.onerror = function () { end('vod-designer.js could not be loaded'); };
@@ -265,11 +278,13 @@
   if (window.location.protocol === 'file:' || !navigator.storage || !navigator.storage.getDirectory) {
     document.querySelector('main').hidden = true;
     show('no-storage');
+    ended = true;
     return;
   }
   if (navigator.storage.persisted) navigator.storage.persisted().then(showPersistence);
   navigator.storage.getDirectory().then(start, function () {
     document.querySelector('main').hidden = true;
     show('no-storage');
+    ended = true;
   });
 })();
