@@ -135,7 +135,11 @@ class DesignerPage(web_page.Page):
             navigator.storage.getDirectory().then(async function (root) {
               for (var name in files) {
                 var bytes = Uint8Array.from(atob(files[name]), function (c) { return c.charCodeAt(0); });
-                var w = await (await root.getFileHandle(name, {create: true})).createWritable();
+                var parts = name.split('/'), folder = root;
+                for (var i = 0; i < parts.length - 1; ++i)
+                  folder = await folder.getDirectoryHandle(parts[i], {create: true});
+                var w = await (await folder.getFileHandle(parts[parts.length - 1], {create: true}))
+                  .createWritable();
                 await w.write(bytes); await w.close();
               }
             }).then(function () { done(''); }, function (e) { done(String(e)); });""", encoded)
