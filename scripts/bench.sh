@@ -10,7 +10,8 @@
 #       look (bench/make_pictures.sh; made once into BUILD/pictures), then
 #       every other bench/*_bench.cpp target with the options given (for
 #       example --benchmark_filter=1GB), then the deep start, and the
-#       published page's budget (bench/web_budget.py)
+#       published page's budget (bench/web_budget.py) and the designer's
+#       page's (bench/designer_budget.py)
 #
 # The deep start (bench/deep_start.sh) runs the designer itself on a script
 # that views the 1 GB report at line 1 and at its middle line, and prints
@@ -94,4 +95,10 @@ if [ -f "$build/vod-player.js" ] && [ -x /usr/bin/python3 ]; then
     echo
     echo "=== web_budget"
     /usr/bin/python3 "$top/bench/web_budget.py" "$build"
+fi
+# The designer's page: its size, first frame, steps and memory.
+if [ -f "$build/designer-site/index.html" ] && [ -x /usr/bin/python3 ]; then
+    echo
+    echo "=== designer_budget"
+    /usr/bin/python3 "$top/bench/designer_budget.py" "$build"
 fi
