@@ -16,6 +16,7 @@
 #include "context/application_change.hpp"
 #include "os/exclusive_temporary.hpp"
 #include "os/file_creation.hpp"
+#include "os/file_replacement.hpp"
 #include "player/played_application.hpp"
 #include "scratch_folder.hpp"
 
@@ -195,30 +196,30 @@ TEST(FileSetChange, ALiveWritersRecordAndTemporariesAreLeftAlone) {
 
     // A writer before its record: its temporary is locked and stays.
     fs::remove("DEMO.kv-change");
-    const ExclusiveTemporary live = create_exclusive_temporary("", "DEMO.kvh.bak", 0600);
-    ASSERT_GE(live.fd, 0);
+    ExclusiveTemporary live = create_exclusive_temporary("", "DEMO.kvh.bak", 0600);
+    ASSERT_TRUE(live.fd.valid());
     const SettleResult settled = settle_application("", "DEMO");
     EXPECT_EQ(settled.outcome, SettleOutcome::nothing);
     EXPECT_EQ(settled.temporaries_removed, 2);  // the two a killed run left
     EXPECT_TRUE(fs::exists(live.name));
-    ::close(live.fd);
+    live.fd.reset();
 }
 
-// The designer's own new versions (os/file_creation.hpp) share the names of
-// these temporaries: held until renamed, they are left alone by a settling
-// in another program; once let go, they are a killed writer's.
+// Every program's own new versions (os/file_replacement.hpp) share the
+// names of these temporaries: held until renamed, they are left alone by a
+// settling in another program; once let go, they are a killed writer's.
 TEST(FileSetChange, AReplacementHeldUntilItsRenameIsLeftAlone) {
     ScratchFolder folder;
     std::string name;
-    ReplacementHold hold;
-    const int fd = create_replacement_file("DEMO.kvh", name);
-    ASSERT_GE(fd, 0);
-    hold.keep(fd);
-    ::close(fd);  // closed before its rename, as the designer does
-    EXPECT_TRUE(name.starts_with(".DEMO.kvh.new-"));
-    EXPECT_EQ(settle_application("", "DEMO").temporaries_removed, 0);
-    EXPECT_TRUE(fs::exists(name));
-    hold.release();
+    {
+        FileReplacement next("DEMO.kvh", StreamKind::hierarchy, 0644);
+        ASSERT_TRUE(next.made());
+        name = next.name();
+        EXPECT_TRUE(name.starts_with(".DEMO.kvh.new-"));
+        EXPECT_EQ(settle_application("", "DEMO").temporaries_removed, 0);
+        EXPECT_TRUE(fs::exists(name));
+        next.hand_over();  // let go without its rename, as a killed writer does
+    }
     EXPECT_EQ(settle_application("", "DEMO").temporaries_removed, 1);
     EXPECT_FALSE(fs::exists(name));
 }
@@ -226,12 +227,11 @@ TEST(FileSetChange, AReplacementHeldUntilItsRenameIsLeftAlone) {
 TEST(FileSetChange, TemporaryNamesCannotBePlanted) {
     ScratchFolder folder;
     const ExclusiveTemporary t = create_exclusive_temporary("", "DEMO.kvv", 0600);
-    ASSERT_GE(t.fd, 0);
+    ASSERT_TRUE(t.fd.valid());
     EXPECT_TRUE(is_temporary_name_of(t.name, "DEMO.kvv"));
     EXPECT_TRUE(is_temporary_name_of(t.name, "demo.KVV"));
     EXPECT_FALSE(is_temporary_name_of(t.name, "DEMO.kvh"));
     EXPECT_FALSE(is_temporary_name_of(".DEMO.kvv.new-abc/ef", "DEMO.kvv"));
-    ::close(t.fd);
 }
 
 // The player settles the application before it reads it.
