@@ -11,7 +11,10 @@ A change reaches the disk at the sync that covers it: a write or a
 truncation at the next sync of its file, a creation, a rename or a removal
 at the next sync of the folder. A power cut after the P-th operation
 leaves every change the disk already holds, plus any prefix (in the order
-they were made) of those made but not yet covered.
+they were made) of those made but not yet covered, or any prefix of the
+folder entries made but not yet covered (creations, renames, removals)
+without the data not yet covered: a file renamed into place before its
+bytes were synced may be found empty.
 """
 
 NEVER = float("inf")
@@ -170,15 +173,20 @@ def disk_after(before, ops, indices):
 
 
 def cut_sets(ops):
-    """Every power cut: (P, the operations on the disk, the pending ones),
-    for P from 0 (nothing done) to the end of the record."""
+    """Every power cut: (P, the sets of operations a disk can hold after
+    it), for P from 0 (nothing done) to the end of the record."""
     at = covered_at(ops)
     for p in range(len(ops) + 1):
         on_disk = [i for i in range(p) if at[i] < p]
         pending = [i for i in range(p) if at[i] >= p]
-        yield p, on_disk, pending
-
-
+        entries = [i for i in pending if ops[i][0] in ("open", "rename", "unlink")]
+        sets = [on_disk + pending[:k] for k in range(len(pending) + 1)]
+        # The entries of a folder are journalled in order, but data no sync
+        # covered may be lost while later entries are kept: a file renamed
+        # into place before its bytes reached the disk is found empty.
+        sets += [on_disk + entries[:k] for k in range(1, len(entries) + 1)
+                 if len(entries[:k]) < len(pending[:pending.index(entries[k - 1]) + 1])]
+        yield p, [sorted(s) for s in sets], pending
 def read_folder(folder):
     import os
     return {n: open(os.path.join(folder, n), "rb").read()

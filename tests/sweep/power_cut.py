@@ -59,7 +59,7 @@ def main(before_dir, after_dir, record):
     checked = {}
     sets = 0
     points = 0
-    for p, on_disk, pending in cut_sets(ops):
+    for p, cut, pending in cut_sets(ops):
         points += 1
         if p > 0 and ops[p - 1][0] == "wait":
             left_off = [i for i in pending if i in relevant]
@@ -67,9 +67,9 @@ def main(before_dir, after_dir, record):
                 bad.append("at wait %d, %d changes are not on the disk (first: %s of operation %d)"
                            % (sum(1 for o in ops[:p] if o[0] == "wait"), len(left_off),
                               ops[left_off[0]][0], left_off[0] + 1))
-        for k in range(len(pending) + 1):
+        for kept in cut:
             sets += 1
-            files = by_extension(disk_after(before, ops, sorted(on_disk + pending[:k])))
+            files = by_extension(disk_after(before, ops, kept))
             key = (files["kvv"], files["kvh"])
             if key in checked:
                 continue
@@ -77,7 +77,7 @@ def main(before_dir, after_dir, record):
             checked[key] = found
             if found:
                 bad.append("cut after operation %d, %d of %d pending changes kept: %s"
-                           % (p, k, len(pending), found[0]))
+                           % (p, len(kept) - (len(cut[0])), len(pending), found[0]))
     print("power cut: %d recorded system calls and waits (%d changes, %d syncs, %d waits), "
           "%d cut points, %d file sets built, %d different ones checked"
           % (len(ops), change_count, syncs, waits, points, sets, len(checked)))

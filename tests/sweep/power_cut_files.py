@@ -90,18 +90,18 @@ def main(argv):
     sets = 0
     points = 0
     checked = set()
-    for p, on_disk, pending in cut_sets(ops):
+    for p, cut, pending in cut_sets(ops):
         points += 1
         ended = p == len(ops)
-        for k in range(len(pending) + 1):
+        for kept in cut:
             sets += 1
-            got = state(disk_after(before, ops, sorted(on_disk + pending[:k])).files())
+            got = state(disk_after(before, ops, kept).files())
             checked.add(got)
             if got == new or (got == old and not ended):
                 continue
             bad.append("cut after operation %d%s, %d of %d pending changes kept: %s"
-                       % (p, " (the end of the run)" if ended else "", k, len(pending),
-                          describe(got, names)))
+                       % (p, " (the end of the run)" if ended else "", len(kept) - len(cut[0]),
+                          len(pending), describe(got, names)))
     print("power cut: %d recorded system calls (%d changes, %d syncs), %d cut points, "
           "%d file sets built, %d different ones"
           % (len(ops), sum(1 for op in ops if changes(op)),
