@@ -257,7 +257,7 @@ FileSetResult change_files_together(const std::string& folder, const std::string
         } else if (errno != ENOENT) {
             return {FileSetStatus::not_regular, e.name};
         }
-        modes.push_back(mode);
+        modes.push_back(e.mode.value_or(mode));
         places.push_back(place_of(folder, e.name));
     }
     // Each replacement is removed again when it goes, unless it is handed

@@ -69,9 +69,9 @@ TEST(FileSetChange, ChangesEveryFileAndLeavesNothingBehind) {
     write_text("DEMO.kvv", "old items");
     write_text("DEMO.kvh.bak", "an older copy");
     const FileSetEntry entries[] = {
-        {"DEMO.kvv", StreamKind::item, bytes_of("new items")},
-        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy")},
-        {"DEMO.kvh.bak", StreamKind::other, std::nullopt},
+        {"DEMO.kvv", StreamKind::item, bytes_of("new items"), std::nullopt},
+        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy"), std::nullopt},
+        {"DEMO.kvh.bak", StreamKind::other, std::nullopt, std::nullopt},
     };
     const FileSetResult result = change_files_together("", "DEMO.kv-change", entries);
     EXPECT_EQ(result.status, FileSetStatus::changed);
@@ -87,8 +87,8 @@ TEST(FileSetChange, ALinkInThePlaceOfOneFileChangesNone) {
     write_text("DEMO.kvv", "old items");
     fs::create_symlink("elsewhere", "DEMO.kvh");  // dangling
     const FileSetEntry entries[] = {
-        {"DEMO.kvv", StreamKind::item, bytes_of("new items")},
-        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy")},
+        {"DEMO.kvv", StreamKind::item, bytes_of("new items"), std::nullopt},
+        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy"), std::nullopt},
     };
     const FileSetResult result = change_files_together("", "DEMO.kv-change", entries);
     EXPECT_EQ(result.status, FileSetStatus::not_regular);
@@ -107,8 +107,8 @@ TEST(FileSetChange, ALinkToAnExistingFileReplacesItsTarget) {
     fs::create_symlink("shared/real.kvv", "DEMO.kvv");
     write_text("DEMO.kvh", "old hierarchy");
     const FileSetEntry entries[] = {
-        {"DEMO.kvv", StreamKind::item, bytes_of("new items")},
-        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy")},
+        {"DEMO.kvv", StreamKind::item, bytes_of("new items"), std::nullopt},
+        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy"), std::nullopt},
     };
     const FileSetResult result = change_files_together("", "DEMO.kv-change", entries);
     EXPECT_EQ(result.status, FileSetStatus::changed);
