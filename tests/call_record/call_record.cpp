@@ -58,8 +58,8 @@ int record() {
     const char* path = std::getenv("VOD_CALL_RECORD");
     record_fd = -1;
     if (path == nullptr || *path == '\0') return record_fd;
-    const long fd = syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC,
-                            0644);
+    const long fd =
+        syscall(SYS_openat, AT_FDCWD, path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return record_fd;
     struct stat st {};
     if (fstat(static_cast<int>(fd), &st) == 0) {
@@ -116,8 +116,8 @@ void opened(int fd, int dirfd, const char* path, int flags, bool existed) {
         e.what = Tracked::file;
         e.inode = st.st_ino;
         const bool created = !existed;
-        line("open\t" + std::to_string(e.inode) + "\t" + (created ? "created" : "existing") +
-             "\t" + folder_path(dirfd, path));
+        line("open\t" + std::to_string(e.inode) + "\t" + (created ? "created" : "existing") + "\t" +
+             folder_path(dirfd, path));
         if (!created && (flags & O_TRUNC) != 0)
             line("truncate\t" + std::to_string(e.inode) + "\t0");
     }
