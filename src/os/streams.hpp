@@ -18,7 +18,8 @@
 // through the std::FILE* (each read, write and seek stdio makes counts):
 // open, read, write, seek, flush and close count as operations of the
 // stream's kind. A record read or written is one read or one write, in the
-// file before the call returns.
+// file before the call returns. A file's writes, syncs and close go through
+// os/system_calls.hpp.
 
 #include <cstddef>
 #include <cstdint>
