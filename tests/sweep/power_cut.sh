@@ -8,8 +8,8 @@
 #     (its own VOD_RECORD_FILES, of which only the waits are taken), by
 #     power_cut.py;
 #   - kvtool's `check --repair` and `load` of a pair with its .bak copies,
-#     and two whole-file writes (`import`'s picture, `dump -o`), by
-#     power_cut_files.py.
+#     two whole-file writes (`import`'s picture, `dump -o`) and the
+#     designer's (a script's screen file), by power_cut_files.py.
 # VOD_BIN, VOD_KVTOOL, VOD_E2E_DIR and VOD_TOOLS_DIR as for sweep.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -148,4 +148,24 @@ for command in import dump; do
             "$top/$command.record" "$target"
     ) || status=1
 done
+
+# The designer's own whole-file write: a script's screen file over one
+# there before (the script then ends waiting for input: status 3).
+echo "script screen file:"
+(
+    mkdir "$top/screen"
+    printf 'the screen before' > "$top/screen/SCREEN.TXT"
+    printf 'screen SCREEN.TXT\n' > "$top/screen.vod"
+    cp -a "$top/screen" "$top/screen.run"
+    result=0
+    (cd "$top/screen.run" && VOD_DISPLAY=headless recorded "$top/screen.record" "$VOD_BIN" \
+        --script "$top/screen.vod") > "$top/screen.out" 2>&1 || result=$?
+    if [ "$result" != 3 ]; then
+        echo "the script ended with $result:"
+        cat "$top/screen.out"
+        exit 1
+    fi
+    python3 "$here/power_cut_files.py" "$top/screen" "$top/screen.run" "$top/screen.record" \
+        SCREEN.TXT
+) || status=1
 exit "$status"
