@@ -20,6 +20,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 : "${VOD_TOOLS_DIR:?VOD_TOOLS_DIR must name the folder of pcx_tool}"
 export VOD_BIN VOD_E2E_DIR VOD_TOOLS_DIR
 top=$(mktemp -d "${TMPDIR:-/tmp}/vod-power-cut.XXXXXX")
+# VOD_KEEP=1 keeps the runs and their records for a look afterwards.
 trap '[ -n "${VOD_KEEP:-}" ] || rm -rf "$top"' EXIT
 kvtool=$VOD_KVTOOL
 
