@@ -7,7 +7,7 @@
 #include "context/hierarchy_view.hpp"
 #include "os/directory.hpp"
 #include "os/file_creation.hpp"
-#include "os/replace_file.hpp"
+#include "os/file_replacement.hpp"
 
 namespace vod {
 
@@ -30,22 +30,14 @@ FileStatus read_whole_file(Stream& stream, std::vector<std::uint8_t>& bytes) {
     return FileStatus::ok;
 }
 
-// The new file, beside `target` under a name of its own (`name`), in
-// blocks, pushed to the disk and closed; `hold` keeps it locked until it
-// is renamed.
-FileStatus write_new_file(const std::string& target, std::string& name,
-                          std::span<const std::uint8_t> bytes, ReplacementHold& hold) {
-    Stream out(StreamKind::hierarchy);
-    FileStatus status = out.create_replacement(target, name, &hold);
-    for (std::size_t at = 0; status == FileStatus::ok && at < bytes.size();
-         at += hierarchy_block_size) {
+// The new file, beside `target`, in blocks: the writes a save of the
+// records would make.
+bool write_new_file(FileReplacement& next, std::span<const std::uint8_t> bytes) {
+    for (std::size_t at = 0; at < bytes.size(); at += hierarchy_block_size) {
         const std::size_t n = std::min(hierarchy_block_size, bytes.size() - at);
-        status = out.write(bytes.subspan(at, n));
+        if (!next.write(bytes.subspan(at, n))) return false;
     }
-    if (status == FileStatus::ok) status = out.sync();
-    const FileStatus closed = out.close();
-    if (status == FileStatus::ok && closed != FileStatus::ok) status = FileStatus::write_error;
-    return status;
+    return true;
 }
 
 }  // namespace
@@ -74,21 +66,28 @@ TreeReplacement remove_from_hierarchy_file(Stream& stream, const std::string& fi
     // the file a link the author made points to, never over the link.
     const std::string target = existing_name_or(file_name);
     const std::string replaced = replacement_target(target);
-    std::string beside;
-    ReplacementHold hold;  // until the rename: see os/file_creation.hpp
-    result.status = write_new_file(replaced, beside, bytes, hold);
-    if (result.status != FileStatus::ok) {
-        if (!beside.empty()) remove_file(beside);
+    FileReplacement next(replaced, StreamKind::hierarchy, replacement_mode(replaced));
+    if (!next.made() || !write_new_file(next, bytes)) {
+        result.status = next.made() ? FileStatus::write_error : FileStatus::access_error;
         result.failed = ReplacementStep::write;
         return result;
     }
-    if (replace_file(beside, replaced) == ReplaceStatus::rename_failed) {
-        remove_file(beside);
-        result.status = FileStatus::write_error;
-        result.failed = ReplacementStep::replace;
-        return result;
+    // A folder that could not be pushed after the rename still holds the
+    // new tree: the tree is replaced, as the stream opened on it sees.
+    switch (next.commit()) {
+        case ReplacementStatus::replaced:
+        case ReplacementStatus::not_synced:
+            break;
+        case ReplacementStatus::cannot_create:
+        case ReplacementStatus::cannot_write:
+            result.status = FileStatus::write_error;
+            result.failed = ReplacementStep::write;
+            return result;
+        case ReplacementStatus::cannot_replace:
+            result.status = FileStatus::write_error;
+            result.failed = ReplacementStep::replace;
+            return result;
     }
-    hold.release();
     result.tally = pass.tally;
     // In the mode it was in: add mode appends, the others write in place.
     result.status = stream.open(target, stream.appends() ? "a+b" : "r+b");

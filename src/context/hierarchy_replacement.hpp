@@ -4,7 +4,7 @@
 // new one. The pass of context/hierarchy_removal.hpp runs over the file's
 // bytes in memory, read in large blocks; the result is written beside the
 // file under a random name created exclusively (".NAME.new-XXXXXX", see
-// os/file_creation.hpp), pushed to the disk, renamed over the file (over
+// os/file_replacement.hpp), pushed to the disk, renamed over the file (over
 // the target of a link the author made, never over the link), and the
 // stream is opened on it again in the mode it was in. The bytes of the new
 // file are exactly those the pass would leave writing each changed record

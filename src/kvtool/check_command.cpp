@@ -7,6 +7,7 @@
 #include "kvtool/palette_notes.hpp"
 #include "kvtool/repair.hpp"
 #include "kvtool/writer_lock.hpp"
+#include "os/file_replacement.hpp"
 
 namespace vod::kvtool {
 namespace {
@@ -21,20 +22,26 @@ bool usable(const ApplicationFile& file, std::ostream& err) {
 // a failure at any point leaves the old pair and its old copies, or the new
 // pair with copies of the pair it was made from. A file that was missing
 // has no copy (an older copy is removed), so the copies are always a pair.
+// A copy keeps its file's permission bits: a file only its owner may read
+// gets a copy only its owner may read.
 std::vector<FileSetEntry> repair_entries(const ApplicationFiles& files,
                                          const RepairResult& repaired) {
     std::vector<FileSetEntry> entries;
     for (const ApplicationFile* f : {&files.items, &files.hierarchy}) {
-        FileSetEntry copy{bare_name(files.name, f->path) + ".bak", StreamKind::other, std::nullopt};
-        if (f->status == ReadStatus::read) copy.bytes = f->bytes;
+        FileSetEntry copy{bare_name(files.name, f->path) + ".bak", StreamKind::other, std::nullopt,
+                          std::nullopt};
+        if (f->status == ReadStatus::read) {
+            copy.bytes = f->bytes;
+            copy.mode = replacement_mode(f->path);
+        }
         entries.push_back(std::move(copy));
     }
     if (repaired.hierarchy != files.hierarchy.bytes)
         entries.push_back(FileSetEntry{bare_name(files.name, files.hierarchy.path),
-                                       StreamKind::hierarchy, repaired.hierarchy});
+                                       StreamKind::hierarchy, repaired.hierarchy, std::nullopt});
     if (repaired.items != files.items.bytes)
         entries.push_back(FileSetEntry{bare_name(files.name, files.items.path), StreamKind::item,
-                                       repaired.items});
+                                       repaired.items, std::nullopt});
     return entries;
 }
 

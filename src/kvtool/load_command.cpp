@@ -51,7 +51,7 @@ ExitStatus load_command(const Arguments& args, std::ostream& out, std::ostream& 
             out << *path << ": missing in the text form, not written\n";
             continue;
         }
-        entries.push_back(FileSetEntry{bare_name(name, *path), kind, **bytes});
+        entries.push_back(FileSetEntry{bare_name(name, *path), kind, **bytes, std::nullopt});
     }
     if (!change_application_files(name, entries, err)) return ExitStatus::found;
     for (const auto& [path, bytes] : {std::pair{&items_path, &form.files->items},

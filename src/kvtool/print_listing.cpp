@@ -11,7 +11,7 @@
 #include "os/application_id.hpp"
 #include "os/process.hpp"
 #include "os/program_search.hpp"
-#include "os/replace_file.hpp"
+#include "os/system_calls.hpp"
 #include "os/whole_file.hpp"
 
 namespace vod::kvtool {
@@ -163,7 +163,7 @@ void discard_table(const std::string& id) {
     if (ec) return;
     if (std::filesystem::is_regular_file(at)) {
         // One that cannot be removed is told by the next ordtable's write.
-        (void)remove_file(table);
+        (void)remove_file(table, StreamKind::other);
     } else if (std::filesystem::is_symlink(at) && replaceable_path(table)) {
         // As above: a failure here is told by the next write of the table.
         (void)write_whole_file(table, {});

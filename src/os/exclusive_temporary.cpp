@@ -1,12 +1,13 @@
 #include "os/exclusive_temporary.hpp"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <random>
+
+#include "os/system_calls.hpp"
 
 namespace vod {
 namespace {
@@ -22,27 +23,25 @@ char lower(char c) {
 }  // namespace
 
 ExclusiveTemporary create_exclusive_temporary(const std::string& folder, const std::string& target,
-                                              unsigned mode) {
+                                              unsigned mode, StreamKind kind) {
     static std::mt19937_64 generator{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, suffix_letters.size() - 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = "." + target + ".new-";
         for (std::size_t i = 0; i < random_length; ++i) name += suffix_letters[pick(generator)];
         const std::string path = folder + name;
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              static_cast<mode_t>(mode & 0777));
-        if (fd < 0) {
+        FileDescriptor fd = create_exclusive(path, mode & 0777, kind);
+        if (!fd.valid()) {
             if (errno == EEXIST) continue;
             return {};
         }
         // A clean-up that met the file before the lock was taken has removed
         // it: the name is not ours any more.
         struct stat st {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
-            ::close(fd);
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.get(), &st) != 0 ||
+            st.st_nlink == 0)
             return {};
-        }
-        return ExclusiveTemporary{fd, name};
+        return ExclusiveTemporary{std::move(fd), name};
     }
     return {};
 }

@@ -10,18 +10,23 @@
 #include <string>
 #include <string_view>
 
+#include "os/faults.hpp"
+#include "os/file_descriptor.hpp"
+
 namespace vod {
 
 struct ExclusiveTemporary {
-    int fd = -1;       // open for reading and writing, locked; -1 when none could be made
-    std::string name;  // the bare name, in the target's folder
+    FileDescriptor fd;  // open for reading and writing, locked; invalid when none could be made
+    std::string name;   // the bare name, in the target's folder
 };
 
 // Makes the temporary for `target` (a bare name) in `folder` ("" for the
-// current folder, else ending in "/"), with permission bits `mode`.
+// current folder, else ending in "/"), with permission bits `mode`, as an
+// open of `kind` (os/system_calls.hpp).
 [[nodiscard]] ExclusiveTemporary create_exclusive_temporary(const std::string& folder,
                                                             const std::string& target,
-                                                            unsigned mode);
+                                                            unsigned mode,
+                                                            StreamKind kind = StreamKind::other);
 
 // Whether `entry` is a name create_exclusive_temporary gives `target`,
 // letters of `target` matched without regard to case.

@@ -23,9 +23,12 @@
 //                   just before the N-th matching file operation
 //   VOD_RECORD_FILES  a file name: every change made to a file (creation,
 //                   write with its offset and bytes, truncation, sync,
-//                   rename, removal, sync of a folder) and every wait for
-//                   input is appended to that file, one line each, for the
-//                   power-cut test to replay (see FileRecord)
+//                   rename, removal, sync of a folder; os/system_calls.hpp
+//                   and the streams' opens tell it) and every wait for
+//                   input is appended to that file, one line each (see
+//                   FileRecord). The power-cut test takes only the waits
+//                   from it: what reached the disk it learns from the
+//                   system calls themselves
 // Each fault of a setting that strikes says so on the standard error stream
 // ("vod: VOD_FAIL_FILE: item write 3 fails"), so that a test can tell a
 // run that met its fault from one that ended before it.

@@ -11,7 +11,8 @@
 //     replacement (a new version renamed into place) replaces the target,
 //     never the link.
 //   - A replacement is written under a fresh name that nobody can plant
-//     (random, created exclusively) in the folder of the file it replaces.
+//     (random, created exclusively) in the folder of the file it replaces
+//     (os/file_replacement.hpp).
 
 #include <cstdint>
 #include <string>
@@ -36,36 +37,7 @@ int open_or_create(const std::string& name, int flags, bool& created,
 // when `name` is a symbolic link to an existing file, else `name` itself.
 std::string replacement_target(const std::string& name);
 
-// A new file for the next version of `target`, beside it: created
-// exclusively under a random name (".NAME.new-XXXXXX", its `name` set, see
-// os/exclusive_temporary.hpp), open for reading and writing, with the
-// permissions a new file gets. -1 with errno on failure. The file is locked
-// (flock) while its descriptor is open, and longer through a
-// ReplacementHold: the clean-up of what killed writers left
-// (settle_file_set in os/file_set_change.hpp) leaves a locked one alone.
-int create_replacement_file(const std::string& target, std::string& name);
-
-// Keeps a replacement file locked from its making until it has been renamed
-// into place, after its own descriptor is closed.
-class ReplacementHold {
-public:
-    ReplacementHold() = default;
-    ~ReplacementHold() { release(); }
-    ReplacementHold(const ReplacementHold&) = delete;
-    ReplacementHold& operator=(const ReplacementHold&) = delete;
-
-    // Holds the lock of the open replacement `fd` (a second descriptor of it).
-    void keep(int fd);
-    void release();
-
-private:
-    int fd_ = -1;
-};
-
 // The folder part of a path ("." for a bare name).
 std::string folder_of(const std::string& path);
-
-// Pushes a folder's entries to the disk (after a rename or a creation).
-bool sync_folder(const std::string& folder);
 
 }  // namespace vod

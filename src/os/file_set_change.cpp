@@ -19,99 +19,26 @@
 
 #include "os/exclusive_temporary.hpp"
 #include "os/file_creation.hpp"
+#include "os/file_replacement.hpp"
 #include "os/file_set_record.hpp"
-#include "os/process.hpp"
+#include "os/system_calls.hpp"
 
 namespace vod {
 namespace {
 
-// What the active fault plan does to the next step; a planned kill happens
-// here.
-bool step_fails(StreamKind kind, FileOp op) {
-    FaultInjection* faults = active_faults();
-    if (faults == nullptr) return false;
-    const FileFault what = faults->files.next(kind, op);
-    if (what == FileFault::kill) kill_this_process();
-    return what != FileFault::none;
-}
-
-bool sync_fd(int fd) {
-    int result = 0;
-    do {
-        result = ::fdatasync(fd);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
-}
-
-bool sync_folder(const std::string& folder, StreamKind kind) {
-    if (step_fails(kind, FileOp::flush)) return false;
-    const int fd = ::open(folder_path(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int result = 0;
-    do {
-        result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    ::close(fd);
-    return result == 0;
-}
-
-bool write_all(int fd, std::span<const std::uint8_t> bytes, StreamKind kind) {
-    if (step_fails(kind, FileOp::write)) return false;
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-unsigned creation_mode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<unsigned>(0666 & ~mask);
-}
-
-// A temporary with its bytes written and pushed to the disk.
-struct Written {
-    ExclusiveTemporary file;
-    std::string folder;  // the temporary's
-    StreamKind kind = StreamKind::other;
-};
-
-// Writes a new version of `target`; status changed when it is on the disk.
-FileSetStatus write_temporary(const std::string& folder, const std::string& target, StreamKind kind,
-                              unsigned mode, std::span<const std::uint8_t> bytes,
-                              Written& written) {
-    written.kind = kind;
-    written.folder = folder;
-    if (step_fails(kind, FileOp::open)) return FileSetStatus::cannot_create;
-    written.file = create_exclusive_temporary(folder, target, mode);
-    if (written.file.fd < 0) return FileSetStatus::cannot_create;
-    if (::fchmod(written.file.fd, static_cast<mode_t>(mode)) != 0 ||
-        !write_all(written.file.fd, bytes, kind) || step_fails(kind, FileOp::flush) ||
-        !sync_fd(written.file.fd))
-        return FileSetStatus::cannot_write;
-    return FileSetStatus::changed;
-}
-
-void discard(std::vector<Written>& written) {
-    for (Written& w : written) {
-        if (w.file.fd < 0) continue;
-        ::unlink((w.folder + w.file.name).c_str());
-        ::close(w.file.fd);
-        w.file.fd = -1;
-    }
-}
-
-// Closing gives the locks back: only once every step is taken.
-void close_all(std::vector<Written>& written) {
-    for (Written& w : written) {
-        if (w.file.fd < 0) continue;
-        (void)step_fails(w.kind, FileOp::close);
-        ::close(w.file.fd);
-        w.file.fd = -1;
-    }
+// A new version of `target` in `folder` (see FileSetPlace), written and pushed to
+// the disk; none when that failed, and then nothing is left of it.
+std::optional<FileReplacement> write_temporary(const std::string& folder, const std::string& target,
+                                               StreamKind kind, unsigned mode,
+                                               std::span<const std::uint8_t> bytes,
+                                               FileSetStatus& status) {
+    FileReplacement next(folder + target, kind, mode);
+    status = FileSetStatus::cannot_create;
+    if (!next.made()) return std::nullopt;
+    status = FileSetStatus::cannot_write;
+    if (!next.write(bytes) || !next.sync()) return std::nullopt;
+    status = FileSetStatus::changed;
+    return next;
 }
 
 StreamKind kind_of(const std::string& target, std::span<const FileSetEntry> entries) {
@@ -138,15 +65,12 @@ bool take_steps(const std::string& folder, std::span<const FileSetStep> steps,
                 if (errno == ENOENT) continue;  // taken before
                 return false;
             }
-            if (step_fails(kind, FileOp::rename) ||
-                std::rename(from.c_str(), (place.folder + place.name).c_str()) != 0)
-                return false;
+            if (!rename_file(from, place.folder + place.name, kind)) return false;
             if (place.folder != folder &&
                 std::find(folders.begin(), folders.end(), place.folder) == folders.end())
                 folders.push_back(place.folder);
         } else {
-            if (step_fails(kind, FileOp::remove)) return false;
-            if (::unlink(target.c_str()) != 0 && errno != ENOENT) return false;
+            if (!remove_file(target, kind) && errno != ENOENT) return false;
         }
     }
     for (const std::string& other : folders)
@@ -188,7 +112,7 @@ int remove_stale_temporaries(const std::string& folder, std::span<const std::str
         if (fd < 0) continue;  // a link planted under the name is no temporary of ours
         struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::unlink(path.c_str()) == 0)
+            remove_file(path, StreamKind::other))
             ++removed;
         ::close(fd);
     }
@@ -215,10 +139,14 @@ FileSetResult change_files_together(const std::string& folder, const std::string
         } else if (errno != ENOENT) {
             return {FileSetStatus::not_regular, e.name};
         }
-        modes.push_back(mode);
+        modes.push_back(e.mode.value_or(mode));
         places.push_back(file_set_place(folder, e.name));
     }
-    std::vector<Written> written(entries.size() + 1);
+    // Each replacement is removed again when it goes, unless it is handed
+    // over to the record's steps: a failure before the record leaves
+    // nothing behind. Their locks are held until every step is taken.
+    std::vector<FileReplacement> written;
+    written.reserve(entries.size());
     std::vector<FileSetStep> steps;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const FileSetEntry& e = entries[i];
@@ -226,47 +154,40 @@ FileSetResult change_files_together(const std::string& folder, const std::string
             steps.push_back(FileSetStep{false, "", e.name});
             continue;
         }
-        const FileSetStatus status = write_temporary(places[i].folder, places[i].name, e.kind,
-                                                     modes[i], *e.bytes, written[i]);
-        if (status != FileSetStatus::changed) {
-            discard(written);
-            return {status, e.name};
-        }
-        steps.push_back(FileSetStep{true, written[i].file.name, e.name});
+        FileSetStatus status = FileSetStatus::changed;
+        std::optional<FileReplacement> next =
+            write_temporary(places[i].folder, places[i].name, e.kind, modes[i], *e.bytes, status);
+        if (!next) return {status, e.name};
+        steps.push_back(FileSetStep{true, next->name(), e.name});
+        written.push_back(std::move(*next));
     }
     // The record goes in place in one rename once it is on the disk, with
-    // the temporaries it names; it stays locked through its own rename.
+    // the temporaries it names; it stays locked to the end.
     const std::string text = file_set_record_text(steps);
-    Written& intent = written.back();
     const std::span<const std::uint8_t> text_bytes(
         reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (write_temporary(folder, record, StreamKind::other, creation_mode(), text_bytes, intent) !=
-            FileSetStatus::changed ||
-        step_fails(StreamKind::other, FileOp::rename) ||
-        std::rename((folder + intent.file.name).c_str(), (folder + record).c_str()) != 0) {
-        discard(written);
+    FileReplacement intent(folder + record, StreamKind::other, creation_mode());
+    if (!intent.made() || !intent.write(text_bytes)) return {FileSetStatus::cannot_record, record};
+    const ReplacementStatus placed = intent.commit();
+    if (placed != ReplacementStatus::replaced && placed != ReplacementStatus::not_synced)
         return {FileSetStatus::cannot_record, record};
-    }
-    intent.file.name = record;
-    if (!sync_folder(folder, StreamKind::other) || !take_steps(folder, steps, entries) ||
-        !sync_folder(folder, StreamKind::other) || step_fails(StreamKind::other, FileOp::remove) ||
-        ::unlink((folder + record).c_str()) != 0) {
-        close_all(written);
+    // From here on the record names every temporary: they are the steps'.
+    for (FileReplacement& w : written) w.hand_over();
+    if (placed == ReplacementStatus::not_synced || !take_steps(folder, steps, entries) ||
+        !sync_folder(folder, StreamKind::other) || !remove_file(folder + record, StreamKind::other))
         return {FileSetStatus::left_to_settle, record};
-    }
-    close_all(written);
     return {};
 }
 
 // Removes `path` only while it is still the file `fd` has open, so that a
 // record put in its place since it was read is never the one removed.
-bool remove_if_same(const std::string& path, int fd, StreamKind kind) {
+bool remove_if_same(const std::string& path, int fd) {
     struct stat open_st {};
     struct stat named_st {};
     if (::fstat(fd, &open_st) != 0 || ::lstat(path.c_str(), &named_st) != 0 ||
         open_st.st_dev != named_st.st_dev || open_st.st_ino != named_st.st_ino)
         return false;
-    return !step_fails(kind, FileOp::remove) && ::unlink(path.c_str()) == 0;
+    return remove_file(path, StreamKind::other);
 }
 
 SettleResult settle_file_set(const std::string& folder, const std::string& record,
@@ -291,9 +212,9 @@ SettleResult settle_file_set(const std::string& folder, const std::string& recor
         const auto steps = text ? parse_file_set_record(folder, *text, targets) : std::nullopt;
         if (!steps) {
             result.outcome = SettleOutcome::damaged;
-            (void)remove_if_same(path, fd, StreamKind::other);  // taken for none the next time
+            (void)remove_if_same(path, fd);  // damaged either way: taken for none the next time
         } else if (!take_steps(folder, *steps, {}) || !sync_folder(folder, StreamKind::other) ||
-                   !remove_if_same(path, fd, StreamKind::other)) {
+                   !remove_if_same(path, fd)) {
             result.outcome = SettleOutcome::failed;
         } else {
             result.outcome = SettleOutcome::completed;

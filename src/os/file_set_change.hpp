@@ -41,6 +41,9 @@ struct FileSetEntry {
     // The new contents; none when the file is to go (a missing file stays
     // missing).
     std::optional<std::vector<std::uint8_t>> bytes;
+    // The new file's permission bits; none: those of the file there, or
+    // those a plain creation gives (a copy takes those of its original).
+    std::optional<unsigned> mode;
 };
 
 enum class FileSetStatus {

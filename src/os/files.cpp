@@ -14,6 +14,8 @@
 
 #include "os/directory.hpp"
 #include "os/file_creation.hpp"
+#include "os/file_descriptor.hpp"
+#include "os/system_calls.hpp"
 
 namespace vod {
 
@@ -21,36 +23,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool write_all(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t n = ::write(fd, bytes, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes += n;
-        count -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// The target open for writing, emptied; -1 when it cannot be, or when it
-// is the file `source` (a copy over itself would empty it).
-int open_target(const std::string& to, bool& created, const struct stat* source = nullptr) {
-    const int fd = open_or_create(to, O_WRONLY | O_NONBLOCK | O_NOCTTY, created);
-    if (fd < 0) return -1;
+// The target open for writing, emptied; invalid when it cannot be, or when
+// it is the file `source` (a copy over itself would empty it).
+FileDescriptor open_target(const std::string& to, bool& created,
+                           const struct stat* source = nullptr) {
+    FileDescriptor fd{open_or_create(to, O_WRONLY | O_NONBLOCK | O_NOCTTY, created)};
+    if (!fd.valid()) return fd;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
         (source != nullptr && st.st_dev == source->st_dev && st.st_ino == source->st_ino) ||
-        ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        return -1;
-    }
+        !truncate_file(fd.get(), 0))
+        return FileDescriptor{};
     return fd;
 }
 
-bool finish(int fd, bool ok, bool created, const std::string& to) {
-    ok = ok && ::fdatasync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    return ok && (!created || sync_folder(folder_of(to)));
+bool finish(FileDescriptor fd, bool ok, bool created, const std::string& to) {
+    ok = ok && sync_file(fd.get(), StreamKind::other);
+    ok = close_file(std::move(fd), StreamKind::other) && ok;
+    return ok && (!created || sync_folder(folder_of(to), StreamKind::other));
 }
 
 }  // namespace
@@ -60,41 +50,35 @@ bool copy_file(const std::string& from, const std::string& to) {
     // existing file rather than beside it.
     const std::string source = existing_name_or(from);
     const std::string target = existing_name_or(to);
-    const int in = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0) return false;
+    const FileDescriptor in{::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (!in.valid()) return false;
     struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return false;
-    }
+    if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     bool created = false;
-    const int out = open_target(target, created, &st);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
+    FileDescriptor out = open_target(target, created, &st);
+    if (!out.valid()) return false;
     bool ok = true;
-    char buffer[65536];
+    std::uint8_t buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        if (!write_all(out, buffer, static_cast<std::size_t>(n))) {
+        if (!write_all(out.get(), std::span(buffer, static_cast<std::size_t>(n)), StreamKind::other)
+                 .complete) {
             ok = false;
             break;
         }
     }
-    ::close(in);
-    return finish(out, ok, created, target);
+    return finish(std::move(out), ok, created, target);
 }
 
 bool create_empty_file(const std::string& name) {
     const std::string target = existing_name_or(name);
     bool created = false;
-    const int fd = open_target(target, created);
-    if (fd < 0) return false;
-    return finish(fd, true, created, target);
+    FileDescriptor fd = open_target(target, created);
+    if (!fd.valid()) return false;
+    return finish(std::move(fd), true, created, target);
 }
 
 long long file_size(const std::string& name) {

@@ -22,23 +22,10 @@
 
 #include "os/directory.hpp"
 #include "os/file_creation.hpp"
-#include "os/process.hpp"
+#include "os/file_descriptor.hpp"
+#include "os/system_calls.hpp"
 
 namespace vod {
-
-namespace {
-
-// What the active fault plan does to the next operation on a stream of
-// `kind`; a planned kill happens here.
-FileFault planned_fault(StreamKind kind, FileOp op) {
-    FaultInjection* faults = active_faults();
-    if (faults == nullptr) return FileFault::none;
-    const FileFault what = faults->files.next(kind, op);
-    if (what == FileFault::kill) kill_this_process();
-    return what;
-}
-
-}  // namespace
 
 class StreamChannel {
 public:
@@ -50,12 +37,13 @@ public:
     virtual ssize_t read(char* to, std::size_t count) = 0;
     // Reads at `offset` without moving the channel's position.
     virtual ssize_t read_at(char* to, std::size_t count, std::int64_t offset) = 0;
-    virtual ssize_t write(const char* from, std::size_t count) = 0;
     virtual int seek(off64_t* offset, int whence) = 0;
-    virtual int close() = 0;  // once
+    // The operations below pass the fault plan themselves (a descriptor's
+    // through os/system_calls.hpp); read and seek are planned by the stream.
+    virtual ssize_t write(const char* from, std::size_t count) = 0;
+    virtual int close() = 0;  // once, the channel given back whatever the plan says
     virtual bool truncate(std::int64_t length) = 0;
-    // fsync, or fdatasync with `data_only`.
-    virtual bool sync(bool data_only) = 0;
+    virtual bool sync() = 0;
 
 private:
     StreamKind kind_;
@@ -67,21 +55,19 @@ namespace {
 
 class DescriptorChannel final : public StreamChannel {
 public:
-    DescriptorChannel(StreamKind kind, int fd) : StreamChannel(kind), fd_(fd) {}
-    ~DescriptorChannel() override {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    DescriptorChannel(StreamKind kind, FileDescriptor fd)
+        : StreamChannel(kind), fd_(std::move(fd)) {}
 
     ssize_t read(char* to, std::size_t count) override {
         for (;;) {
-            const ssize_t n = ::read(fd_, to, count);
+            const ssize_t n = ::read(fd_.get(), to, count);
             if (n >= 0 || errno != EINTR) return n;
         }
     }
 
     ssize_t read_at(char* to, std::size_t count, std::int64_t offset) override {
         for (;;) {
-            const ssize_t n = ::pread64(fd_, to, count, static_cast<off64_t>(offset));
+            const ssize_t n = ::pread64(fd_.get(), to, count, static_cast<off64_t>(offset));
             if (n >= 0 || errno != EINTR) return n;
         }
     }
@@ -89,68 +75,27 @@ public:
     // All of the bytes, as stdio does for its own files: a full disk that
     // takes part of them gives that count, and stdio marks the error.
     ssize_t write(const char* from, std::size_t count) override {
-        const std::int64_t at = file_record_active() ? write_offset() : -1;
-        std::size_t done = 0;
-        ssize_t result = 0;
-        while (done < count) {
-            const ssize_t n = ::write(fd_, from + done, count - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                result = done > 0 ? static_cast<ssize_t>(done) : -1;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-            result = static_cast<ssize_t>(done);
-        }
-        if (done > 0 && at >= 0) {
-            const int saved = errno;
-            file_record_wrote(fd_, at, from, done);
-            errno = saved;
-        }
-        return result;
+        const WriteOutcome done = write_all(
+            fd_.get(), std::span(reinterpret_cast<const std::uint8_t*>(from), count), kind());
+        if (done.complete) return static_cast<ssize_t>(count);
+        return done.written > 0 ? static_cast<ssize_t>(done.written) : -1;
     }
 
     int seek(off64_t* offset, int whence) override {
-        const off64_t at = ::lseek64(fd_, *offset, whence);
+        const off64_t at = ::lseek64(fd_.get(), *offset, whence);
         if (at < 0) return -1;
         *offset = at;
         return 0;
     }
 
-    int close() override {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result;
-    }
+    int close() override { return close_file(std::move(fd_), kind()) ? 0 : -1; }
 
-    bool truncate(std::int64_t length) override {
-        if (::ftruncate64(fd_, length) != 0) return false;
-        file_record_truncated(fd_, length);
-        return true;
-    }
+    bool truncate(std::int64_t length) override { return truncate_file(fd_.get(), length); }
 
-    bool sync(bool data_only) override {
-        for (;;) {
-            if ((data_only ? ::fdatasync(fd_) : ::fsync(fd_)) == 0) {
-                file_record_synced(fd_);
-                return true;
-            }
-            if (errno != EINTR) return false;
-        }
-    }
+    bool sync() override { return sync_file(fd_.get(), kind()); }
 
 private:
-    // Where the next write lands: the end of the file in an append mode.
-    std::int64_t write_offset() const {
-        const int flags = ::fcntl(fd_, F_GETFL);
-        if (flags >= 0 && (flags & O_APPEND) != 0) {
-            struct stat st {};
-            return ::fstat(fd_, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
-        }
-        return ::lseek64(fd_, 0, SEEK_CUR);
-    }
-
-    int fd_;
+    FileDescriptor fd_;
 };
 
 // --- bytes in memory ---------------------------------------------------------
@@ -191,16 +136,20 @@ public:
         return static_cast<ssize_t>(n);
     }
 
+    // Planned as a descriptor's write is (os/system_calls.hpp).
     ssize_t write(const char* from, std::size_t count) override {
-        if (!writable_) {
-            errno = EBADF;
-            return -1;
+        switch (planned_fault(kind(), FileOp::write)) {
+            case FileFault::none:
+                return put(from, count);
+            case FileFault::short_write: {
+                const ssize_t half = put(from, count / 2);
+                errno = ENOSPC;
+                return half < 0 ? -1 : half;
+            }
+            default:
+                errno = ENOSPC;
+                return -1;
         }
-        if (appending_) at_ = bytes_.size();
-        if (bytes_.size() < at_ + count) bytes_.resize(at_ + count);
-        std::memcpy(bytes_.data() + at_, from, count);
-        at_ += count;
-        return static_cast<ssize_t>(count);
     }
 
     int seek(off64_t* offset, int whence) override {
@@ -218,9 +167,13 @@ public:
         return 0;
     }
 
-    int close() override { return 0; }
+    int close() override {
+        if (planned_fault(kind(), FileOp::close) == FileFault::none) return 0;
+        errno = EIO;
+        return -1;
+    }
 
-    bool sync(bool) override { return true; }
+    bool sync() override { return planned_fault(kind(), FileOp::flush) == FileFault::none; }
 
     bool truncate(std::int64_t length) override {
         if (length < 0) return false;
@@ -229,6 +182,18 @@ public:
     }
 
 private:
+    ssize_t put(const char* from, std::size_t count) {
+        if (!writable_) {
+            errno = EBADF;
+            return -1;
+        }
+        if (appending_) at_ = bytes_.size();
+        if (bytes_.size() < at_ + count) bytes_.resize(at_ + count);
+        std::memcpy(bytes_.data() + at_, from, count);
+        at_ += count;
+        return static_cast<ssize_t>(count);
+    }
+
     std::vector<std::uint8_t>& bytes_;
     bool readable_;
     bool writable_;
@@ -254,39 +219,12 @@ ssize_t planned_read_at(StreamChannel& channel, char* to, std::size_t count, std
     return channel.read_at(to, count, offset);
 }
 
-ssize_t planned_write(StreamChannel& channel, const char* from, std::size_t count) {
-    switch (planned_fault(channel.kind(), FileOp::write)) {
-        case FileFault::none:
-            return channel.write(from, count);
-        case FileFault::short_write: {
-            // The first half lands, as on a disk that fills up part-way.
-            const ssize_t half = channel.write(from, count / 2);
-            errno = ENOSPC;
-            return half < 0 ? -1 : half;
-        }
-        default:
-            errno = ENOSPC;
-            return -1;
-    }
-}
-
 int planned_seek(StreamChannel& channel, off64_t* offset, int whence) {
     if (planned_fault(channel.kind(), FileOp::seek) != FileFault::none) {
         errno = EIO;
         return -1;
     }
     return channel.seek(offset, whence);
-}
-
-// The channel is given back whatever the plan says.
-int planned_close(StreamChannel& channel) {
-    const bool failing = planned_fault(channel.kind(), FileOp::close) != FileFault::none;
-    const int result = channel.close();
-    if (failing) {
-        errno = EIO;
-        return -1;
-    }
-    return result;
 }
 
 // --- stdio over the channel ----------------------------------------------------
@@ -297,7 +235,7 @@ ssize_t cookie_read(void* cookie, char* to, std::size_t count) {
 
 // stdio marks the error when fewer bytes than asked were written.
 ssize_t cookie_write(void* cookie, const char* from, std::size_t count) {
-    return planned_write(*static_cast<StreamChannel*>(cookie), from, count);
+    return static_cast<StreamChannel*>(cookie)->write(from, count);
 }
 
 int cookie_seek(void* cookie, off64_t* offset, int whence) {
@@ -369,7 +307,7 @@ FileStatus Stream::attach(std::unique_ptr<StreamChannel> channel, const char* mo
     const cookie_io_functions_t functions{cookie_read, cookie_write, cookie_seek, cookie_close};
     file_ = ::fopencookie(channel.get(), cookie_mode(m), functions);
     if (file_ == nullptr) {
-        channel->close();
+        (void)channel->close();  // nothing was done through it
         return FileStatus::access_error;
     }
     channel_ = std::move(channel);
@@ -394,37 +332,24 @@ FileStatus Stream::open(const std::string& name, const char* mode) {
     // A mode that creates nothing takes the name as given when it is a
     // regular file (the case-blind search would find it first anyway),
     // without looking the name up twice.
-    int fd = m.create ? -1 : ::open(name.c_str(), flags);
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        fd = -1;
-    }
-    if (fd < 0) {
+    FileDescriptor fd{m.create ? -1 : ::open(name.c_str(), flags)};
+    if (fd.valid() && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.reset();
+    if (!fd.valid()) {
         // Writing to the existing file of another case keeps an application
         // copied from a DOS disk in one file instead of two.
         actual = existing_name_or(name);
-        fd = m.create ? open_or_create(actual, flags & ~O_CREAT, created)
-                      : ::open(actual.c_str(), flags);
-        if (fd < 0) return FileStatus::access_error;
-        if (::fstat(fd, &st) != 0) {
-            ::close(fd);
-            return FileStatus::access_error;
-        }
-        if (!S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return FileStatus::not_regular;
-        }
+        fd = FileDescriptor{m.create ? open_or_create(actual, flags & ~O_CREAT, created)
+                                     : ::open(actual.c_str(), flags)};
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return FileStatus::access_error;
+        if (!S_ISREG(st.st_mode)) return FileStatus::not_regular;
     }
     // Blocking again: of the flags F_SETFL sets, only O_APPEND was asked.
-    if (::fcntl(fd, F_SETFL, open_flags(m) & O_APPEND) != 0) {
-        ::close(fd);
-        return FileStatus::access_error;
-    }
+    if (::fcntl(fd.get(), F_SETFL, open_flags(m) & O_APPEND) != 0) return FileStatus::access_error;
     if (m.write) {
-        file_record_opened(fd, actual, created);
-        if (m.truncate && !created) file_record_truncated(fd, 0);
+        file_record_opened(fd.get(), actual, created);
+        if (m.truncate && !created) file_record_truncated(fd.get(), 0);
     }
-    return attach(std::make_unique<DescriptorChannel>(kind_, fd), mode);
+    return attach(std::make_unique<DescriptorChannel>(kind_, std::move(fd)), mode);
 }
 
 FileStatus Stream::open_memory(std::vector<std::uint8_t>& bytes, const char* mode) {
@@ -444,7 +369,7 @@ FileStatus Stream::close() {
     file_ = nullptr;
     appends_ = false;
     unsynced_ = false;
-    const bool closed = planned_close(*channel_) == 0;
+    const bool closed = channel_->close() == 0;
     channel_.reset();
     return flushed && closed ? FileStatus::ok : FileStatus::access_error;
 }
@@ -482,8 +407,7 @@ FileStatus Stream::write(std::span<const std::uint8_t> bytes) {
     if (file_ == nullptr) return FileStatus::not_open;
     if (bytes.empty()) return FileStatus::ok;
     unsynced_ = true;
-    const ssize_t n =
-        planned_write(*channel_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const ssize_t n = channel_->write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return n == static_cast<ssize_t>(bytes.size()) ? FileStatus::ok : FileStatus::write_error;
 }
 
@@ -518,42 +442,31 @@ FileStatus Stream::flush() {
     return FileStatus::write_error;
 }
 
-FileStatus Stream::push(bool data_only) {
+FileStatus Stream::push() {
     if (file_ == nullptr) return FileStatus::not_open;
-    if (planned_fault(kind_, FileOp::flush) != FileFault::none) return FileStatus::write_error;
     if (std::fflush(file_) != 0) {
         std::clearerr(file_);
         return FileStatus::write_error;
     }
-    if (!channel_->sync(data_only)) return FileStatus::write_error;
+    // The flush of the fault plans.
+    if (!channel_->sync()) return FileStatus::write_error;
     unsynced_ = false;
     return FileStatus::ok;
 }
 
 FileStatus Stream::sync() {
-    return push(false);
+    return push();
 }
 
 FileStatus Stream::sync_data() {
     if (file_ == nullptr) return FileStatus::not_open;
-    return unsynced_ ? push(true) : FileStatus::ok;
+    return unsynced_ ? push() : FileStatus::ok;
 }
 
 FileStatus Stream::truncate(std::int64_t length) {
     if (file_ == nullptr) return FileStatus::not_open;
     unsynced_ = true;
     return channel_->truncate(length) ? FileStatus::ok : FileStatus::write_error;
-}
-
-FileStatus Stream::create_replacement(const std::string& target, std::string& name,
-                                      ReplacementHold* hold) {
-    // As in open: a caller that must know how its close went closes first.
-    (void)close();
-    if (planned_fault(kind_, FileOp::open) != FileFault::none) return FileStatus::access_error;
-    const int fd = create_replacement_file(target, name);
-    if (fd < 0) return FileStatus::access_error;
-    if (hold != nullptr) hold->keep(fd);
-    return attach(std::make_unique<DescriptorChannel>(kind_, fd), "w+b");
 }
 
 }  // namespace vod

@@ -18,7 +18,8 @@
 // through the std::FILE* (each read, write and seek stdio makes counts):
 // open, read, write, seek, flush and close count as operations of the
 // stream's kind. A record read or written is one read or one write, in the
-// file before the call returns.
+// file before the call returns. A file's writes, syncs and close go through
+// os/system_calls.hpp.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +32,6 @@
 #include "os/faults.hpp"
 
 namespace vod {
-
-class ReplacementHold;  // os/file_creation.hpp
 
 enum class [[nodiscard]] FileStatus : std::uint8_t{
     ok,
@@ -102,31 +101,24 @@ public:
     // The file's length; leaves the stream positioned at its end.
     FileExtent length();
     FileStatus flush();  // ok or write_error
-    // Pushes what the file holds to the disk (fsync), so that it outlasts
-    // a crash of the machine: ok or write_error. Counts as a flush of the
-    // fault plans.
+    // Pushes what the file holds to the disk (sync_file of
+    // os/system_calls.hpp: fdatasync, which covers the file's size), so
+    // that it outlasts a crash of the machine: ok or write_error. Counts as
+    // a flush of the fault plans.
     FileStatus sync();
-    // The same with fdatasync, and only when the stream has written or cut
-    // the file since it was opened or last pushed: what a save calls once,
-    // after its records, before the screen confirms it. Writes made through
-    // the std::FILE* are not seen here.
+    // The same, only when the stream has written or cut the file since it
+    // was opened or last pushed: what a save calls once, after its records,
+    // before the screen confirms it. Writes made through the std::FILE* are
+    // not seen here.
     FileStatus sync_data();
     // Cuts the file (or the bytes in memory) to `length` bytes: how a write
     // that failed part-way is taken back. ok or write_error. Not counted as
     // an operation of the fault plans.
     FileStatus truncate(std::int64_t length);
 
-    // Closes what is open, then opens a new file for the next version of
-    // `target`, beside it under a random name nobody could have planted
-    // (os/file_creation.hpp), for reading and writing; `name` is set to it.
-    // Counts as an open. `hold`, when given, keeps the new file locked after
-    // the stream closes it, until it is renamed into place.
-    FileStatus create_replacement(const std::string& target, std::string& name,
-                                  ReplacementHold* hold = nullptr);
-
 private:
     FileStatus attach(std::unique_ptr<StreamChannel> channel, const char* mode);
-    FileStatus push(bool data_only);
+    FileStatus push();
 
     StreamKind kind_;
     bool appends_ = false;

@@ -1,7 +1,6 @@
-// Whole-file writes go through a replacement file created exclusively under
-// a random name in the target's folder, so that the rename stays on one
-// file system and is atomic. The new file gets the target's permission bits
-// when the target exists, else those a plain creation would give.
+// Whole-file writes are a FileReplacement (os/file_replacement.hpp): the
+// new file gets the target's permission bits when the target exists, else
+// those a plain creation would give.
 #include "os/whole_file.hpp"
 
 #include <fcntl.h>
@@ -9,23 +8,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+
 #include "os/file_creation.hpp"
+#include "os/file_descriptor.hpp"
+#include "os/file_replacement.hpp"
 
 namespace vod {
-namespace {
-
-bool write_all(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-}  // namespace
 
 WholeFile read_whole_file(const std::string& path) {
     WholeFile file;
@@ -39,24 +27,22 @@ WholeFile read_whole_file(const std::string& path) {
         file.status = ReadStatus::not_regular;
         return file;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const FileDescriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (!fd.valid()) {
         file.status = ReadStatus::cannot_read;
         return file;
     }
     // The file may have been swapped between the two looks.
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
         file.status = ReadStatus::not_regular;
         return file;
     }
     std::uint8_t buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            ::close(fd);
             file.bytes.clear();
             file.status = ReadStatus::cannot_read;
             return file;
@@ -64,7 +50,6 @@ WholeFile read_whole_file(const std::string& path) {
         if (n == 0) break;
         file.bytes.insert(file.bytes.end(), buffer, buffer + n);
     }
-    ::close(fd);
     file.status = ReadStatus::read;
     return file;
 }
@@ -74,33 +59,24 @@ WriteStatus write_whole_file(const std::string& path, std::span<const std::uint8
     // dangling link is refused, never followed (os/file_creation.hpp).
     if (!replaceable_path(path)) return WriteStatus::not_regular;
     const std::string target = replacement_target(path);
-    struct stat st {};
-    const bool existed = ::stat(target.c_str(), &st) == 0;
-    std::string temporary;
-    const int fd = create_replacement_file(target, temporary);
-    if (fd < 0) return WriteStatus::cannot_create;
-    ReplacementHold hold;  // locked until the rename: see os/file_creation.hpp
-    hold.keep(fd);
-    bool ok = (!existed || ::fchmod(fd, st.st_mode & 07777) == 0) && write_all(fd, bytes) &&
-              ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        return WriteStatus::cannot_write;
-    }
+    FileReplacement next(target, StreamKind::other, replacement_mode(target));
+    if (!next.made()) return WriteStatus::cannot_create;
+    if (!next.write(bytes)) return WriteStatus::cannot_write;
     // Looked at again just before the rename, so that a folder or a device
     // that took the name meanwhile is not replaced either.
-    if (!replaceable_path(target)) {
-        ::unlink(temporary.c_str());
-        return WriteStatus::not_regular;
+    if (!replaceable_path(target)) return WriteStatus::not_regular;
+    switch (next.commit()) {
+        case ReplacementStatus::replaced:
+            return WriteStatus::written;
+        case ReplacementStatus::cannot_create:
+            return WriteStatus::cannot_create;
+        case ReplacementStatus::cannot_write:
+            return WriteStatus::cannot_write;
+        case ReplacementStatus::cannot_replace:
+        case ReplacementStatus::not_synced:
+            return WriteStatus::cannot_replace;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return WriteStatus::cannot_replace;
-    }
-    // The new name is an entry of the folder: pushed to the disk too.
-    if (!sync_folder(folder_of(target))) return WriteStatus::cannot_replace;
-    return WriteStatus::written;
+    return WriteStatus::cannot_replace;
 }
 
 bool replaceable_path(const std::string& path) {

@@ -86,10 +86,10 @@ bool copy_pair(const std::string& source, const std::string& target) {
     ApplicationPair pair = read_application_pair("", source);
     if (pair.items.status != ReadStatus::read) return false;
     std::vector<FileSetEntry> entries{
-        {target + ".kvv", StreamKind::item, std::move(pair.items.bytes)}};
+        {target + ".kvv", StreamKind::item, std::move(pair.items.bytes), std::nullopt}};
     if (pair.hierarchy.status == ReadStatus::read)
-        entries.push_back(
-            {target + ".kvh", StreamKind::hierarchy, std::move(pair.hierarchy.bytes)});
+        entries.push_back({target + ".kvh", StreamKind::hierarchy, std::move(pair.hierarchy.bytes),
+                           std::nullopt});
     else if (pair.hierarchy.status != ReadStatus::missing)
         return false;
     return change_files_together("", application_change_record(target), entries).status ==

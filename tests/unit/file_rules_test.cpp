@@ -22,6 +22,7 @@
 #include "hierarchy_files.hpp"
 #include "os/application_lock.hpp"
 #include "os/file_creation.hpp"
+#include "os/file_replacement.hpp"
 #include "os/files.hpp"
 #include "os/streams.hpp"
 #include "os/whole_file.hpp"
@@ -148,16 +149,12 @@ TEST(FileRules, TheHierarchyReplacementReplacesTheLinksTargetUnderAFreshName) {
 
 TEST(FileRules, ReplacementNamesAreFreshEachTime) {
     ScratchFolder folder("file-rules");
-    std::string first;
-    std::string second;
-    const int a = create_replacement_file("DEMO.kvh", first);
-    const int b = create_replacement_file("DEMO.kvh", second);
-    ASSERT_GE(a, 0);
-    ASSERT_GE(b, 0);
-    ::close(a);
-    ::close(b);
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(first.starts_with(".DEMO.kvh.new-"));
+    const FileReplacement a("DEMO.kvh", StreamKind::hierarchy, 0644);
+    const FileReplacement b("DEMO.kvh", StreamKind::hierarchy, 0644);
+    ASSERT_TRUE(a.made());
+    ASSERT_TRUE(b.made());
+    EXPECT_NE(a.name(), b.name());
+    EXPECT_TRUE(a.name().starts_with(".DEMO.kvh.new-"));
 }
 
 // --- the writer lock -----------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "context/application_change.hpp"
 #include "os/exclusive_temporary.hpp"
 #include "os/file_creation.hpp"
+#include "os/file_replacement.hpp"
 #include "player/played_application.hpp"
 #include "scratch_folder.hpp"
 
@@ -70,9 +71,9 @@ TEST(FileSetChange, ChangesEveryFileAndLeavesNothingBehind) {
     write_text("DEMO.kvv", "old items");
     write_text("DEMO.kvh.bak", "an older copy");
     const FileSetEntry entries[] = {
-        {"DEMO.kvv", StreamKind::item, bytes_of("new items")},
-        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy")},
-        {"DEMO.kvh.bak", StreamKind::other, std::nullopt},
+        {"DEMO.kvv", StreamKind::item, bytes_of("new items"), std::nullopt},
+        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy"), std::nullopt},
+        {"DEMO.kvh.bak", StreamKind::other, std::nullopt, std::nullopt},
     };
     const FileSetResult result = change_files_together("", "DEMO.kv-change", entries);
     EXPECT_EQ(result.status, FileSetStatus::changed);
@@ -88,8 +89,8 @@ TEST(FileSetChange, ALinkInThePlaceOfOneFileChangesNone) {
     write_text("DEMO.kvv", "old items");
     fs::create_symlink("elsewhere", "DEMO.kvh");  // dangling
     const FileSetEntry entries[] = {
-        {"DEMO.kvv", StreamKind::item, bytes_of("new items")},
-        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy")},
+        {"DEMO.kvv", StreamKind::item, bytes_of("new items"), std::nullopt},
+        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy"), std::nullopt},
     };
     const FileSetResult result = change_files_together("", "DEMO.kv-change", entries);
     EXPECT_EQ(result.status, FileSetStatus::not_regular);
@@ -108,8 +109,8 @@ TEST(FileSetChange, ALinkToAnExistingFileReplacesItsTarget) {
     fs::create_symlink("shared/real.kvv", "DEMO.kvv");
     write_text("DEMO.kvh", "old hierarchy");
     const FileSetEntry entries[] = {
-        {"DEMO.kvv", StreamKind::item, bytes_of("new items")},
-        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy")},
+        {"DEMO.kvv", StreamKind::item, bytes_of("new items"), std::nullopt},
+        {"DEMO.kvh", StreamKind::hierarchy, bytes_of("new hierarchy"), std::nullopt},
     };
     const FileSetResult result = change_files_together("", "DEMO.kv-change", entries);
     EXPECT_EQ(result.status, FileSetStatus::changed);
@@ -203,30 +204,30 @@ TEST(FileSetChange, ALiveWritersRecordAndTemporariesAreLeftAlone) {
 
     // A writer before its record: its temporary is locked and stays.
     fs::remove("DEMO.kv-change");
-    const ExclusiveTemporary live = create_exclusive_temporary("", "DEMO.kvh.bak", 0600);
-    ASSERT_GE(live.fd, 0);
+    ExclusiveTemporary live = create_exclusive_temporary("", "DEMO.kvh.bak", 0600);
+    ASSERT_TRUE(live.fd.valid());
     const SettleResult settled = settle_application("", "DEMO");
     EXPECT_EQ(settled.outcome, SettleOutcome::nothing);
     EXPECT_EQ(settled.temporaries_removed, 2);  // the two a killed run left
     EXPECT_TRUE(fs::exists(live.name));
-    ::close(live.fd);
+    live.fd.reset();
 }
 
-// The designer's own new versions (os/file_creation.hpp) share the names of
-// these temporaries: held until renamed, they are left alone by a settling
-// in another program; once let go, they are a killed writer's.
+// Every program's own new versions (os/file_replacement.hpp) share the
+// names of these temporaries: held until renamed, they are left alone by a
+// settling in another program; once let go, they are a killed writer's.
 TEST(FileSetChange, AReplacementHeldUntilItsRenameIsLeftAlone) {
     ScratchFolder folder;
     std::string name;
-    ReplacementHold hold;
-    const int fd = create_replacement_file("DEMO.kvh", name);
-    ASSERT_GE(fd, 0);
-    hold.keep(fd);
-    ::close(fd);  // closed before its rename, as the designer does
-    EXPECT_TRUE(name.starts_with(".DEMO.kvh.new-"));
-    EXPECT_EQ(settle_application("", "DEMO").temporaries_removed, 0);
-    EXPECT_TRUE(fs::exists(name));
-    hold.release();
+    {
+        FileReplacement next("DEMO.kvh", StreamKind::hierarchy, 0644);
+        ASSERT_TRUE(next.made());
+        name = next.name();
+        EXPECT_TRUE(name.starts_with(".DEMO.kvh.new-"));
+        EXPECT_EQ(settle_application("", "DEMO").temporaries_removed, 0);
+        EXPECT_TRUE(fs::exists(name));
+        next.hand_over();  // let go without its rename, as a killed writer does
+    }
     EXPECT_EQ(settle_application("", "DEMO").temporaries_removed, 1);
     EXPECT_FALSE(fs::exists(name));
 }
@@ -234,12 +235,11 @@ TEST(FileSetChange, AReplacementHeldUntilItsRenameIsLeftAlone) {
 TEST(FileSetChange, TemporaryNamesCannotBePlanted) {
     ScratchFolder folder;
     const ExclusiveTemporary t = create_exclusive_temporary("", "DEMO.kvv", 0600);
-    ASSERT_GE(t.fd, 0);
+    ASSERT_TRUE(t.fd.valid());
     EXPECT_TRUE(is_temporary_name_of(t.name, "DEMO.kvv"));
     EXPECT_TRUE(is_temporary_name_of(t.name, "demo.KVV"));
     EXPECT_FALSE(is_temporary_name_of(t.name, "DEMO.kvh"));
     EXPECT_FALSE(is_temporary_name_of(".DEMO.kvv.new-abc/ef", "DEMO.kvv"));
-    ::close(t.fd);
 }
 
 // A reader reads through a leftover change, as its record says, and leaves
@@ -292,8 +292,8 @@ TEST(FileSetReading, APairReadBesideAWriterIsNeverMixed) {
         for (int n = 1; !stop; ++n) {
             const std::string v = std::to_string(n);
             const FileSetEntry entries[] = {
-                {"DEMO.kvv", StreamKind::item, bytes_of("items " + v)},
-                {"DEMO.kvh", StreamKind::hierarchy, bytes_of("hierarchy " + v)},
+                {"DEMO.kvv", StreamKind::item, bytes_of("items " + v), std::nullopt},
+                {"DEMO.kvh", StreamKind::hierarchy, bytes_of("hierarchy " + v), std::nullopt},
             };
             if (change_files_together("", "DEMO.kv-change", entries).status ==
                 FileSetStatus::changed)

@@ -148,7 +148,9 @@ TEST(HierarchyReplacement, AFaultOnTheWayLeavesTheOldFileWhole) {
         {"writing it", FileOp::write, 1, FileFault::fail, ReplacementStep::write},
         {"a disk that fills up", FileOp::write, 1, FileFault::short_write, ReplacementStep::write},
         {"pushing it to the disk", FileOp::flush, 1, FileFault::fail, ReplacementStep::write},
-        {"closing it", FileOp::close, 1, FileFault::fail, ReplacementStep::write},
+        // The new file is closed only after its rename, and the rename is
+        // an operation of the plan of its own.
+        {"renaming it over the file", FileOp::rename, 1, FileFault::fail, ReplacementStep::replace},
         {"opening the new tree", FileOp::open, 2, FileFault::fail, ReplacementStep::reopen},
     };
     for (const Case& c : cases) {
