@@ -4,8 +4,12 @@ walk of the sweeps, typed into the page at 25 and 60 rows, shows at every
 step the screen `vod` shows for the same keys and clicks, pixel for pixel,
 and leaves in the browser's storage the bytes `vod` leaves in its folder. A
 reload part-way through finds what was saved; a second tab on the same
-application gets the desktop's box and touches nothing; opened from
-file://, the page says why it cannot keep files and how to serve it.
+application gets the desktop's box and touches nothing; the demo goes in
+as a .zip and comes out byte for byte, into a fresh profile too; a full
+storage gets the desktop's write failure and keeps the old files; a picked
+folder takes the saves; the renderer killed through a save leaves every
+file old or new; opened from file://, the page says why it cannot keep
+files and how to serve it.
 Environment: VOD_BIN, VOD_TOOLS_DIR, VOD_E2E_DIR, VOD_DESIGNER_SITE."""
 import base64
 import os
@@ -457,6 +461,67 @@ def killed_in_a_save(server, work, runs=12):
         runs, seen["old"], seen["new"]))
 
 
+def picked_folder(browser, server, work):
+    """A folder the author picked serves the designer as the site's own
+    storage does, through the same directory-handle code: here one of the
+    storage's own folders is handed to the page as the picked one."""
+    inputs = ["type DEMO", "key Tab", "key Left", "key Enter", "key Enter",
+              "click-text  Change ", "click-cell 5 20", "type  lights", "key Enter",
+              "click-text   Save  "]
+    ref = os.path.join(work, "vod-picked")
+    given = fixture(ref)
+    files = {}
+    for name in given:
+        with open(os.path.join(ref, name), "rb") as f:
+            files["picked/" + name] = f.read()
+    run_vod(ref, 60, inputs, expect=3)
+    origin = server.url.rstrip("/")
+    browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
+    page = DesignerPage(browser)
+    browser.get(server.url + "no-such-page")
+    page.store(files)
+    error = browser.execute_async_script("""
+        var done = arguments[0];
+        navigator.storage.getDirectory().then(function (root) {
+          return root.getDirectoryHandle('picked');
+        }).then(function (handle) {
+          var opening = indexedDB.open('vod-designer', 1);
+          opening.onupgradeneeded = function () { opening.result.createObjectStore('folders'); };
+          opening.onsuccess = function () {
+            var put = opening.result.transaction('folders', 'readwrite').objectStore('folders')
+              .put(handle, 'picked');
+            put.onsuccess = function () { done(''); };
+            put.onerror = function () { done(String(put.error)); };
+          };
+        }, function (e) { done(String(e)); });""")
+    if error:
+        raise SystemExit("handing over the folder: " + error)
+    page.open(server.url + "index.html")
+    where = browser.find_element("id", "where").text
+    if "picked" not in where:
+        fail("picked folder: the page says %r" % where)
+    for n, line in enumerate(inputs):
+        give(page, ref, n, line)
+    stored = page.stored()
+    with open(os.path.join(ref, "DEMO.kvv"), "rb") as f:
+        if stored.get("picked/DEMO.kvv") != f.read():
+            fail("picked folder: the save is not in the picked folder's DEMO.kvv")
+    if any(not k.startswith("picked/") for k in stored):
+        fail("picked folder: files outside it: %s" % sorted(stored))
+    # The page forgets the folder and loads again.
+    browser.execute_script("window.vodBeforeReload = true;")
+    browser.find_element("id", "own-storage").click()
+    import time
+    for _ in range(500):
+        if not browser.execute_script("return window.vodBeforeReload === true;"):
+            break
+        time.sleep(0.02)
+    page.idle()
+    if "own storage" not in browser.find_element("id", "where").text:
+        fail("picked folder: the page did not go back to its own storage")
+    print("a picked folder: the designer saves into it, and the page goes back to its own storage")
+
+
 def from_file(browser):
     browser.get("file://" + os.path.abspath(SITE) + "/index.html")
     shown = browser.execute_script(
@@ -481,6 +546,7 @@ def main():
         second_tab(browser, server, work)
         archive_round_trip(browser, server, work)
         storage_full(browser, server, work)
+        picked_folder(browser, server, work)
         from_file(browser)
         errors = [e for e in browser.get_log("browser") if e.get("level") == "SEVERE"]
         if errors:

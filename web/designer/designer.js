@@ -282,9 +282,79 @@
     return;
   }
   if (navigator.storage.persisted) navigator.storage.persisted().then(showPersistence);
-  navigator.storage.getDirectory().then(start, function () {
-    document.querySelector('main').hidden = true;
-    show('no-storage');
-    ended = true;
+
+  // --- which folder ---------------------------------------------------------
+  // A folder the author picked ("Open a folder…") is kept, as its handle,
+  // in the site's own database, and used again at the next visit once the
+  // browser allows it again; otherwise the folder is the site's own storage.
+  function pickedFolders() {
+    return new Promise(function (resolve, reject) {
+      var opening = indexedDB.open('vod-designer', 1);
+      opening.onupgradeneeded = function () { opening.result.createObjectStore('folders'); };
+      opening.onsuccess = function () { resolve(opening.result); };
+      opening.onerror = function () { reject(opening.error); };
+    });
+  }
+  function picked(action, value) {
+    return pickedFolders().then(function (db) {
+      return new Promise(function (resolve, reject) {
+        var store = db.transaction('folders', action === 'get' ? 'readonly' : 'readwrite')
+          .objectStore('folders');
+        var asked = action === 'get' ? store.get('picked')
+          : action === 'put' ? store.put(value, 'picked') : store.delete('picked');
+        asked.onsuccess = function () { resolve(asked.result); };
+        asked.onerror = function () { reject(asked.error); };
+      });
+    });
+  }
+
+  var openButton = document.getElementById('open-folder');
+  var ownButton = document.getElementById('own-storage');
+  if (window.showDirectoryPicker) {
+    openButton.hidden = false;
+    openButton.addEventListener('click', function () {
+      window.showDirectoryPicker({mode: 'readwrite'}).then(function (handle) {
+        return picked('put', handle);
+      }).then(function () { window.location.reload(); }, function () { /* not picked */ });
+    });
+  }
+  ownButton.addEventListener('click', function () {
+    picked('delete').then(function () { window.location.reload(); });
   });
+
+  function useOwnStorage() {
+    navigator.storage.getDirectory().then(start, function () {
+      document.querySelector('main').hidden = true;
+      show('no-storage');
+      ended = true;
+    });
+  }
+
+  function usePicked(handle) {
+    document.getElementById('where').textContent =
+      'Your folder “' + handle.name + '” on this computer: every save goes into its files.';
+    ownButton.hidden = false;
+    start(handle);
+  }
+
+  picked('get').then(function (handle) {
+    if (!handle) return useOwnStorage();
+    var ask = handle.queryPermission ? handle.queryPermission({mode: 'readwrite'})
+                                     : Promise.resolve('granted');
+    return ask.then(function (permission) {
+      if (permission === 'granted') return usePicked(handle);
+      // The browser asks again only for a press of the author's.
+      var again = document.getElementById('allow-folder');
+      again.textContent = 'Use the folder “' + handle.name + '” again';
+      again.hidden = false;
+      ownButton.hidden = false;
+      again.addEventListener('click', function () {
+        handle.requestPermission({mode: 'readwrite'}).then(function (answer) {
+          again.hidden = true;
+          if (answer === 'granted') usePicked(handle);
+          else useOwnStorage();
+        });
+      }, {once: true});
+    });
+  }, useOwnStorage);
 })();
