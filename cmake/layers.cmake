@@ -1,4 +1,4 @@
-# vod_layer(NAME DIR folder [HIDE subfolder...] [LINKS target...])
+# vod_layer(NAME DIR folder [HIDE subfolder...] [EXCLUDE file...] [LINKS target...])
 #
 # Builds src/<folder> (without the HIDE subfolders, which are layers of their
 # own) into the library NAME, linked to LINKS. The library's headers are seen
@@ -8,7 +8,7 @@
 set(VOD_LAYERS "" CACHE INTERNAL "")
 
 function(vod_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 L "" "DIR" "HIDE;LINKS")
+  cmake_parse_arguments(PARSE_ARGV 1 L "" "DIR" "HIDE;EXCLUDE;LINKS")
   set(folder ${CMAKE_SOURCE_DIR}/src/${L_DIR})
   set(root ${CMAKE_BINARY_DIR}/layers/${name})
   set(mirror ${root}/${L_DIR})
@@ -37,6 +37,10 @@ function(vod_layer name)
   endif()
   # The module entry of a backend is built on its own.
   list(FILTER sources EXCLUDE REGEX "/module/")
+  # Files a build leaves out (what needs a library it does not have).
+  foreach(left_out ${L_EXCLUDE})
+    list(REMOVE_ITEM sources ${folder}/${left_out})
+  endforeach()
 
   if(sources)
     add_library(${name} STATIC ${sources})

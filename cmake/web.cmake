@@ -41,6 +41,13 @@ vod_layer(vod_items DIR items LINKS vod_viewer)
 vod_layer(vod_hierarchy DIR hierarchy LINKS vod_items vod_viewer)
 vod_layer(vod_generation DIR generation LINKS vod_context)
 vod_layer(vod_shell DIR shell LINKS vod_items vod_hierarchy vod_generation vod_player)
+# kvtool's code for the print programs, which the designer's page runs in
+# itself; not its picture export (libpng, which the page has not) nor
+# publishing (not in the page yet).
+vod_layer(vod_kvtool DIR kvtool HIDE main
+  EXCLUDE shown_picture.cpp publish.cpp publish_page.cpp publish_command.cpp
+  LINKS vod_context vod_formats)
+target_include_directories(vod_kvtool SYSTEM PRIVATE /usr/include/stb)
 
 # The window's key mapping and frame conversion, on their own.
 set(sdl_keys_root ${CMAKE_BINARY_DIR}/layers/vod_sdl_keys)
@@ -79,7 +86,7 @@ add_custom_command(TARGET vod-player POST_BUILD
 # designer beside it, in designer-site/.
 add_executable(vod-designer src/web_designer.cpp)
 target_compile_options(vod-designer PRIVATE ${VOD_STRICT_WARNINGS})
-target_link_libraries(vod-designer PRIVATE vod_shell vod_web)
+target_link_libraries(vod-designer PRIVATE vod_shell vod_kvtool vod_web)
 add_dependencies(vod-designer vod_web_fonts)
 set(designer_page ${CMAKE_SOURCE_DIR}/web/designer)
 target_link_options(vod-designer PRIVATE

@@ -17,12 +17,18 @@
 #include "driver/driver.hpp"
 #include "driver/font.hpp"
 #include "driver/web/web_backend.hpp"
+#include "kvtool/print_listing.hpp"
+#include "os/environment.hpp"
+#include "os/process.hpp"
 #include "shell/startup.hpp"
 
 namespace {
 
-// NOLINTNEXTLINE
+// NOLINTBEGIN
 EM_JS(void, page_designer_ended, (int status), { Module.vodPage.ended(status); });
+EM_JS(void, page_show_listing, (const char* path),
+      { Module.vodPage.showListing(UTF8ToString(path)); });
+// NOLINTEND
 
 vod::ScreenRows rows_of(const std::string& text) {
     if (text == "25") return vod::ScreenRows::rows25;
@@ -70,6 +76,20 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
     std::error_code ec;
     std::filesystem::current_path("/work", ec);
+    // New files are readable and writable by all, less a shell's usual mask.
+    set_file_creation_mask(022);
+    // "Print Hierarchy Info.": the print programs run in the page, and the
+    // listing they leave in the folder is shown in a tab of its own.
+    // Their mains take the arguments after the program's own name.
+    offer_page_program("ordtable", [](const std::vector<std::string>& program_args) {
+        return kvtool::ordtable_main({program_args.begin() + 1, program_args.end()});
+    });
+    offer_page_program("dumplist", [](const std::vector<std::string>& program_args) {
+        const int status = kvtool::dumplist_main({program_args.begin() + 1, program_args.end()});
+        if (status == 0 && program_args.size() > 1)
+            page_show_listing(kvtool::listing_text_name(program_args.back()).c_str());
+        return status;
+    });
     const int status = design(rows_of(args.size() > 1 ? args[1] : "60"));
     page_designer_ended(status);
     return status;

@@ -1,5 +1,7 @@
 #include "os/environment.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 namespace vod {
@@ -12,6 +14,10 @@ std::optional<std::string> get_environment(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     if (value == nullptr) return std::nullopt;
     return std::string(value);
+}
+
+void set_file_creation_mask(unsigned mask) {
+    ::umask(static_cast<mode_t>(mask));
 }
 
 }  // namespace vod

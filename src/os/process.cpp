@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -51,7 +52,17 @@ std::vector<char*> argument_vector(const std::vector<std::string>& args) {
     return argv;
 }
 
+// The programs a page runs in itself, by file name.
+std::vector<std::pair<std::string, PageProgram>>& page_programs() {
+    static std::vector<std::pair<std::string, PageProgram>> programs;
+    return programs;
+}
+
 }  // namespace
+
+void offer_page_program(const std::string& name, PageProgram program) {
+    page_programs().emplace_back(name, std::move(program));
+}
 
 ProgramPath split_program_path(const std::string& path) {
     ProgramPath parts;
@@ -145,6 +156,16 @@ int end_child(int pid, int grace_ms) {
 
 StartFailure run_child(const std::string& program, const std::vector<std::string>& args,
                        int* exit_status) {
+#ifdef __EMSCRIPTEN__
+    const std::string name = std::filesystem::path(program).filename().string();
+    for (const auto& [offered, main] : page_programs())
+        if (offered == name) {
+            const int status = main(args);
+            if (exit_status != nullptr) *exit_status = status;
+            return StartFailure::none;
+        }
+    return StartFailure::not_found;
+#endif
     std::vector<char*> argv = argument_vector(args);
     std::fflush(nullptr);
     pid_t pid = 0;

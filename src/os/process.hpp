@@ -3,6 +3,7 @@
 // designer's process (execv) and running a child to its end (posix_spawn,
 // waitpid). No shell is involved anywhere.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,17 @@ enum class StartFailure {
 StartFailure replace_process(const std::string& program, const std::vector<std::string>& args);
 
 // Runs `program` with `args` (args[0] included) as a child process and waits
-// for it to end. Its exit status is stored in `exit_status` when given.
+// for it to end. Its exit status is stored in `exit_status` when given. In
+// a page, where no process can be started, the program is one of those
+// the page's own entry point offers (offer_page_program), found by its
+// file name and run in the page; any other is not found.
 StartFailure run_child(const std::string& program, const std::vector<std::string>& args,
                        int* exit_status = nullptr);
+
+// A program a page runs in itself when run_child names it: its main, given
+// the arguments (args[0] included), answering its exit status.
+using PageProgram = std::function<int(const std::vector<std::string>&)>;
+void offer_page_program(const std::string& name, PageProgram program);
 
 // A child that runs while the caller goes on: started, looked at, and
 // ended when the user asks for it. Exit statuses as run_child gives them

@@ -522,6 +522,60 @@ def picked_folder(browser, server, work):
     print("a picked folder: the designer saves into it, and the page goes back to its own storage")
 
 
+def demo_files(folder):
+    subprocess.run([os.path.join(TOOLS, "make_demo"), folder], check=True, capture_output=True)
+    files = {}
+    for top, _, names in os.walk(folder):
+        for name in names:
+            path = os.path.join(top, name)
+            with open(path, "rb") as f:
+                files[os.path.relpath(path, folder)] = f.read()
+    return files
+
+
+def print_listing(browser, server, work):
+    """"Print Hierarchy Info." in the page: the print programs run in it,
+    the listing lands in the folder as vod's leaves it, and shows in a tab
+    of its own."""
+    inputs = ["type DEMO", "click-text Continue", "click-text Utilities", "key Enter"]
+    ref = os.path.join(work, "vod-print")
+    os.makedirs(ref)
+    files = demo_files(ref)
+    # vod finds the print programs beside itself; no print spooler here.
+    env = {"PATH": os.path.join(work, "no-programs")}
+    os.makedirs(env["PATH"], exist_ok=True)
+    shots = run_vod(ref, 60, inputs, expect=3, env=env)
+    origin = server.url.rstrip("/")
+    browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
+    page = DesignerPage(browser)
+    browser.get(server.url + "no-such-page")
+    page.store(files)
+    page.open(server.url + "index.html")
+    tabs = len(browser.window_handles)
+    for n, line in enumerate(inputs):
+        give(page, ref, n, line)
+    count, box = web_page.differing(page.screen(), web_page.read_png(os.path.join(ref, shots[-1])))
+    if count:
+        fail("print: the screen differs from vod's in %d pixels, %s" % (count, box))
+    with open(os.path.join(ref, "DEMO-hierarchy.txt"), "rb") as f:
+        want = f.read()
+    if page.stored().get("DEMO-hierarchy.txt") != want:
+        fail("print: DEMO-hierarchy.txt in the browser is not vod's")
+    if "DEMO-hierarchy.txt" not in browser.find_element("id", "listing").text:
+        fail("print: no link to the listing beside the screen")
+    if len(browser.window_handles) != tabs + 1:
+        fail("print: the listing did not open in a tab of its own")
+    else:
+        main = browser.current_window_handle
+        browser.switch_to.window(browser.window_handles[-1])
+        shown = browser.find_element("tag name", "body").text
+        if "DEMO: Main Screen" not in shown:
+            fail("print: the listing's tab shows %r" % shown[:80])
+        browser.close()
+        browser.switch_to.window(main)
+    print("print: the listing as vod leaves it, in the folder and in a tab of its own")
+
+
 def from_file(browser):
     browser.get("file://" + os.path.abspath(SITE) + "/index.html")
     shown = browser.execute_script(
@@ -547,6 +601,7 @@ def main():
         archive_round_trip(browser, server, work)
         storage_full(browser, server, work)
         picked_folder(browser, server, work)
+        print_listing(browser, server, work)
         from_file(browser)
         errors = [e for e in browser.get_log("browser") if e.get("level") == "SEVERE"]
         if errors:

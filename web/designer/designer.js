@@ -215,6 +215,17 @@
       screen.backendSide.ready();
       canvas.focus();
     },
+    // "Print Hierarchy Info." left its listing in the folder: shown in a
+    // tab of its own, and linked beside the screen.
+    showListing: function (name) {
+      var bytes = Module.FS.readFile(folderPath + '/' + name);
+      var url = URL.createObjectURL(new Blob([bytes], {type: 'text/plain;charset=utf-8'}));
+      var link = document.getElementById('listing');
+      link.href = url;
+      link.textContent = 'The hierarchy listing, ' + name;
+      link.parentNode.hidden = false;
+      window.open(url, '_blank');
+    },
     ended: function (status) {
       if (status === 0) end();
       else end(errorLines.length ? errorLines.join('\n') : 'exit status ' + status);
