@@ -44,17 +44,25 @@ def bash(command, cwd):
     return done.stdout
 
 
-def walk_inputs():
-    """The items walk's inputs, in order, without its checks (which name
-    the rows of the 60-row screen)."""
-    lines = bash("source %s/walk_lib.sh && walk_lines" % SWEEP, "/").splitlines()
+def walk_source(walk):
+    """The shell lines that define the walk's fixture and lines."""
+    source = "source %s/walk_lib.sh" % SWEEP
+    if walk == "hierarchy":
+        source += " && source %s/hierarchy_walk_lib.sh" % SWEEP
+    return source
+
+
+def walk_inputs(walk="items"):
+    """The walk's inputs, in order, without its checks (which name the rows
+    of the 60-row screen)."""
+    lines = bash(walk_source(walk) + " && walk_lines", "/").splitlines()
     return [line for line in lines
             if line.split(" ", 1)[0] in ("type", "key", "click", "click-cell", "click-text")]
 
 
-def fixture(folder):
+def fixture(folder, walk="items"):
     os.makedirs(folder)
-    bash("source %s/walk_lib.sh && walk_fixture && rm before.kvv" % SWEEP, folder)
+    bash(walk_source(walk) + " && walk_fixture && rm -f before.kvv before.kvh", folder)
     return sorted(os.listdir(folder))
 
 
@@ -171,10 +179,10 @@ def application_files(folder, given):
                   if n in given or n.upper().startswith("DEMO."))
 
 
-def walk(browser, server, work, rows):
-    inputs = walk_inputs()
-    ref = os.path.join(work, "vod-%d" % rows)
-    given = fixture(ref)
+def walk(browser, server, work, rows, kind="items"):
+    inputs = walk_inputs(kind)
+    ref = os.path.join(work, "vod-%d" % rows if kind == "items" else "vod-%s-%d" % (kind, rows))
+    given = fixture(ref, kind)
     files = {}
     for name in given:
         with open(os.path.join(ref, name), "rb") as f:
@@ -186,19 +194,28 @@ def walk(browser, server, work, rows):
     page.open(server.url + "index.html?rows=%d" % rows)
     keep = os.environ.get("VOD_WEB_SCREENSHOTS")
     differ = 0
+    marking = False
     for n, line in enumerate(inputs):
         give(page, ref, n, line)
+        marking = (marking or line == "click-text Hotspot ") and line != "click-text   Save  "
         if n + 1 < len(inputs):
             count, box = web_page.differing(page.screen(),
                                             web_page.read_png(os.path.join(ref, shots[n])))
+            # While a hotspot is marked the crosshair blinks with the clock,
+            # which a script's run and a page's do not share: the one may
+            # show it where the other does not, and nothing else may differ.
+            if marking and count and count <= 16 and box[2] - box[0] < 7 and box[3] - box[1] < 7:
+                count = 0
             if count:
                 differ += 1
                 fail("%d rows, input %d (%s): %d pixels differ in %s" % (rows, n, line, count, box))
-        if keep and rows == 60 and line == "click-text  Change ":
+        if keep and rows == 60 and kind == "items" and line == "click-text  Change ":
             browser.save_screenshot(os.path.join(keep, "designer-item-form.png"))
-        if keep and rows == 60 and n == 0:
+        if keep and rows == 60 and kind == "items" and n == 0:
             browser.save_screenshot(os.path.join(keep, "designer-selection.png"))
-    print("items walk, %d rows: %d inputs, %d screens differ" % (rows, len(inputs), differ))
+        if keep and kind == "hierarchy" and line == "click-text Item Hierarchy":
+            browser.save_screenshot(os.path.join(keep, "designer-hierarchy.png"))
+    print("%s walk, %d rows: %d inputs, %d screens differ" % (kind, rows, len(inputs), differ))
     compare_files("%d rows" % rows, page.stored(), ref, application_files(ref, given))
     return inputs, files
 
@@ -596,6 +613,10 @@ def main():
             browser.execute_cdp_cmd("Storage.clearDataForOrigin",
                                     {"origin": server.url.rstrip("/"), "storageTypes": "all"})
             inputs, files = walk(browser, server, work, rows)
+        # The hierarchy walk clicks cells of the 60-row screen's lists.
+        browser.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                {"origin": server.url.rstrip("/"), "storageTypes": "all"})
+        walk(browser, server, work, 60, "hierarchy")
         reload_part_way(browser, server, work, inputs, files)
         second_tab(browser, server, work)
         archive_round_trip(browser, server, work)
