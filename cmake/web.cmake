@@ -41,13 +41,15 @@ vod_layer(vod_items DIR items LINKS vod_viewer)
 vod_layer(vod_hierarchy DIR hierarchy LINKS vod_items vod_viewer)
 vod_layer(vod_generation DIR generation LINKS vod_context)
 vod_layer(vod_shell DIR shell LINKS vod_items vod_hierarchy vod_generation vod_player)
-# kvtool's code for the print programs, which the designer's page runs in
-# itself; not its picture export (libpng, which the page has not) nor
-# publishing (not in the page yet).
-vod_layer(vod_kvtool DIR kvtool HIDE main
-  EXCLUDE shown_picture.cpp publish.cpp publish_page.cpp publish_command.cpp
+# kvtool's code for the print programs and for publishing, which the
+# designer's page runs in itself; not its picture export (libpng, which the
+# page has not) nor its command line. The player it publishes lies at the
+# root of the page's file system.
+vod_layer(vod_kvtool DIR kvtool HIDE main EXCLUDE shown_picture.cpp publish_command.cpp
   LINKS vod_context vod_formats)
 target_include_directories(vod_kvtool SYSTEM PRIVATE /usr/include/stb)
+target_compile_definitions(vod_kvtool PRIVATE VOD_MODULE_FROM_BIN="/player")
+include(cmake/web_files.cmake)
 
 # The window's key mapping and frame conversion, on their own.
 set(sdl_keys_root ${CMAKE_BINARY_DIR}/layers/vod_sdl_keys)
@@ -101,20 +103,26 @@ target_link_options(vod-designer PRIVATE
   --embed-file ${web_fonts}@/fonts)
 set_property(TARGET vod-designer APPEND PROPERTY LINK_DEPENDS ${designer_page}/fdatasync-library.js)
 set_target_properties(vod-designer PROPERTIES SUFFIX ".js")
-set(designer_site_files index.html designer.css designer.js folder-fs.js zip.js)
+set(designer_site_files index.html designer.css designer.js folder-fs.js picked-folder.js zip.js
+  play.html play.js)
 list(TRANSFORM designer_site_files PREPEND ${designer_page}/ OUTPUT_VARIABLE designer_site_sources)
 # The screen's script and look, shared with the player's page, under the
 # names the published site gives them.
+# The designer's WebAssembly goes gzip-compressed (the page inflates it);
+# the player's files are what the page publishes, and plays, with.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/designer-site/index.html
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/designer-site
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${designer_site_sources}
-    $<TARGET_FILE_DIR:vod-designer>/vod-designer.js $<TARGET_FILE_DIR:vod-designer>/vod-designer.wasm
+    $<TARGET_FILE_DIR:vod-designer>/vod-designer.js
+    $<TARGET_FILE_DIR:vod-player>/vod-player.js $<TARGET_FILE_DIR:vod-player>/vod-player-wasm.js
     ${CMAKE_BINARY_DIR}/designer-site
+  COMMAND sh -c "gzip -9nc vod-designer.wasm > designer-site/vod-designer.wasm.gz"
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/screen.js
     ${CMAKE_BINARY_DIR}/designer-site/vod-screen.js
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page.css
     ${CMAKE_BINARY_DIR}/designer-site/vod-page.css
-  DEPENDS vod-designer ${designer_site_sources} ${CMAKE_SOURCE_DIR}/web/screen.js
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  DEPENDS vod-designer vod-player ${designer_site_sources} ${CMAKE_SOURCE_DIR}/web/screen.js
     ${CMAKE_SOURCE_DIR}/web/page.css
   VERBATIM)
 add_custom_target(vod_designer_site ALL DEPENDS ${CMAKE_BINARY_DIR}/designer-site/index.html)

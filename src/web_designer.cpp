@@ -11,6 +11,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "driver/font.hpp"
 #include "driver/web/web_backend.hpp"
 #include "kvtool/print_listing.hpp"
+#include "kvtool/publish.hpp"
 #include "os/environment.hpp"
 #include "os/process.hpp"
 #include "shell/startup.hpp"
@@ -28,6 +30,8 @@ namespace {
 EM_JS(void, page_designer_ended, (int status), { Module.vodPage.ended(status); });
 EM_JS(void, page_show_listing, (const char* path),
       { Module.vodPage.showListing(UTF8ToString(path)); });
+EM_JS(void, page_generated, (const char* site, int written, const char* notes),
+      { Module.vodPage.generated(UTF8ToString(site), written != 0, UTF8ToString(notes)); });
 // NOLINTEND
 
 vod::ScreenRows rows_of(const std::string& text) {
@@ -80,6 +84,20 @@ int main(int argc, char** argv) {
     set_file_creation_mask(022);
     // "Print Hierarchy Info.": the print programs run in the page, and the
     // listing they leave in the folder is shown in a tab of its own.
+    // "Generate Application": the generator's page, ID-web/, written into
+    // the folder as `kvtool publish ID ID-web` writes it (over an earlier
+    // one), then offered by the page to play and to download; the designer
+    // goes on at its main menu, as the generator starts it again.
+    offer_page_program("vevev", [](const std::vector<std::string>& program_args) {
+        const std::string id = program_args.size() > 1 ? program_args[1] : "";
+        const std::string site = id + "-web";
+        std::ostringstream notes;
+        const kvtool::ExitStatus status =
+            kvtool::publish_application(kvtool::ApplicationName{"", id}, site, true, notes);
+        const bool written = status == kvtool::ExitStatus::ok;
+        page_generated(site.c_str(), written ? 1 : 0, notes.str().c_str());
+        return written ? 0 : 1;
+    });
     // Their mains take the arguments after the program's own name.
     offer_page_program("ordtable", [](const std::vector<std::string>& program_args) {
         return kvtool::ordtable_main({program_args.begin() + 1, program_args.end()});

@@ -58,6 +58,21 @@ std::vector<std::pair<std::string, PageProgram>>& page_programs() {
     return programs;
 }
 
+#ifdef __EMSCRIPTEN__
+// Runs the page program `program` names; not_found when there is none.
+StartFailure run_in_page(const std::string& program, const std::vector<std::string>& args,
+                         int* exit_status) {
+    const std::string name = std::filesystem::path(program).filename().string();
+    for (const auto& [offered, main] : page_programs())
+        if (offered == name) {
+            const int status = main(args);
+            if (exit_status != nullptr) *exit_status = status;
+            return StartFailure::none;
+        }
+    return StartFailure::not_found;
+}
+#endif
+
 }  // namespace
 
 void offer_page_program(const std::string& name, PageProgram program) {
@@ -99,6 +114,11 @@ std::string own_executable_path(const std::string& argv0) {
 }
 
 StartFailure replace_process(const std::string& program, const std::vector<std::string>& args) {
+#ifdef __EMSCRIPTEN__
+    // A page has one program: the one offered runs in it, and this returns
+    // when it has (none).
+    return run_in_page(program, args, nullptr);
+#endif
     std::vector<char*> argv = argument_vector(args);
     // Whatever is still buffered would be lost with the process image.
     std::fflush(nullptr);
@@ -157,14 +177,7 @@ int end_child(int pid, int grace_ms) {
 StartFailure run_child(const std::string& program, const std::vector<std::string>& args,
                        int* exit_status) {
 #ifdef __EMSCRIPTEN__
-    const std::string name = std::filesystem::path(program).filename().string();
-    for (const auto& [offered, main] : page_programs())
-        if (offered == name) {
-            const int status = main(args);
-            if (exit_status != nullptr) *exit_status = status;
-            return StartFailure::none;
-        }
-    return StartFailure::not_found;
+    return run_in_page(program, args, exit_status);
 #endif
     std::vector<char*> argv = argument_vector(args);
     std::fflush(nullptr);

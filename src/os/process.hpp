@@ -40,7 +40,9 @@ enum class StartFailure {
 [[noreturn]] void kill_this_process();
 
 // Replaces the running process by `program` with `args` (args[0] included),
-// keeping the environment. Returns only when that failed.
+// keeping the environment. Returns only when that failed; in a page, where
+// the program is one the page offers (as for run_child), when it has run
+// (none).
 StartFailure replace_process(const std::string& program, const std::vector<std::string>& args);
 
 // Runs `program` with `args` (args[0] included) as a child process and waits

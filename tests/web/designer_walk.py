@@ -593,6 +593,64 @@ def print_listing(browser, server, work):
     print("print: the listing as vod leaves it, in the folder and in a tab of its own")
 
 
+def generate(browser, server, work):
+    """"Generate Application" in the page writes ID-web/ into the folder as
+    `kvtool publish` writes it, offers it as a .zip and plays it in a tab of
+    its own, as `vod --play` shows it."""
+    inputs = ["type DEMO", "click-text Continue", "click-text Generate Application"]
+    ref = os.path.join(work, "vod-generate")
+    os.makedirs(ref)
+    files = demo_files(ref)
+    run_vod(ref, 60, inputs[:2] + ["key Esc"], expect=3)
+    kvtool = os.path.join(TOOLS, "kvtool")
+    subprocess.run([kvtool, "publish", "DEMO", "DEMO-web"], cwd=ref, check=True,
+                   capture_output=True)
+    site = {}
+    for name in os.listdir(os.path.join(ref, "DEMO-web")):
+        with open(os.path.join(ref, "DEMO-web", name), "rb") as f:
+            site["DEMO-web/" + name] = f.read()
+    with open(os.path.join(ref, "play.vod"), "w") as f:
+        f.write("snapshot play.png\n")
+    subprocess.run([VOD, "--display", "headless", "--script", "play.vod", "--play", "DEMO"],
+                   cwd=ref, capture_output=True)
+    origin = server.url.rstrip("/")
+    browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
+    page = DesignerPage(browser)
+    browser.get(server.url + "no-such-page")
+    page.store(files)
+    page.open(server.url + "index.html")
+    tabs = len(browser.window_handles)
+    for n, line in enumerate(inputs):
+        give(page, ref, n, line)
+    stored = page.stored()
+    got = {k: v for k, v in stored.items() if k.startswith("DEMO-web/")}
+    if got != site:
+        fail("generate: DEMO-web in the browser is not what kvtool publish writes: %s" % (
+            sorted(set(got) ^ set(site)) or [k for k in site if got.get(k) != site[k]]))
+    download = browser.find_element("id", "download-site")
+    if download.get_attribute("download") != "DEMO-web.zip":
+        fail("generate: the site is not offered as DEMO-web.zip")
+    if len(browser.window_handles) != tabs + 1:
+        fail("generate: the site did not open in a tab of its own")
+        return
+    main = browser.current_window_handle
+    browser.switch_to.window(browser.window_handles[-1])
+    try:
+        player = web_page.Page(browser)
+        player.idle()
+        count, box = web_page.differing(player.screen(),
+                                        web_page.read_png(os.path.join(ref, "play.png")))
+        if count:
+            fail("generate: the played site differs from vod --play in %d pixels, %s" % (count, box))
+        keep = os.environ.get("VOD_WEB_SCREENSHOTS")
+        if keep:
+            browser.save_screenshot(os.path.join(keep, "designer-generated-plays.png"))
+    finally:
+        browser.close()
+        browser.switch_to.window(main)
+    print("generate: DEMO-web as kvtool publish writes it, offered as a .zip, played as vod plays it")
+
+
 def from_file(browser):
     browser.get("file://" + os.path.abspath(SITE) + "/index.html")
     shown = browser.execute_script(
@@ -623,6 +681,7 @@ def main():
         storage_full(browser, server, work)
         picked_folder(browser, server, work)
         print_listing(browser, server, work)
+        generate(browser, server, work)
         from_file(browser)
         errors = [e for e in browser.get_log("browser") if e.get("level") == "SEVERE"]
         if errors:

@@ -2,7 +2,7 @@
 // everything; this script moves its frames to the canvas, mounts its folder
 // (folder-fs.js) before it starts, shows the folder's state beside the
 // screen and tells when the designer is idle.
-/* global vodFolderFS, vodZip */
+/* global vodFolderFS, vodZip, vodPickedFolder */
 (function () {
   'use strict';
   var screen = window.vodScreen;
@@ -226,6 +226,29 @@
       link.parentNode.hidden = false;
       window.open(url, '_blank');
     },
+    // "Generate Application" wrote the site into the folder: offered to
+    // play, in a tab of its own, and to download.
+    generated: function (site, written, notes) {
+      var box = document.getElementById('generated');
+      box.hidden = false;
+      document.getElementById('generated-notes').textContent = notes;
+      var play = document.getElementById('play-site');
+      var download = document.getElementById('download-site');
+      play.hidden = download.hidden = !written;
+      document.getElementById('generated-what').textContent = written
+        ? site + ' is written into the folder.' : site + ' could not be written.';
+      if (!written) return;
+      play.href = 'play.html?site=' + encodeURIComponent(site);
+      var files = folderFiles().filter(function (f) { return f.name.startsWith(site + '/'); })
+        .map(function (f) { return {name: f.name.slice(site.length + 1), bytes: f.bytes}; });
+      vodZip.write(files).then(function (archive) {
+        if (download.href) URL.revokeObjectURL(download.href);
+        download.href = URL.createObjectURL(archive);
+        download.download = site + '.zip';
+        download.textContent = 'Download ' + site + '.zip';
+      });
+      window.open(play.href, '_blank');
+    },
     ended: function (status) {
       if (status === 0) end();
       else end(errorLines.length ? errorLines.join('\n') : 'exit status ' + status);
@@ -246,8 +269,27 @@
     });
   };
 
+  function bytesAt(url, inflate) {
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error(url + ': ' + response.status);
+      var body = inflate ? new Response(response.body.pipeThrough(new DecompressionStream('gzip')))
+                         : response;
+      return body.arrayBuffer();
+    }).then(function (buffer) { return new Uint8Array(buffer); });
+  }
+
   function start(root) {
+    Promise.all([bytesAt('vod-designer.wasm.gz', true), bytesAt('vod-player.js'),
+                 bytesAt('vod-player-wasm.js')])
+      .then(function (got) { run(root, got[0], {'vod-player.js': got[1], 'vod-player-wasm.js': got[2]}); },
+            function (error) { end('the designer could not be loaded: ' + error.message); });
+  }
+
+  // The designer on its folder; `player` the player's files, which the
+  // designer publishes with.
+  function run(root, wasm, player) {
     Module = window.Module = {
+      wasmBinary: wasm,
       arguments: [screen.rows()],
       vodPage: page,
       vodFolderChanged: function () {
@@ -267,6 +309,8 @@
         Module.addRunDependency('folder');
         FS.mkdir('/work');
         FS.mount(vodFolderFS, {root: root}, '/work');
+        FS.mkdir('/player');
+        Object.keys(player).forEach(function (name) { FS.writeFile('/player/' + name, player[name]); });
         FS.syncfs(true, function (error) {
           if (error) console.error('reading the folder:', error);
           Module.removeRunDependency('folder');
@@ -298,39 +342,18 @@
   // A folder the author picked ("Open a folder…") is kept, as its handle,
   // in the site's own database, and used again at the next visit once the
   // browser allows it again; otherwise the folder is the site's own storage.
-  function pickedFolders() {
-    return new Promise(function (resolve, reject) {
-      var opening = indexedDB.open('vod-designer', 1);
-      opening.onupgradeneeded = function () { opening.result.createObjectStore('folders'); };
-      opening.onsuccess = function () { resolve(opening.result); };
-      opening.onerror = function () { reject(opening.error); };
-    });
-  }
-  function picked(action, value) {
-    return pickedFolders().then(function (db) {
-      return new Promise(function (resolve, reject) {
-        var store = db.transaction('folders', action === 'get' ? 'readonly' : 'readwrite')
-          .objectStore('folders');
-        var asked = action === 'get' ? store.get('picked')
-          : action === 'put' ? store.put(value, 'picked') : store.delete('picked');
-        asked.onsuccess = function () { resolve(asked.result); };
-        asked.onerror = function () { reject(asked.error); };
-      });
-    });
-  }
-
   var openButton = document.getElementById('open-folder');
   var ownButton = document.getElementById('own-storage');
   if (window.showDirectoryPicker) {
     openButton.hidden = false;
     openButton.addEventListener('click', function () {
       window.showDirectoryPicker({mode: 'readwrite'}).then(function (handle) {
-        return picked('put', handle);
+        return vodPickedFolder.put(handle);
       }).then(function () { window.location.reload(); }, function () { /* not picked */ });
     });
   }
   ownButton.addEventListener('click', function () {
-    picked('delete').then(function () { window.location.reload(); });
+    vodPickedFolder.forget().then(function () { window.location.reload(); });
   });
 
   function useOwnStorage() {
@@ -348,7 +371,7 @@
     start(handle);
   }
 
-  picked('get').then(function (handle) {
+  vodPickedFolder.get().then(function (handle) {
     if (!handle) return useOwnStorage();
     var ask = handle.queryPermission ? handle.queryPermission({mode: 'readwrite'})
                                      : Promise.resolve('granted');
