@@ -41,12 +41,10 @@ vod_layer(vod_items DIR items LINKS vod_viewer)
 vod_layer(vod_hierarchy DIR hierarchy LINKS vod_items vod_viewer)
 vod_layer(vod_generation DIR generation LINKS vod_context)
 vod_layer(vod_shell DIR shell LINKS vod_items vod_hierarchy vod_generation vod_player)
-# kvtool's code for the print programs and for publishing, which the
-# designer's page runs in itself; not its picture export (libpng, which the
-# page has not) nor its command line. The player it publishes lies at the
-# root of the page's file system.
-vod_layer(vod_kvtool DIR kvtool HIDE main EXCLUDE shown_picture.cpp publish_command.cpp
-  LINKS vod_context vod_formats)
+# kvtool's code for the print programs, for publishing and for importing
+# pictures, which the designer's page runs in itself. The player it
+# publishes lies in /player of the page's file system.
+vod_layer(vod_kvtool DIR kvtool HIDE main LINKS vod_context vod_formats)
 target_include_directories(vod_kvtool SYSTEM PRIVATE /usr/include/stb)
 target_compile_definitions(vod_kvtool PRIVATE VOD_MODULE_FROM_BIN="/player")
 include(cmake/web_files.cmake)
@@ -97,8 +95,8 @@ target_link_options(vod-designer PRIVATE
   -sMALLOC=emmalloc
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']
-  -sEXPORTED_FUNCTIONS=['_main','_vod_page_idle','_vod_page_heap_used']
+  -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','stringToUTF8','lengthBytesUTF8']
+  -sEXPORTED_FUNCTIONS=['_main','_vod_page_idle','_vod_page_heap_used','_vod_page_import','_malloc','_free']
   --js-library ${designer_page}/fdatasync-library.js
   --embed-file ${web_fonts}@/fonts)
 set_property(TARGET vod-designer APPEND PROPERTY LINK_DEPENDS ${designer_page}/fdatasync-library.js)

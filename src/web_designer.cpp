@@ -8,8 +8,10 @@
 #include <emscripten.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -18,6 +20,7 @@
 #include "driver/driver.hpp"
 #include "driver/font.hpp"
 #include "driver/web/web_backend.hpp"
+#include "kvtool/commands.hpp"
 #include "kvtool/print_listing.hpp"
 #include "kvtool/publish.hpp"
 #include "os/environment.hpp"
@@ -41,6 +44,34 @@ vod::ScreenRows rows_of(const std::string& text) {
 }
 
 }  // namespace
+
+// "Bring in…" with a picture that is no .PCX: converted as `kvtool import
+// [OPTIONS] PICTURE -` converts it, the options as the page's form gives
+// them, one a line, and the .PCX put into `output`, outside the designer's
+// folder: the page brings it in. The .PCX goes through the standard output,
+// so that the conversion, called by the page while the designer waits,
+// pushes nothing to the page's storage on its own. The exit status, what
+// was said in `messages` (a buffer of `room` bytes).
+extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_import(const char* options, const char* picture,
+                                                    const char* output, char* messages, int room) {
+    std::vector<std::string> args;
+    std::istringstream lines(options);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty()) args.push_back(line);
+    args.emplace_back(picture);
+    args.emplace_back("-");
+    std::ostringstream pcx;
+    std::ostringstream err;
+    vod::kvtool::ExitStatus status = vod::kvtool::import_command(args, pcx, err);
+    if (status == vod::kvtool::ExitStatus::ok) {
+        std::ofstream(output, std::ios::binary) << pcx.str();
+    }
+    const std::string said = err.str();
+    const std::size_t n = std::min(said.size(), static_cast<std::size_t>(room > 0 ? room - 1 : 0));
+    std::copy_n(said.begin(), n, messages);
+    if (room > 0) messages[n] = '\0';
+    return static_cast<int>(status);
+}
 
 // For measuring the page's memory: the bytes allocated now.
 extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_heap_used() {

@@ -1,5 +1,9 @@
 #include "kvtool/picture_decode.hpp"
 
+// The desktop links Debian's build of the reader; a page builds it in here.
+#ifdef __EMSCRIPTEN__
+#define STB_IMAGE_IMPLEMENTATION
+#endif
 #include <stb_image.h>
 
 #include <climits>

@@ -1,5 +1,10 @@
 #include "kvtool/picture_fit.hpp"
 
+// The desktop links Debian's build of the resampler; a page builds it in
+// here.
+#ifdef __EMSCRIPTEN__
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#endif
 #include <stb_image_resize.h>
 
 #include <algorithm>

@@ -1,6 +1,14 @@
 #include "kvtool/shown_picture.hpp"
 
+// The desktop has libpng; a page has none, and takes the small writer of the
+// stb collection, whose image reader kvtool uses already.
+#ifdef __EMSCRIPTEN__
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+#else
 #include <png.h>
+#endif
 
 #include <algorithm>
 
@@ -54,6 +62,17 @@ std::vector<std::uint8_t> encode_png(std::span<const std::uint8_t> rgb, int widt
     if (width <= 0 || height <= 0 ||
         rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
         return {};
+#ifdef __EMSCRIPTEN__
+    std::vector<std::uint8_t> bytes;
+    const auto append = [](void* to, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(to);
+        const auto* from = static_cast<const std::uint8_t*>(data);
+        out->insert(out->end(), from, from + size);
+    };
+    if (stbi_write_png_to_func(append, &bytes, width, height, 3, rgb.data(), width * 3) == 0)
+        return {};
+    return bytes;
+#else
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
@@ -68,6 +87,7 @@ std::vector<std::uint8_t> encode_png(std::span<const std::uint8_t> rgb, int widt
     }
     bytes.resize(size);
     return bytes;
+#endif
 }
 
 }  // namespace vod::kvtool

@@ -651,6 +651,73 @@ def generate(browser, server, work):
     print("generate: DEMO-web as kvtool publish writes it, offered as a .zip, played as vod plays it")
 
 
+def write_png(path, width, height, pixel):
+    """An 8-bit RGB PNG of pixel(x, y) -> (r, g, b)."""
+    import struct
+    import zlib
+    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width))
+                   for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(
+            ">I", zlib.crc32(kind + body) & 0xffffffff)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def pictures_brought_in(browser, server, work):
+    """Pictures brought in are converted to .PCX by kvtool import's own code,
+    with its defaults or the form's options: the bytes `kvtool import`
+    writes; one that is no picture is said, and left out."""
+    ref = os.path.join(work, "pictures")
+    os.makedirs(ref)
+    write_png(os.path.join(ref, "photo.png"), 120, 80,
+              lambda x, y: (x * 2 % 256, y * 3 % 256, (x + y) % 256))
+    write_png(os.path.join(ref, "icon.png"), 32, 32,
+              lambda x, y: (255, 0, 0) if (x - 16) ** 2 + (y - 16) ** 2 < 150 else (255, 255, 255))
+    with open(os.path.join(ref, "broken.png"), "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\nnot a picture")
+    kvtool = os.path.join(TOOLS, "kvtool")
+    subprocess.run([kvtool, "import", "photo.png", "PHOTO.PCX"], cwd=ref, check=True,
+                   capture_output=True)
+    subprocess.run([kvtool, "import", "--standard-palette", "icon.png", "ICON.PCX"], cwd=ref,
+                   check=True, capture_output=True)
+    origin = server.url.rstrip("/")
+    browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
+    page = DesignerPage(browser)
+    page.open(server.url + "index.html")
+    field = browser.find_element("id", "files")
+    browser.execute_script("arguments[0].hidden = false;", field)
+
+    def bring(names, standard_palette):
+        browser.execute_script(
+            "document.getElementById('brought').textContent = '';"
+            "document.getElementById('import-standard-palette').checked = arguments[0];",
+            standard_palette)
+        field.send_keys("\n".join(os.path.join(ref, n) for n in names))
+        browser.execute_async_script("""
+            var done = arguments[0];
+            (function check() {
+              if (document.getElementById('brought').textContent) done(); else setTimeout(check, 10);
+            })();""")
+        return browser.find_element("id", "brought").text
+
+    said = bring(["photo.png", "broken.png"], False)
+
+    if "broken.png" not in said:
+        fail("pictures: a file that is no picture is not said: %r" % said)
+    bring(["icon.png"], True)
+    stored = page.stored()
+    for name in ("PHOTO.PCX", "ICON.PCX"):
+        with open(os.path.join(ref, name), "rb") as f:
+            if stored.get("photo.PCX" if name == "PHOTO.PCX" else "icon.PCX") != f.read():
+                fail("pictures: %s is not what kvtool import writes (%s)" % (name, sorted(stored)))
+    if any(k.lower().endswith((".png", "broken.pcx")) for k in stored):
+        fail("pictures: the pictures themselves came in: %s" % sorted(stored))
+    print("pictures brought in: converted as kvtool import converts them, the broken one said")
+
+
 def from_file(browser):
     browser.get("file://" + os.path.abspath(SITE) + "/index.html")
     shown = browser.execute_script(
@@ -682,6 +749,7 @@ def main():
         picked_folder(browser, server, work)
         print_listing(browser, server, work)
         generate(browser, server, work)
+        pictures_brought_in(browser, server, work)
         from_file(browser)
         errors = [e for e in browser.get_log("browser") if e.get("level") == "SEVERE"]
         if errors:

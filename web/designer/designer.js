@@ -85,10 +85,58 @@
     });
   }
 
-  // files: [{name, bytes}] into the folder. A name the folder holds
-  // already, in any case, is left as it is there.
+  // A picture that is no .PCX, converted by kvtool import's own code with
+  // the form's options: {name, bytes} of the .PCX, or {error}.
+  var pictureTypes = /\.(png|jpe?g|gif|bmp)$/i;
+  function importOptions() {
+    var options = [];
+    var dither = document.getElementById('import-dither').value;
+    var rows = document.getElementById('import-rows').value;
+    var size = document.getElementById('import-size').value.trim();
+    if (dither) options.push('--dither=' + dither);
+    if (rows) options.push('--rows=' + rows);
+    if (size) options.push('--size=' + size);
+    if (document.getElementById('import-standard-palette').checked)
+      options.push('--standard-palette');
+    return options.join('\n');
+  }
+  function convertPicture(file) {
+    var FS = Module.FS;
+    try { FS.mkdir('/incoming'); } catch (e) { /* made before */ }
+    var picture = '/incoming/' + file.name.split('/').pop();
+    var output = '/incoming/converted.pcx';
+    FS.writeFile(picture, file.bytes);
+    // Called straight, not through the runtime's ccall, which would wait
+    // for the designer's own pause to end: the conversion itself never
+    // pauses (it writes nothing that the page stores).
+    function cString(text) {
+      var size = Module.lengthBytesUTF8(text) + 1, at = Module._malloc(size);
+      Module.stringToUTF8(text, at, size);
+      return at;
+    }
+    var args = [cString(importOptions()), cString(picture), cString(output)];
+    var room = 4096, messages = Module._malloc(room);
+    var status = Module._vod_page_import(args[0], args[1], args[2], messages, room);
+    var said = Module.UTF8ToString(messages);
+    args.concat([messages]).forEach(function (at) { Module._free(at); });
+    var result = status === 0
+      ? {name: file.name.replace(pictureTypes, '.PCX'), bytes: FS.readFile(output)}
+      : {error: file.name + ': ' + said.trim()};
+    FS.unlink(picture);
+    try { FS.unlink(output); } catch (e) { /* not written */ }
+    return result;
+  }
+
+  // files: [{name, bytes}] into the folder, pictures converted. A name the
+  // folder holds already, in any case, is left as it is there.
   async function bringIn(files) {
-    var FS = Module.FS, added = [], kept = [], refused = [];
+    var FS = Module.FS, added = [], kept = [], refused = [], failed = [];
+    files = files.map(function (file) {
+      if (!pictureTypes.test(file.name)) return file;
+      var converted = convertPicture(file);
+      if (converted.error) failed.push(converted.error);
+      return converted.error ? null : converted;
+    }).filter(function (file) { return file !== null; });
     files.forEach(function (file) {
       var path = insideName(file.name);
       if (path === null) { refused.push(file.name); return; }
@@ -104,6 +152,7 @@
     var text = 'Brought in ' + added.length + (added.length === 1 ? ' file.' : ' files.');
     if (kept.length) text += ' Already in the folder, left as they are: ' + kept.join(', ') + '.';
     if (refused.length) text += ' Names that lead outside the folder, left out: ' + refused.join(', ') + '.';
+    if (failed.length) text += ' Pictures that could not be converted: ' + failed.join('; ');
     try {
       await storeFolder();
     } catch (e) {
