@@ -96,7 +96,7 @@ target_link_options(vod-designer PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString','stringToUTF8','lengthBytesUTF8']
-  -sEXPORTED_FUNCTIONS=['_main','_vod_page_idle','_vod_page_heap_used','_vod_page_import','_malloc','_free']
+  -sEXPORTED_FUNCTIONS=['_main','_vod_page_idle','_vod_page_heap_used','_vod_page_import','_vod_page_application_files','_malloc','_free']
   --js-library ${designer_page}/fdatasync-library.js
   --embed-file ${web_fonts}@/fonts)
 set_property(TARGET vod-designer APPEND PROPERTY LINK_DEPENDS ${designer_page}/fdatasync-library.js)

@@ -73,6 +73,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_import(const char* options, const c
     return static_cast<int>(status);
 }
 
+// "Download…" of one application: the files of the folder it is made of
+// (its item and hierarchy files, every picture, report and icon its items
+// name), as the generator packs them, a path a line into `names` (a buffer
+// of `room` bytes). The number of files, or -1 when the application cannot
+// be read.
+extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_application_files(const char* id, char* names,
+                                                               int room) {
+    using namespace vod::kvtool;
+    const ApplicationName name{"", id};
+    const ApplicationFiles files = read_application_files(name);
+    std::ostringstream ignored;
+    if (!readable_with_hierarchy(files, ignored)) return -1;
+    std::string list;
+    int count = 0;
+    constexpr std::string_view in_folder = "/application/";
+    for (const PackedFile& file : pack_application(name, files, ignored))
+        if (file.path.starts_with(in_folder)) {
+            list += file.path.substr(in_folder.size()) + "\n";
+            ++count;
+        }
+    const std::size_t n = std::min(list.size(), static_cast<std::size_t>(room > 0 ? room - 1 : 0));
+    std::copy_n(list.begin(), n, names);
+    if (room > 0) names[n] = '\0';
+    return count;
+}
+
 // For measuring the page's memory: the bytes allocated now.
 extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_heap_used() {
     return static_cast<int>(mallinfo().uordblks);

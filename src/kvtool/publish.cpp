@@ -116,6 +116,25 @@ bool write_text(const fs::path& path, const std::string& text, std::ostream& err
 
 }  // namespace
 
+std::vector<PackedFile> pack_application(const ApplicationName& name, const ApplicationFiles& files,
+                                         std::ostream& err) {
+    const fs::path folder = name.folder.empty() ? fs::path(".") : fs::path(name.folder);
+    Packer packer(folder, err);
+    if (files.items.status == ReadStatus::read) packer.add(files.items.path, files.items.bytes);
+    packer.add(files.hierarchy.path, files.hierarchy.bytes);
+    const std::vector<std::uint8_t>& items = files.items.bytes;
+    for (std::size_t n = 1; n * ItemRecord::size <= items.size(); ++n) {
+        std::array<std::uint8_t, ItemRecord::size> bytes{};
+        std::copy_n(items.begin() + static_cast<std::ptrdiff_t>((n - 1) * ItemRecord::size),
+                    ItemRecord::size, bytes.begin());
+        const ItemRecord item = ItemRecord::unpack(bytes);
+        if (!item.live()) continue;
+        packer.add_item_path(item.item_path, n);
+        packer.add_item_path(item.icon_path, n);
+    }
+    return packer.files();
+}
+
 std::string web_player_folder(std::string& error) {
     const fs::path own = fs::path(own_executable_path("kvtool")).parent_path();
     // Beside kvtool in a build, in the library folder of an installed copy.
@@ -166,27 +185,13 @@ ExitStatus publish_application(const ApplicationName& name, const std::string& s
     const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
     list_damage(files, report, err);
 
-    const fs::path folder = name.folder.empty() ? fs::path(".") : fs::path(name.folder);
-    Packer packer(folder, err);
-    if (files.items.status == ReadStatus::read) packer.add(files.items.path, files.items.bytes);
-    packer.add(files.hierarchy.path, files.hierarchy.bytes);
-    const std::vector<std::uint8_t>& items = files.items.bytes;
-    for (std::size_t n = 1; n * ItemRecord::size <= items.size(); ++n) {
-        std::array<std::uint8_t, ItemRecord::size> bytes{};
-        std::copy_n(items.begin() + static_cast<std::ptrdiff_t>((n - 1) * ItemRecord::size),
-                    ItemRecord::size, bytes.begin());
-        const ItemRecord item = ItemRecord::unpack(bytes);
-        if (!item.live()) continue;
-        packer.add_item_path(item.item_path, n);
-        packer.add_item_path(item.icon_path, n);
-    }
-
+    const std::vector<PackedFile> packed = pack_application(name, files, err);
     const fs::path out(site);
     bool written = write_text(out / "index.html", page_html(name.id), err);
     for (const PageFile& file : page_files())
         written = written && write_text(out / file.name, std::string(file.text), err);
-    written = written &&
-              write_text(out / "application.js", application_script(name.id, packer.files()), err);
+    written =
+        written && write_text(out / "application.js", application_script(name.id, packed), err);
     for (const char* file : player_files) {
         if (!written) break;
         const WholeFile copy = read_whole_file((fs::path(player) / file).string());

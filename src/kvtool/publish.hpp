@@ -16,6 +16,7 @@
 
 #include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
+#include "kvtool/publish_page.hpp"
 
 namespace vod::kvtool {
 
@@ -23,6 +24,14 @@ namespace vod::kvtool {
 // program, or ../lib/vod from there (where an installation puts it). Empty,
 // with the reason in `error`, when it is in neither.
 std::string web_player_folder(std::string& error);
+
+// The files a site of the application holds, read as `files` gives them:
+// the item and hierarchy files and every picture, report and icon its
+// items name, each where the page finds it ("/application/PATH" in the
+// application's folder, "/drives/X/PATH" in drive X's); what is left out
+// is said on `err`.
+std::vector<PackedFile> pack_application(const ApplicationName& name, const ApplicationFiles& files,
+                                         std::ostream& err);
 
 // Writes the site to `site`; an existing `site` is refused unless `force`
 // (and a symbolic link always). ok, or found with the reason on `err`.

@@ -302,6 +302,10 @@ def archive_round_trip(browser, server, work):
             path = os.path.join(folder, name)
             with open(path, "rb") as f:
                 originals[os.path.relpath(path, demo).upper()] = f.read()
+    demo_own = dict(originals)
+    # A file of the folder that no item names: in the folder's download,
+    # not in the application's.
+    originals["NOTES/UNUSED.TXT"] = b"not named by any item\n"
     archive = os.path.join(work, "DEMO.ZIP")
     with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
         for name, data in sorted(originals.items()):
@@ -337,6 +341,17 @@ def archive_round_trip(browser, server, work):
         downloaded = {n: z.read(n) for n in z.namelist()}
     if downloaded != originals:
         fail("download: the archive holds %s, not the demo's files" % sorted(downloaded))
+    one = base64.b64decode(browser.execute_async_script("""
+        var done = arguments[0];
+        window.vodFolderArchive('DEMO').then(function (bytes) {
+          var s = ''; for (var i = 0; i < bytes.length; ++i) s += String.fromCharCode(bytes[i]);
+          done(btoa(s));
+        });"""))
+    with zipfile.ZipFile(io.BytesIO(one)) as z:
+        application = {n: z.read(n) for n in z.namelist()}
+    if application != demo_own:
+        fail("download of DEMO: the archive holds %s, not the files DEMO is made of %s" % (
+            sorted(application), sorted(demo_own)))
     if not browser.find_element("id", "reminder").is_displayed():
         fail("bring in: no reminder of changes never downloaded")
     browser.find_element("id", "download").click()

@@ -226,22 +226,74 @@
     return files;
   }
 
+  // The applications of the folder, for "Download…": an ID for each item
+  // file, as the designer lists them.
+  var downloadWhat = document.getElementById('download-what');
+  function listApplications() {
+    if (!Module || !Module.calledRun) return;
+    var chosen = downloadWhat.value;
+    var ids = Module.FS.readdir(folderPath).filter(function (name) {
+      return /\.kvv$/i.test(name) && !name.startsWith('.');
+    }).map(function (name) { return name.slice(0, -4); }).sort();
+    downloadWhat.length = 1;
+    ids.forEach(function (id) {
+      var option = document.createElement('option');
+      option.value = id;
+      option.textContent = 'the application ' + id;
+      downloadWhat.add(option);
+    });
+    downloadWhat.value = ids.indexOf(chosen) >= 0 ? chosen : '';
+  }
+  downloadWhat.addEventListener('focus', listApplications);
+  downloadWhat.addEventListener('pointerdown', listApplications);
+
+  // One application's files (those it is made of, as the generator packs
+  // them), or none when it cannot be read.
+  function applicationFiles(id) {
+    var size = Module.lengthBytesUTF8(id) + 1, at = Module._malloc(size);
+    Module.stringToUTF8(id, at, size);
+    var room = 1 << 20, names = Module._malloc(room);
+    var count = Module._vod_page_application_files(at, names, room);
+    var list = Module.UTF8ToString(names).split('\n').filter(function (n) { return n; });
+    Module._free(at);
+    Module._free(names);
+    if (count < 0) return null;
+    // Its own other files, where it has them.
+    Module.FS.readdir(folderPath).forEach(function (name) {
+      if (/\.(kvs|kvg)$/i.test(name) && name.slice(0, -4).toUpperCase() === id.toUpperCase())
+        list.push(name);
+    });
+    return list.map(function (name) {
+      return {name: name, bytes: Module.FS.readFile(folderPath + '/' + name)};
+    });
+  }
+
   document.getElementById('download').addEventListener('click', whenRunning(async function () {
-    var archive = await vodZip.write(folderFiles());
+    var id = downloadWhat.value;
+    var files = id ? applicationFiles(id) : folderFiles();
+    if (!files) {
+      document.getElementById('brought').textContent = id + ' cannot be read: nothing downloaded.';
+      return;
+    }
+    var archive = await vodZip.write(files);
     var link = document.createElement('a');
     link.href = URL.createObjectURL(archive);
-    link.download = 'vod-folder.zip';
+    link.download = id ? id + '.zip' : 'vod-folder.zip';
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 60000);
-    state.downloaded = Date.now();
-    state.changed = false;
-    keepState();
+    if (!id) {
+      state.downloaded = Date.now();
+      state.changed = false;
+      keepState();
+    }
   }));
-  // For tests: the archive "Download…" gives, as bytes.
-  window.vodFolderArchive = async function () {
-    return new Uint8Array(await (await vodZip.write(folderFiles())).arrayBuffer());
+  // For tests: the archive "Download…" gives, as bytes (of one application
+  // when `id` is given).
+  window.vodFolderArchive = async function (id) {
+    var files = id ? applicationFiles(id) : folderFiles();
+    return new Uint8Array(await (await vodZip.write(files)).arrayBuffer());
   };
   window.vodBringIn = bringIn;
 
