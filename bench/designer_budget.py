@@ -21,6 +21,61 @@ import designer_walk  # noqa: E402
 import web_page  # noqa: E402
 
 SITE_BUDGET = 1536 * 1024
+NODES = 100000
+ITEMS = 10000
+
+
+def big_application(folder):
+    """A hierarchy of 100,000 records beside 10,000 items, as the hierarchy
+    editor's bench builds it: full to 35 called items on three levels, the
+    fourth filled from the first nodes on, in shuffled order."""
+    import random
+    sys.path.insert(0, os.environ["VOD_E2E_DIR"])
+    import hierarchy_files
+    keys = []
+    level = [""]
+    while len(keys) < NODES:
+        below = []
+        for parent in level:
+            for n in range(1, 36):
+                key = (parent + "." if parent else "") + str(n)
+                below.append(key)
+                keys.append(key)
+                if len(keys) == NODES:
+                    break
+            if len(keys) == NODES:
+                break
+        level = below
+    random.Random(7).shuffle(keys)
+    refs = [0] * (ITEMS + 1)
+    with open(os.path.join(folder, "DEMO.kvh"), "wb") as f:
+        f.write(hierarchy_files.node("1", 0, "Main Screen", {}))
+        for n, key in enumerate(keys):
+            item = n % ITEMS + 1
+            refs[item] += 1
+            f.write(hierarchy_files.node("1." + key, item, "VIEWABLE ITEM", {}))
+    with open(os.path.join(folder, "DEMO.kvv"), "wb") as f:
+        for item in range(1, ITEMS + 1):
+            f.write(hierarchy_files.item(item, "CITY.PCX", "Item %d" % item,
+                                         {"refs": str(refs[item])}))
+    open(os.path.join(folder, "DEMO.kvs"), "wb").close()
+
+
+def desktop_seconds(folder, inputs):
+    """The wall time of vod --script giving `inputs` then leaving, less that
+    of a run that only opens and leaves the main menu (the median of 5)."""
+    def run(lines):
+        script = os.path.join(folder, "timed.vod")
+        with open(script, "w") as f:
+            f.write("\n".join(lines) + "\n")
+        started = time.perf_counter()
+        subprocess.run([os.environ["VOD_BIN"], "--display", "headless", "--script", script],
+                       cwd=folder, capture_output=True)
+        return time.perf_counter() - started
+    opening = ["type DEMO", "key Tab", "key Left", "key Enter"]
+    base = statistics.median(run(opening) for _ in range(5))
+    full = statistics.median(run(opening + inputs) for _ in range(5))
+    return full - base
 
 
 def main():
@@ -103,6 +158,36 @@ def main():
         grew = memory[-1][3] - memory[2][3]
         print("wasm_heap_growth_after_step_200=%d %s" % (grew, "flat" if grew <= 0 else "GROWS"))
         print("1000 steps: %.1f s" % (time.time() - started))
+
+        # The big hierarchy: the editor opened and a level descended, in the
+        # page (from the input to the designer waiting again) and on the
+        # desktop (a scripted run less one that does not).
+        big = os.path.join(work, "big")
+        os.makedirs(big)
+        big_application(big)
+        steps = ["click-text Item Hierarchy", "click-text   Down  "]
+        designer_walk.run_vod(big, 60, ["type DEMO", "key Tab", "key Left", "key Enter"] + steps,
+                              expect=3)
+        desktop = desktop_seconds(big, steps)
+        files = {}
+        for name in ("DEMO.kvv", "DEMO.kvh", "DEMO.kvs"):
+            with open(os.path.join(big, name), "rb") as f:
+                files[name] = f.read()
+        browser.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                {"origin": server.url.rstrip("/"), "storageTypes": "all"})
+        browser.get(server.url + "no-such-page")
+        page.store(files)
+        page.open(server.url + "index.html")
+        for line in ["type DEMO", "key Tab", "key Left", "key Enter"]:
+            designer_walk.give(page, big, 0, line)
+        in_page = 0.0
+        for n, line in enumerate(steps):
+            started = time.perf_counter()
+            designer_walk.give(page, big, n + 4, line)
+            in_page += time.perf_counter() - started
+        ratio = in_page / desktop if desktop > 0 else float("inf")
+        print("hierarchy_100000 open_and_descend desktop_s=%.3f page_s=%.3f ratio=%.2f budget=3 %s"
+              % (desktop, in_page, ratio, "ok" if ratio <= 3 else "OVER"))
     finally:
         browser.quit()
         server.close()
