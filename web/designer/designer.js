@@ -437,7 +437,14 @@
     ended = true;
     return;
   }
-  if (navigator.storage.persisted) navigator.storage.persisted().then(showPersistence);
+  // Asked at once: a browser that keeps the files only on request is asked
+  // before the author has anything to lose (the button asks again).
+  if (navigator.storage.persisted) {
+    navigator.storage.persisted().then(function (persisted) {
+      showPersistence(persisted);
+      if (!persisted) askPersistence();
+    });
+  }
 
   // --- which folder ---------------------------------------------------------
   // A folder the author picked ("Open a folder…") is kept, as its handle,

@@ -23,13 +23,13 @@ var vodFolderFS = (function () {
     MEMFS.vodWatched = true;
     var file = MEMFS.ops_table.file;
     var write = file.stream.write;
-    file.stream.write = function (stream) {
-      stream.node.vodChange = ++changes;
+    file.stream.write = function (stream, buffer, offset, length) {
+      if (length > 0) stream.node.vodChange = ++changes;
       return write.apply(this, arguments);
     };
     var setattr = file.node.setattr;
     file.node.setattr = function (node, attr) {
-      if (attr.size !== undefined) node.vodChange = ++changes;
+      if (attr.size !== undefined && attr.size !== node.usedBytes) node.vodChange = ++changes;
       return setattr.apply(this, arguments);
     };
   }
