@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The designer's page in a real browser against `vod --script`: the items
-walk of the sweeps, typed into the page at 25 and 60 rows, shows at every
-step the screen `vod` shows for the same keys and clicks, pixel for pixel,
-and leaves in the browser's storage the bytes `vod` leaves in its folder. A
+walk and the hierarchy walk of the sweeps, typed into the page at 25 and 60
+rows, show at every step the screen `vod` shows for the same keys and
+clicks, pixel for pixel, and leave in the browser's storage the bytes `vod`
+leaves in its folder. A
 reload part-way through finds what was saved; a second tab on the same
 application gets the desktop's box and touches nothing; the demo goes in
 as a .zip and comes out byte for byte, into a fresh profile too; a full
@@ -179,8 +180,54 @@ def application_files(folder, given):
                   if n in given or n.upper().startswith("DEMO."))
 
 
+def screen_rows(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read().splitlines()
+
+
+def word_at(line, col):
+    """The word of `line` that covers column `col`."""
+    start = col
+    while start > 0 and line[start - 1] != " ":
+        start -= 1
+    end = col
+    while end < len(line) and line[end] != " ":
+        end += 1
+    return line[start:end], col - start
+
+
+def at_other_rows(work, kind, inputs, rows):
+    """The walk's inputs for a screen of `rows`: each click on a cell of the
+    60-row screen goes to the same word in the same half of the screen
+    there (the lists stand elsewhere on a shorter screen)."""
+    tall = os.path.join(work, "cells-60")
+    fixture(tall, kind)
+    run_vod(tall, 60, inputs)
+    moved = list(inputs)
+    for n, line in enumerate(inputs):
+        if not line.startswith("click-cell "):
+            continue
+        row, col = (int(v) for v in line.split()[1:])
+        word, into = word_at(screen_rows(os.path.join(tall, "before-%02d.txt" % n))[row], col)
+        short = os.path.join(work, "cells-%d-%d" % (rows, n))
+        fixture(short, kind)
+        run_vod(short, rows, moved[:n] + ["key Tab"], expect=3)
+        found = None
+        for r, text in enumerate(screen_rows(os.path.join(short, "before-%02d.txt" % n))):
+            at = text.find(word, 40 if col >= 40 else 0)
+            if at >= 0 and (col >= 40) == (at >= 40):
+                found = (r, at + into)
+                break
+        if found is None:
+            raise SystemExit("no %r on the %d-row screen for %s" % (word, rows, line))
+        moved[n] = "click-cell %d %d" % found
+    return moved
+
+
 def walk(browser, server, work, rows, kind="items"):
     inputs = walk_inputs(kind)
+    if kind == "hierarchy" and rows != 60:
+        inputs = at_other_rows(work, kind, inputs, rows)
     ref = os.path.join(work, "vod-%d" % rows if kind == "items" else "vod-%s-%d" % (kind, rows))
     given = fixture(ref, kind)
     files = {}
@@ -753,10 +800,10 @@ def main():
             browser.execute_cdp_cmd("Storage.clearDataForOrigin",
                                     {"origin": server.url.rstrip("/"), "storageTypes": "all"})
             inputs, files = walk(browser, server, work, rows)
-        # The hierarchy walk clicks cells of the 60-row screen's lists.
-        browser.execute_cdp_cmd("Storage.clearDataForOrigin",
-                                {"origin": server.url.rstrip("/"), "storageTypes": "all"})
-        walk(browser, server, work, 60, "hierarchy")
+        for rows in (25, 60):
+            browser.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                    {"origin": server.url.rstrip("/"), "storageTypes": "all"})
+            walk(browser, server, work, rows, "hierarchy")
         reload_part_way(browser, server, work, inputs, files)
         second_tab(browser, server, work)
         archive_round_trip(browser, server, work)
