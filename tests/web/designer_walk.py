@@ -787,6 +787,9 @@ def from_file(browser):
         "return [!p.hidden, p.textContent, document.querySelector('main').hidden];")
     if not shown[0] or "python3 -m http.server" not in shown[1] or not shown[2]:
         fail("file://: the page does not say how to serve it: %s" % (shown,))
+    keep = os.environ.get("VOD_WEB_SCREENSHOTS")
+    if keep:
+        browser.save_screenshot(os.path.join(keep, "designer-from-file.png"))
     print("file://: the page says how to serve it")
 
 
