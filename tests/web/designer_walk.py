@@ -784,7 +784,8 @@ def from_file(browser):
     browser.get("file://" + os.path.abspath(SITE) + "/index.html")
     shown = browser.execute_script(
         "var p = document.getElementById('no-storage');"
-        "return [!p.hidden, p.textContent, document.querySelector('main').hidden];")
+        "return [!p.hidden, p.textContent,"
+        " getComputedStyle(document.querySelector('main')).display === 'none'];")
     if not shown[0] or "python3 -m http.server" not in shown[1] or not shown[2]:
         fail("file://: the page does not say how to serve it: %s" % (shown,))
     keep = os.environ.get("VOD_WEB_SCREENSHOTS")
