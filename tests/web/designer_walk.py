@@ -163,6 +163,18 @@ class DesignerPage(web_page.Page):
         self.browser.get_log("browser")
 
 
+def page_on(browser, server, files, address="index.html"):
+    """The designer's page opened on a storage of the site holding only
+    `files` ({path: bytes})."""
+    browser.execute_cdp_cmd("Storage.clearDataForOrigin",
+                            {"origin": server.url.rstrip("/"), "storageTypes": "all"})
+    page = DesignerPage(browser)
+    browser.get(server.url + "no-such-page")
+    page.store(files)
+    page.open(server.url + address)
+    return page
+
+
 def compare_files(what, stored, folder, names):
     for name in names:
         with open(os.path.join(folder, name), "rb") as f:
@@ -274,12 +286,7 @@ def reload_part_way(browser, server, work, inputs, files):
     ref = os.path.join(work, "vod-reload")
     fixture(ref)
     run_vod(ref, 60, inputs[:at], expect=3)
-    browser.execute_cdp_cmd("Storage.clearDataForOrigin",
-                            {"origin": server.url.rstrip("/"), "storageTypes": "all"})
-    page = DesignerPage(browser)
-    browser.get(server.url + "no-such-page")
-    page.store(files)
-    page.open(server.url + "index.html")
+    page = page_on(browser, server, files)
     for n, line in enumerate(inputs[:at]):
         give(page, os.path.join(work, "vod-60"), n, line)
     browser.refresh()
@@ -437,11 +444,7 @@ def storage_full(browser, server, work):
             files[name] = f.read()
     shots = run_vod(ref, 60, inputs, expect=3, env={"VOD_FAIL_FILE": "item:flush:1"})
     origin = server.url.rstrip("/")
-    browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
-    page = DesignerPage(browser)
-    browser.get(server.url + "no-such-page")
-    page.store(files)
-    page.open(server.url + "index.html")
+    page = page_on(browser, server, files)
     for n, line in enumerate(inputs[:-1]):
         give(page, ref, n, line)
     before = page.stored()
@@ -624,12 +627,7 @@ def print_listing(browser, server, work):
     env = {"PATH": os.path.join(work, "no-programs")}
     os.makedirs(env["PATH"], exist_ok=True)
     shots = run_vod(ref, 60, inputs, expect=3, env=env)
-    origin = server.url.rstrip("/")
-    browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
-    page = DesignerPage(browser)
-    browser.get(server.url + "no-such-page")
-    page.store(files)
-    page.open(server.url + "index.html")
+    page = page_on(browser, server, files)
     tabs = len(browser.window_handles)
     for n, line in enumerate(inputs):
         give(page, ref, n, line)
@@ -675,12 +673,7 @@ def generate(browser, server, work):
         f.write("snapshot play.png\n")
     subprocess.run([VOD, "--display", "headless", "--script", "play.vod", "--play", "DEMO"],
                    cwd=ref, capture_output=True)
-    origin = server.url.rstrip("/")
-    browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
-    page = DesignerPage(browser)
-    browser.get(server.url + "no-such-page")
-    page.store(files)
-    page.open(server.url + "index.html")
+    page = page_on(browser, server, files)
     tabs = len(browser.window_handles)
     for n, line in enumerate(inputs):
         give(page, ref, n, line)
