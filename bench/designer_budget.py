@@ -89,10 +89,7 @@ def main():
     work = web_page.temporary_folder()
     ref = os.path.join(work, "vod")
     given = designer_walk.fixture(ref)
-    files = {}
-    for name in given:
-        with open(os.path.join(ref, name), "rb") as f:
-            files[name] = f.read()
+    files = designer_walk.files_of(ref, given)
     # Where the browse screen's buttons are, from vod's own screen.
     opening = ["type DEMO", "key Tab", "key Left", "key Enter", "key Enter"]
     designer_walk.run_vod(ref, 60, opening + ["click-text   Down  ", "click-text   Down  ",
@@ -169,15 +166,8 @@ def main():
         designer_walk.run_vod(big, 60, ["type DEMO", "key Tab", "key Left", "key Enter"] + steps,
                               expect=3)
         desktop = desktop_seconds(big, steps)
-        files = {}
-        for name in ("DEMO.kvv", "DEMO.kvh", "DEMO.kvs"):
-            with open(os.path.join(big, name), "rb") as f:
-                files[name] = f.read()
-        browser.execute_cdp_cmd("Storage.clearDataForOrigin",
-                                {"origin": server.url.rstrip("/"), "storageTypes": "all"})
-        browser.get(server.url + "no-such-page")
-        page.store(files)
-        page.open(server.url + "index.html")
+        files = designer_walk.files_of(big, ["DEMO.kvv", "DEMO.kvh", "DEMO.kvs"])
+        page = designer_walk.page_on(browser, server, files)
         for line in ["type DEMO", "key Tab", "key Left", "key Enter"]:
             designer_walk.give(page, big, 0, line)
         # From the input's event to the frame drawn for it, in the page:

@@ -40,7 +40,7 @@ vod_layer(vod_player DIR player LINKS vod_viewer)
 vod_layer(vod_items DIR items LINKS vod_viewer)
 vod_layer(vod_hierarchy DIR hierarchy LINKS vod_items vod_viewer)
 vod_layer(vod_generation DIR generation LINKS vod_context)
-vod_layer(vod_shell DIR shell LINKS vod_items vod_hierarchy vod_generation vod_player)
+vod_layer(vod_shell DIR shell HIDE main LINKS vod_items vod_hierarchy vod_generation vod_player)
 # kvtool's code for the print programs, for publishing and for importing
 # pictures, which the designer's page runs in itself. The player it
 # publishes lies in /player of the page's file system.
@@ -84,7 +84,7 @@ add_custom_command(TARGET vod-player POST_BUILD
 
 # The designer for a page, and its site: the page (web/designer) with the
 # designer beside it, in designer-site/.
-add_executable(vod-designer src/web_designer.cpp)
+add_executable(vod-designer src/shell/main/web_designer.cpp)
 target_compile_options(vod-designer PRIVATE ${VOD_STRICT_WARNINGS})
 target_link_libraries(vod-designer PRIVATE vod_shell vod_kvtool vod_web)
 add_dependencies(vod-designer vod_web_fonts)

@@ -7,17 +7,14 @@
 // exit status (not 0: it failed, and said why on the error stream).
 
 #include <emscripten.h>
-#include <malloc.h>
 
-#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "driver/driver.hpp"
-#include "driver/font.hpp"
-#include "driver/web/web_backend.hpp"
+#include "driver/web/page_run.hpp"
 #include "os/environment.hpp"
 #include "player/player.hpp"
 
@@ -26,52 +23,13 @@ namespace {
 // NOLINTNEXTLINE
 EM_JS(void, page_player_ended, (int status), { Module.vodPage.ended(status); });
 
-vod::ScreenRows rows_of(const std::string& text) {
-    if (text == "25") return vod::ScreenRows::rows25;
-    if (text == "43") return vod::ScreenRows::rows43;
-    return vod::ScreenRows::rows60;
-}
-
 }  // namespace
-
-// For measuring the page's memory: the bytes allocated now.
-extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_heap_used() {
-    return static_cast<int>(mallinfo().uordblks);
-}
-
-namespace vod {
-namespace {
-
-// Plays the application; the backend, and every callback the page has into
-// it, is gone when this returns. A failure is told on the error stream,
-// which the page shows.
-int play(const std::string& id, ScreenRows rows) {
-    std::string error;
-    auto font = Font::load("/fonts", error);
-    if (!font) {
-        std::cerr << "vod: " << error << "\n";
-        return 1;
-    }
-    std::unique_ptr<Backend> backend = make_web_backend();
-    try {
-        Driver driver(*backend, std::move(*font), rows);
-        return run_player(driver, id, {"vod-player"}, std::cerr, PlayPlace{false});
-    } catch (const RunEnded& ended) {
-        return ended.status;
-    } catch (const std::exception& failure) {
-        std::cerr << "vod: " << failure.what() << "\n";
-        return 1;
-    }
-}
-
-}  // namespace
-}  // namespace vod
 
 int main(int argc, char** argv) {
     using namespace vod;
     const std::vector<std::string> args(argv, argv + argc);
     const std::string id = args.size() > 1 ? args[1] : "";
-    const ScreenRows rows = rows_of(args.size() > 2 ? args[2] : "60");
+    const ScreenRows rows = page_rows(args.size() > 2 ? args[2] : "60");
 
     std::error_code ec;
     for (const auto& drive : std::filesystem::directory_iterator("/drives", ec)) {
@@ -80,7 +38,9 @@ int main(int argc, char** argv) {
     }
     std::filesystem::current_path("/application", ec);
 
-    const int status = play(id, rows);
+    const int status = run_in_page(rows, [&id](Driver& driver) {
+        return run_player(driver, id, {"vod-player"}, std::cerr, PlayPlace{false});
+    });
     page_player_ended(status);
     return status;
 }

@@ -17,10 +17,14 @@ window.vodScreen = (function () {
   // says otherwise (one with things of its own beside the screen).
   var room = function () { return {width: window.innerWidth, height: window.innerHeight}; };
 
-  // Whole factors that fit, the same on both axes of the screen's shape.
+  // The factor that fits, the same on both axes of the screen's shape.
   function fit() {
     var width = canvas.width, height = canvas.height * yFactor, space = room();
-    var factor = Math.max(1, Math.floor(Math.min(space.width / width, space.height / height)));
+    // Whole factors where the room allows, the pixels crisp; in a room
+    // smaller than the screen (a phone), the screen shrunk to fit, so that
+    // none of it is cut off.
+    var fitted = Math.min(space.width / width, space.height / height);
+    var factor = fitted >= 1 ? Math.floor(fitted) : fitted;
     canvas.style.width = width * factor + 'px';
     canvas.style.height = height * factor + 'px';
   }

@@ -67,6 +67,15 @@ def fixture(folder, walk="items"):
     return sorted(os.listdir(folder))
 
 
+def files_of(folder, names, prefix=""):
+    """{prefix + name: bytes} of the files `names` of `folder`."""
+    files = {}
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as f:
+            files[prefix + name] = f.read()
+    return files
+
+
 def run_vod(folder, rows, inputs, expect=0, env=None):
     """Runs the inputs in `vod`, a screen dump before and a snapshot after
     each; returns the snapshots' names."""
@@ -242,10 +251,7 @@ def walk(browser, server, work, rows, kind="items"):
         inputs = at_other_rows(work, kind, inputs, rows)
     ref = os.path.join(work, "vod-%d" % rows if kind == "items" else "vod-%s-%d" % (kind, rows))
     given = fixture(ref, kind)
-    files = {}
-    for name in given:
-        with open(os.path.join(ref, name), "rb") as f:
-            files[name] = f.read()
+    files = files_of(ref, given)
     shots = run_vod(ref, rows, inputs)
     page = DesignerPage(browser)
     browser.get(server.url + "no-such-page")
@@ -438,10 +444,7 @@ def storage_full(browser, server, work):
               "click-text   Save  "]
     ref = os.path.join(work, "vod-full")
     given = fixture(ref)
-    files = {}
-    for name in given:
-        with open(os.path.join(ref, name), "rb") as f:
-            files[name] = f.read()
+    files = files_of(ref, given)
     shots = run_vod(ref, 60, inputs, expect=3, env={"VOD_FAIL_FILE": "item:flush:1"})
     origin = server.url.rstrip("/")
     page = page_on(browser, server, files)
@@ -478,10 +481,7 @@ def killed_in_a_save(server, work, runs=12):
               "click-text   Save  "]
     old = os.path.join(work, "vod-old")
     given = fixture(old)
-    files = {}
-    for name in given:
-        with open(os.path.join(old, name), "rb") as f:
-            files[name] = f.read()
+    files = files_of(old, given)
     new = os.path.join(work, "vod-saved")
     fixture(new)
     run_vod(new, 60, inputs, expect=3)
@@ -552,10 +552,7 @@ def picked_folder(browser, server, work):
               "click-text   Save  "]
     ref = os.path.join(work, "vod-picked")
     given = fixture(ref)
-    files = {}
-    for name in given:
-        with open(os.path.join(ref, name), "rb") as f:
-            files["picked/" + name] = f.read()
+    files = files_of(ref, given, "picked/")
     run_vod(ref, 60, inputs, expect=3)
     origin = server.url.rstrip("/")
     browser.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": origin, "storageTypes": "all"})
@@ -773,6 +770,35 @@ def pictures_brought_in(browser, server, work):
     print("pictures brought in: converted as kvtool import converts them, the broken one said")
 
 
+def on_a_phone(browser, server):
+    """On a phone's screen the designer's screen shrinks to the width, none
+    of it cut off, and the folder's controls follow below it, where the
+    page scrolls to them."""
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                            {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+    try:
+        page = page_on(browser, server, {})
+        shape = browser.execute_script(
+            "var c = document.getElementById('screen').getBoundingClientRect();"
+            "var a = document.getElementById('folder').getBoundingClientRect();"
+            "return [c.left, c.right, c.bottom, a.left, a.right, a.top,"
+            " document.documentElement.scrollHeight, window.innerWidth];")
+        c_left, c_right, c_bottom, a_left, a_right, a_top, height, width = shape
+        if c_left < 0 or c_right > width or a_left < 0 or a_right > width or a_top < c_bottom:
+            fail("phone: the screen or the folder's controls are cut off: %s" % shape)
+        browser.execute_script("document.getElementById('download').scrollIntoView();")
+        if not browser.find_element("id", "download").is_displayed():
+            fail("phone: the folder's controls cannot be reached")
+        keep = os.environ.get("VOD_WEB_SCREENSHOTS")
+        if keep:
+            browser.execute_script("window.scrollTo(0, 0);")
+            browser.save_screenshot(os.path.join(keep, "designer-phone.png"))
+        page.idle()
+    finally:
+        browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    print("phone: the screen fits the width, the folder's controls below it")
+
+
 def from_file(browser):
     browser.get("file://" + os.path.abspath(SITE) + "/index.html")
     shown = browser.execute_script(
@@ -809,6 +835,7 @@ def main():
         print_listing(browser, server, work)
         generate(browser, server, work)
         pictures_brought_in(browser, server, work)
+        on_a_phone(browser, server)
         from_file(browser)
         errors = [e for e in browser.get_log("browser") if e.get("level") == "SEVERE"]
         if errors:

@@ -15,8 +15,10 @@
   screen.setRoom(function () {
     var aside = document.getElementById('folder');
     var wide = window.innerWidth > 900;
+    // Beside it on a wide window; on a narrow one the folder's state comes
+    // below the screen, and the page scrolls to it.
     return {width: wide ? window.innerWidth - aside.offsetWidth - 40 : window.innerWidth,
-            height: wide ? window.innerHeight : window.innerHeight - aside.offsetHeight - 20};
+            height: window.innerHeight};
   });
 
   function show(id, text) {
@@ -104,26 +106,25 @@
     var FS = Module.FS;
     try { FS.mkdir('/incoming'); } catch (e) { /* made before */ }
     var picture = '/incoming/' + file.name.split('/').pop();
-    var output = '/incoming/converted.pcx';
     FS.writeFile(picture, file.bytes);
     // Called straight, not through the runtime's ccall, which would wait
     // for the designer's own pause to end: the conversion itself never
-    // pauses (it writes nothing that the page stores).
+    // pauses (it writes no file).
     function cString(text) {
       var size = Module.lengthBytesUTF8(text) + 1, at = Module._malloc(size);
       Module.stringToUTF8(text, at, size);
       return at;
     }
-    var args = [cString(importOptions()), cString(picture), cString(output)];
-    var room = 4096, messages = Module._malloc(room);
-    var status = Module._vod_page_import(args[0], args[1], args[2], messages, room);
+    var args = [cString(importOptions()), cString(picture)];
+    var room = 4096, messages = Module._malloc(room), out = Module._malloc(8);
+    var status = Module._vod_page_import(args[0], args[1], messages, room, out, out + 4);
     var said = Module.UTF8ToString(messages);
-    args.concat([messages]).forEach(function (at) { Module._free(at); });
-    var result = status === 0
-      ? {name: file.name.replace(pictureTypes, '.PCX'), bytes: FS.readFile(output)}
-      : {error: file.name + ': ' + said.trim()};
+    var at = Module.HEAPU32[out >> 2], size = Module.HEAP32[(out + 4) >> 2];
+    var result = status === 0 && at
+      ? {name: file.name.replace(pictureTypes, '.PCX'), bytes: Module.HEAPU8.slice(at, at + size)}
+      : {error: file.name + ': ' + (said.trim() || 'not converted')};
+    args.concat([messages, out, at]).forEach(function (p) { if (p) Module._free(p); });
     FS.unlink(picture);
-    try { FS.unlink(output); } catch (e) { /* not written */ }
     return result;
   }
 

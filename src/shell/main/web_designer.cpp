@@ -6,20 +6,19 @@
 // said why on the error stream).
 
 #include <emscripten.h>
-#include <malloc.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/driver.hpp"
-#include "driver/font.hpp"
-#include "driver/web/web_backend.hpp"
+#include "driver/web/page_run.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/print_listing.hpp"
 #include "kvtool/publish.hpp"
@@ -37,39 +36,45 @@ EM_JS(void, page_generated, (const char* site, int written, const char* notes),
       { Module.vodPage.generated(UTF8ToString(site), written != 0, UTF8ToString(notes)); });
 // NOLINTEND
 
-vod::ScreenRows rows_of(const std::string& text) {
-    if (text == "25") return vod::ScreenRows::rows25;
-    if (text == "43") return vod::ScreenRows::rows43;
-    return vod::ScreenRows::rows60;
+// `text` into the page's buffer of `room` bytes, cut to fit, ended by a 0.
+void copy_out(const std::string& text, char* buffer, int room) {
+    if (room <= 0) return;
+    const std::size_t n = std::min(text.size(), static_cast<std::size_t>(room - 1));
+    std::copy_n(text.begin(), n, buffer);
+    buffer[n] = '\0';
 }
 
 }  // namespace
 
 // "Bring in…" with a picture that is no .PCX: converted as `kvtool import
 // [OPTIONS] PICTURE -` converts it, the options as the page's form gives
-// them, one a line, and the .PCX put into `output`, outside the designer's
-// folder: the page brings it in. The .PCX goes through the standard output,
-// so that the conversion, called by the page while the designer waits,
-// pushes nothing to the page's storage on its own. The exit status, what
-// was said in `messages` (a buffer of `room` bytes).
+// them, one a line. The .PCX comes back in memory (*pcx, *pcx_size; the
+// page frees it) and the page brings it in: the conversion, called while
+// the designer waits, writes no file. The exit status, what was said in
+// `messages` (a buffer of `room` bytes).
 extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_import(const char* options, const char* picture,
-                                                    const char* output, char* messages, int room) {
+                                                    char* messages, int room, std::uint8_t** pcx,
+                                                    int* pcx_size) {
     std::vector<std::string> args;
     std::istringstream lines(options);
     for (std::string line; std::getline(lines, line);)
         if (!line.empty()) args.push_back(line);
     args.emplace_back(picture);
     args.emplace_back("-");
-    std::ostringstream pcx;
+    std::ostringstream converted;
     std::ostringstream err;
-    vod::kvtool::ExitStatus status = vod::kvtool::import_command(args, pcx, err);
+    const vod::kvtool::ExitStatus status = vod::kvtool::import_command(args, converted, err);
+    *pcx = nullptr;
+    *pcx_size = 0;
     if (status == vod::kvtool::ExitStatus::ok) {
-        std::ofstream(output, std::ios::binary) << pcx.str();
+        const std::string bytes = converted.str();
+        *pcx = static_cast<std::uint8_t*>(std::malloc(bytes.size() + 1));
+        if (*pcx != nullptr) {
+            std::copy(bytes.begin(), bytes.end(), *pcx);
+            *pcx_size = static_cast<int>(bytes.size());
+        }
     }
-    const std::string said = err.str();
-    const std::size_t n = std::min(said.size(), static_cast<std::size_t>(room > 0 ? room - 1 : 0));
-    std::copy_n(said.begin(), n, messages);
-    if (room > 0) messages[n] = '\0';
+    copy_out(err.str(), messages, room);
     return static_cast<int>(status);
 }
 
@@ -93,44 +98,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_application_files(const char* id, c
             list += file.path.substr(in_folder.size()) + "\n";
             ++count;
         }
-    const std::size_t n = std::min(list.size(), static_cast<std::size_t>(room > 0 ? room - 1 : 0));
-    std::copy_n(list.begin(), n, names);
-    if (room > 0) names[n] = '\0';
+    copy_out(list, names, room);
     return count;
 }
-
-// For measuring the page's memory: the bytes allocated now.
-extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_heap_used() {
-    return static_cast<int>(mallinfo().uordblks);
-}
-
-namespace vod {
-namespace {
-
-// Runs the designer; the backend, and every callback the page has into it,
-// is gone when this returns. A failure is told on the error stream, which
-// the page shows.
-int design(ScreenRows rows) {
-    std::string error;
-    auto font = Font::load("/fonts", error);
-    if (!font) {
-        std::cerr << "vod: " << error << "\n";
-        return 1;
-    }
-    std::unique_ptr<Backend> backend = make_web_backend();
-    try {
-        Driver driver(*backend, std::move(*font), rows);
-        return run_designer(driver, {"/vod"}, std::cerr);
-    } catch (const RunEnded& ended) {
-        return ended.status;
-    } catch (const std::exception& failure) {
-        std::cerr << "vod: " << failure.what() << "\n";
-        return 1;
-    }
-}
-
-}  // namespace
-}  // namespace vod
 
 int main(int argc, char** argv) {
     using namespace vod;
@@ -165,7 +135,9 @@ int main(int argc, char** argv) {
             page_show_listing(kvtool::listing_text_name(program_args.back()).c_str());
         return status;
     });
-    const int status = design(rows_of(args.size() > 1 ? args[1] : "60"));
+    const int status = run_in_page(page_rows(args.size() > 1 ? args[1] : "60"), [](Driver& driver) {
+        return run_designer(driver, {"/vod"}, std::cerr);
+    });
     page_designer_ended(status);
     return status;
 }
