@@ -33,41 +33,13 @@ Identity identity_of(const std::string& path) {
     return identity_in(st);
 }
 
-// A file read whole (only a regular one, as os/whole_file.hpp reads), and
-// the identity of what was read: taken from the open file, so that a rename
-// between looking and opening cannot slip in.
+// A file read whole (os/whole_file.hpp), and the identity of what was read:
+// taken from the open file, so that a rename between looking and opening
+// cannot slip in.
 WholeFile read_identified(const std::string& path, Identity& identity) {
-    identity = {};
-    WholeFile file;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        file.status =
-            errno == ENOENT || errno == ENOTDIR ? ReadStatus::missing : ReadStatus::cannot_read;
-        return file;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        file.status = ReadStatus::not_regular;
-        return file;
-    }
-    identity = identity_in(st);
-    file.bytes.reserve(static_cast<std::size_t>(st.st_size));
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            file.bytes.clear();
-            file.status = ReadStatus::cannot_read;
-            return file;
-        }
-        if (n == 0) break;
-        file.bytes.insert(file.bytes.end(), buffer, buffer + n);
-    }
-    ::close(fd);
-    file.status = ReadStatus::read;
+    struct stat opened {};
+    WholeFile file = read_whole_file(path, opened);
+    identity = file.status == ReadStatus::read ? identity_in(opened) : Identity{};
     return file;
 }
 

@@ -16,6 +16,11 @@
 namespace vod {
 
 WholeFile read_whole_file(const std::string& path) {
+    struct stat opened {};
+    return read_whole_file(path, opened);
+}
+
+WholeFile read_whole_file(const std::string& path, struct stat& opened) {
     WholeFile file;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
@@ -29,11 +34,12 @@ WholeFile read_whole_file(const std::string& path) {
     }
     const FileDescriptor fd{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
     if (!fd.valid()) {
-        file.status = ReadStatus::cannot_read;
+        // Gone since it was looked at: as missing as if it never was.
+        file.status =
+            errno == ENOENT || errno == ENOTDIR ? ReadStatus::missing : ReadStatus::cannot_read;
         return file;
     }
     // The file may have been swapped between the two looks.
-    struct stat opened {};
     if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
         file.status = ReadStatus::not_regular;
         return file;

@@ -9,6 +9,8 @@
 // target that exists and is not a regular file (a folder, a device, a
 // pipe, a dangling link) is refused and left alone.
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,6 +24,9 @@ struct [[nodiscard]] WholeFile {
     std::vector<std::uint8_t> bytes;
 };
 WholeFile read_whole_file(const std::string& path);
+// The same, telling in `opened` (when read) what the file read was, as the
+// open descriptor saw it: its device, inode, size and times.
+WholeFile read_whole_file(const std::string& path, struct stat& opened);
 
 enum class [[nodiscard]] WriteStatus{
     written,
