@@ -4,11 +4,13 @@
 #include <array>
 #include <span>
 #include <sstream>
+#include <tuple>
 
 #include "context/hierarchy_view.hpp"
 #include "context/item_record.hpp"
 #include "kvtool/application_files.hpp"
 #include "kvtool/check.hpp"
+#include "kvtool/named_files.hpp"
 #include "kvtool/palette_notes.hpp"
 #include "kvtool/publish.hpp"
 #include "vevev/entry_icon.hpp"
@@ -62,7 +64,14 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     for (const kvtool::Finding& f :
          kvtool::check_application(files.items.bytes, files.hierarchy.bytes).findings)
         outcome.findings.push_back(kvtool::finding_line(f, files.items.path, files.hierarchy.path));
+    // The generator runs in the application's folder, where the player
+    // looks for the pictures, reports and icons.
+    const kvtool::NamedFilesReport named =
+        kvtool::check_named_files("", files.items.bytes, files.hierarchy.bytes);
+    for (const kvtool::Finding& f : named.missing)
+        outcome.findings.push_back(kvtool::finding_line(f, files.items.path, files.hierarchy.path));
     outcome.palette_notes = kvtool::palette_notes(files.items.bytes).size();
+    outcome.own_palette_icons = named.own_palette_icons.size();
     if (!outcome.playable()) return outcome;
 
     PlayCommand entry_play = play;
@@ -74,11 +83,14 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     }
     const std::string entry = desktop_entry(entry_play);
     const std::string readme = readme_text(play);
-    for (const auto& [name, text] :
-         {std::pair{play.id + ".desktop", &entry}, std::pair{play.id + "-README.txt", &readme}}) {
+    // The launcher is opened from a file manager, which runs only an entry
+    // marked executable.
+    for (const auto& [name, text, as] :
+         {std::tuple{play.id + ".desktop", &entry, WrittenAs::executable},
+          std::tuple{play.id + "-README.txt", &readme, WrittenAs::data}}) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text->data());
         outcome.files.push_back(
-            GeneratedFile{name, write_whole_file(name, std::span(bytes, text->size()))});
+            GeneratedFile{name, write_whole_file(name, std::span(bytes, text->size()), as)});
     }
 
     outcome.site.name = play.id + "-web";
@@ -131,6 +143,11 @@ std::vector<std::string> report_lines(const GenerationOutcome& o, std::size_t mo
                         " shown without " + (o.palette_notes == 1 ? "its" : "their") +
                         " own palette (kvtool check " + o.id + " names " +
                         (o.palette_notes == 1 ? "it" : "them") + ").");
+    if (o.own_palette_icons > 0)
+        lines.push_back("Note: " + plural(o.own_palette_icons, "icon is", "icons are") +
+                        " drawn in the standard palette, not " +
+                        (o.own_palette_icons == 1 ? "its" : "their") + " own (kvtool check " +
+                        o.id + " names " + (o.own_palette_icons == 1 ? "it" : "them") + ").");
     if (!o.playable()) {
         lines.push_back("There is no hierarchy to play: nothing was written.");
         return lines;
