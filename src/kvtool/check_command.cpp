@@ -1,7 +1,5 @@
 // kvtool check [--repair] [DIR/]ID
-#include <algorithm>
 #include <ostream>
-#include <utility>
 
 #include "kvtool/application_files.hpp"
 #include "kvtool/check.hpp"
@@ -48,19 +46,6 @@ std::vector<FileSetEntry> repair_entries(const ApplicationFiles& files,
     return entries;
 }
 
-// The findings of the two files, and the files they name that cannot be
-// found, in file order.
-CheckReport full_check(std::span<const std::uint8_t> items, std::span<const std::uint8_t> hierarchy,
-                       std::vector<Finding> missing) {
-    CheckReport report = check_application(items, hierarchy);
-    for (Finding& f : missing) report.findings.push_back(std::move(f));
-    std::stable_sort(report.findings.begin(), report.findings.end(),
-                     [](const Finding& a, const Finding& b) {
-                         return std::pair(a.file, a.record) < std::pair(b.file, b.record);
-                     });
-    return report;
-}
-
 ExitStatus repair(const ApplicationFiles& files, std::ostream& out, std::ostream& err) {
     const RepairResult repaired = repair_application(files.items.bytes, files.hierarchy.bytes);
     // A repair that changes no byte writes nothing, copies included.
@@ -72,9 +57,8 @@ ExitStatus repair(const ApplicationFiles& files, std::ostream& out, std::ostream
         for (const Change& c : repaired.changes)
             out << "repaired: " << change_line(c, files.items.path, files.hierarchy.path) << "\n";
     }
-    const CheckReport after = full_check(
-        repaired.items, repaired.hierarchy,
-        check_named_files(files.name.folder, repaired.items, repaired.hierarchy).missing);
+    const CheckReport after =
+        check_with_named_files(files.name.folder, repaired.items, repaired.hierarchy);
     out << files.name.id << ": " << repaired.changes.size()
         << (repaired.changes.size() == 1 ? " change" : " changes");
     if (changed)
@@ -118,12 +102,12 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
             << "\n";
         return ExitStatus::found;
     }
-    NamedFilesReport named =
-        check_named_files(files.name.folder, files.items.bytes, files.hierarchy.bytes);
     const CheckReport report =
-        full_check(files.items.bytes, files.hierarchy.bytes, std::move(named.missing));
+        check_with_named_files(files.name.folder, files.items.bytes, files.hierarchy.bytes);
     list_damage(files, report, out);
-    for (const OwnPaletteIcon& icon : named.own_palette_icons)
+    for (const OwnPaletteIcon& icon :
+         check_named_files(files.name.folder, files.items.bytes, files.hierarchy.bytes)
+             .own_palette_icons)
         out << own_palette_icon_line(icon, files.items.path, files.hierarchy.path) << "\n";
     if (mend) return repair(files, out, err);
     if (report.findings.empty()) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "context/hierarchy_record.hpp"
 #include "context/item_record.hpp"
@@ -116,6 +117,19 @@ NamedFilesReport check_named_files(const std::string& folder, std::span<const st
         look.icon(FileRole::hierarchy, place, node.icon_path);
     }
     return look.take();
+}
+
+CheckReport check_with_named_files(const std::string& folder,
+                                   std::span<const std::uint8_t> items,
+                                   std::span<const std::uint8_t> hierarchy) {
+    CheckReport report = check_application(items, hierarchy);
+    for (Finding& f : check_named_files(folder, items, hierarchy).missing)
+        report.findings.push_back(std::move(f));
+    std::stable_sort(report.findings.begin(), report.findings.end(),
+                     [](const Finding& a, const Finding& b) {
+                         return std::pair(a.file, a.record) < std::pair(b.file, b.record);
+                     });
+    return report;
 }
 
 std::string own_palette_icon_line(const OwnPaletteIcon& icon, const std::string& items_path,

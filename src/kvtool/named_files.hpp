@@ -39,6 +39,13 @@ struct NamedFilesReport {
                                                  std::span<const std::uint8_t> items,
                                                  std::span<const std::uint8_t> hierarchy);
 
+// The check of the two files (kvtool/check.hpp) with the files they name
+// that cannot be found among its findings, in file order: the damage as
+// kvtool check, publish and the generator list it.
+[[nodiscard]] CheckReport check_with_named_files(const std::string& folder,
+                                                 std::span<const std::uint8_t> items,
+                                                 std::span<const std::uint8_t> hierarchy);
+
 // "note: PATH: record N, icon_path "P": drawn in the standard palette, not
 // its own: import the picture with kvtool import --icon"
 [[nodiscard]] std::string own_palette_icon_line(const OwnPaletteIcon& icon,

@@ -8,6 +8,7 @@
 #include "context/item_record.hpp"
 #include "formats/item_path.hpp"
 #include "kvtool/check.hpp"
+#include "kvtool/named_files.hpp"
 #include "kvtool/palette_notes.hpp"
 #include "kvtool/publish_page.hpp"
 #include "os/environment.hpp"
@@ -182,7 +183,8 @@ ExitStatus publish_application(const ApplicationName& name, const std::string& s
     }
 
     // The damage the check finds, as `kvtool check` lists it.
-    const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
+    const CheckReport report =
+        check_with_named_files(name.folder, files.items.bytes, files.hierarchy.bytes);
     list_damage(files, report, err);
 
     const std::vector<PackedFile> packed = pack_application(name, files, err);

@@ -61,15 +61,13 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     outcome.hierarchy_read = files.hierarchy.status;
     outcome.live_items = count_live_items(files.items.bytes);
     outcome.nodes = count_nodes(files.hierarchy.bytes);
-    for (const kvtool::Finding& f :
-         kvtool::check_application(files.items.bytes, files.hierarchy.bytes).findings)
-        outcome.findings.push_back(kvtool::finding_line(f, files.items.path, files.hierarchy.path));
     // The generator runs in the application's folder, where the player
     // looks for the pictures, reports and icons.
+    for (const kvtool::Finding& f :
+         kvtool::check_with_named_files("", files.items.bytes, files.hierarchy.bytes).findings)
+        outcome.findings.push_back(kvtool::finding_line(f, files.items.path, files.hierarchy.path));
     const kvtool::NamedFilesReport named =
         kvtool::check_named_files("", files.items.bytes, files.hierarchy.bytes);
-    for (const kvtool::Finding& f : named.missing)
-        outcome.findings.push_back(kvtool::finding_line(f, files.items.path, files.hierarchy.path));
     outcome.palette_notes = kvtool::palette_notes(files.items.bytes).size();
     outcome.own_palette_icons = named.own_palette_icons.size();
     if (!outcome.playable()) return outcome;

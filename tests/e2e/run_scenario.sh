@@ -36,9 +36,17 @@ if [ -n "$kvtool" ]; then
             done
             round_trips=$((round_trips + 1))
         fi
+        # The records must agree; the pictures and reports they name are
+        # the scenario's business (many name files never made).
         if [ "${skip_cross_file_check:-0}" != 1 ]; then
-            "$kvtool" check -- "$id" > kvtool-check.out 2>&1 ||
+            check_status=0
+            "$kvtool" check -- "$id" > kvtool-check.out 2>&1 || check_status=$?
+            findings=$(grep -F ': record ' kvtool-check.out | grep -v '^note: ' || true)
+            if [ "$check_status" != 0 ] &&
+                { [ "$check_status" != 1 ] || [ -z "$findings" ] ||
+                  grep -qv '" cannot be found$' <<< "$findings"; }; then
                 fail "kvtool check $id after the scenario: $(cat kvtool-check.out)"
+            fi
         fi
     done < <(ls -1A | sed -n 's/\.[kK][vV][vVhH]$//p' | sort -u)
     echo "text form round trip: $round_trips application(s) byte for byte"
