@@ -214,8 +214,13 @@ void SdlBackend::add_pointer(InputEvent::Type type, int logical_x, int logical_y
 
 void SdlBackend::handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            throw RunEnded{0};
+        case SDL_QUIT: {
+            // The driver's wait decides what a close means there.
+            InputEvent close;
+            close.type = InputEvent::Type::close;
+            ready_.push_back(close);
+            break;
+        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -266,7 +271,8 @@ InputEvent SdlBackend::wait_input(int timeout_ms) {
         if (!ready_.empty()) {
             InputEvent e = ready_.front();
             ready_.pop_front();
-            if (e.type != InputEvent::Type::key) pointer_ = PixelPoint{e.x_px, e.y_px};
+            if (e.type != InputEvent::Type::key && e.type != InputEvent::Type::close)
+                pointer_ = PixelPoint{e.x_px, e.y_px};
             return e;
         }
         SDL_Event event;
