@@ -35,7 +35,7 @@ printf 'Kalvio application DEMO: item hierarchy%41s\n\n' "page 1" > want.txt
 cat >> want.txt <<'END'
 DEMO: Main Screen
     1   item     "Sunset"  PICS\sunset.pcx  actuation 'S'
-        1   item     "Colour chart"  PICS\chart.pcx  actuation 'C'  hotspot (250, 190)-(390, 290)
+        1   item     "Colour chart"  PICS\chart.pcx  icon PICS\chart.pcx  actuation 'C'  hotspot (250, 190)-(390, 290)
         2   item     "Sales report"  REPORT.TXT  actuation 'R'  hotspot (40, 320)-(600, 460)
     2   item     "Sales report"  REPORT.TXT  actuation 'R'
     3   menu     "Programs"  actuation 'P'
