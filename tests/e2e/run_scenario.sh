@@ -9,6 +9,10 @@ export VOD_BIN VOD_E2E_DIR
 work=$(mktemp -d "${TMPDIR:-/tmp}/vod-e2e.XXXXXX")
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
+# The designer keeps the folder a file was opened from (for its next start
+# from the desktop's menu): a scenario's runs keep it in the scenario's
+# folder, not the user's.
+export XDG_STATE_HOME="$work/.state"
 # shellcheck source=lib.sh
 source "$VOD_E2E_DIR/lib.sh"
 source "$scenario"
