@@ -16,8 +16,8 @@
 #include <filesystem>
 #include <span>
 #include <sstream>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "context/application_change.hpp"
@@ -76,8 +76,7 @@ int main(int argc, char** argv) {
     vod::ApplicationLock lock;
     const vod::LockOutcome locked = lock.take(folder_name, "DEMO", vod::LockHolder::unknown);
     if (locked.status != vod::LockStatus::held) {
-        std::fprintf(stderr, "make_demo: DEMO in %s %s: nothing written\n",
-                     folder.string().c_str(),
+        std::fprintf(stderr, "make_demo: DEMO in %s %s: nothing written\n", folder.string().c_str(),
                      locked.status == vod::LockStatus::in_use
                          ? "is open in another program"
                          : ("cannot be locked (" + vod::lock_refusal_reason(locked) + ")").c_str());
@@ -120,7 +119,8 @@ int main(int argc, char** argv) {
             for (int x = 0; x < w; ++x)
                 px[static_cast<std::size_t>(y) * w + x] =
                     static_cast<std::uint8_t>((x / 75) + 4 * (y / 50));
-        if (!write_pcx((folder / "PICS" / "CHART.PCX").string(), w, h, px, vod::ega_default_palette())) {
+        if (!write_pcx((folder / "PICS" / "CHART.PCX").string(), w, h, px,
+                       vod::ega_default_palette())) {
             std::fprintf(stderr, "make_demo: PICS/CHART.PCX cannot be written\n");
             return 1;
         }
@@ -133,10 +133,9 @@ int main(int argc, char** argv) {
                    << (i % 7 + 1) << " came to " << (i * 37 % 1000) << " units.\n";
         report << "\fSecond page\nEnd of report.\n";
         const std::string text = report.str();
-        if (vod::write_whole_file(
-                (folder / demo_file(folder, "REPORT.TXT")).string(),
-                std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())) !=
-            vod::WriteStatus::written) {
+        if (vod::write_whole_file((folder / demo_file(folder, "REPORT.TXT")).string(),
+                                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            text.size())) != vod::WriteStatus::written) {
             std::fprintf(stderr, "make_demo: REPORT.TXT cannot be written\n");
             return 1;
         }
@@ -202,8 +201,8 @@ int main(int argc, char** argv) {
             {item_file, vod::StreamKind::item, std::move(kvv), std::nullopt},
             {hierarchy_file, vod::StreamKind::hierarchy, std::move(kvh), std::nullopt},
         };
-        const vod::FileSetResult written = vod::change_files_together(
-            folder_name, vod::application_change_record("DEMO"), pair);
+        const vod::FileSetResult written =
+            vod::change_files_together(folder_name, vod::application_change_record("DEMO"), pair);
         if (written.status != vod::FileSetStatus::changed) {
             std::fprintf(stderr, "make_demo: %s cannot be written\n", written.file.c_str());
             return 1;

@@ -233,8 +233,8 @@ ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std
     out << "palette ("
         << (o.icon               ? "the standard 16, in which an icon is drawn"
             : o.standard_palette ? "the standard 16"
-            : standard_won     ? "the standard 16, closer as seen than 16 chosen of the 64"
-                               : "16 of the 64 EGA colours")
+            : standard_won       ? "the standard 16, closer as seen than 16 chosen of the 64"
+                                 : "16 of the 64 EGA colours")
         << "), EGA values:";
     for (const std::uint8_t v : palette) {
         char hex[8];

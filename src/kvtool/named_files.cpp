@@ -76,8 +76,13 @@ public:
 
 private:
     void missing(FileRole file, std::size_t place, const char* field, const std::string& path) {
-        report_.missing.push_back(Finding{FindingKind::missing_file, file, place + 1, field,
-                                          quoted(path) + " cannot be found", Mend::none, {}});
+        report_.missing.push_back(Finding{FindingKind::missing_file,
+                                          file,
+                                          place + 1,
+                                          field,
+                                          quoted(path) + " cannot be found",
+                                          Mend::none,
+                                          {}});
     }
 
     NamedFilesReport report_;
@@ -119,8 +124,7 @@ NamedFilesReport check_named_files(const std::string& folder, std::span<const st
     return look.take();
 }
 
-CheckReport check_with_named_files(const std::string& folder,
-                                   std::span<const std::uint8_t> items,
+CheckReport check_with_named_files(const std::string& folder, std::span<const std::uint8_t> items,
                                    std::span<const std::uint8_t> hierarchy) {
     CheckReport report = check_application(items, hierarchy);
     for (Finding& f : check_named_files(folder, items, hierarchy).missing)
@@ -134,8 +138,8 @@ CheckReport check_with_named_files(const std::string& folder,
 
 std::string own_palette_icon_line(const OwnPaletteIcon& icon, const std::string& items_path,
                                   const std::string& hierarchy_path) {
-    return "note: " + (icon.file == FileRole::items ? items_path : hierarchy_path) +
-           ": record " + std::to_string(icon.record) + ", icon_path " + quoted(icon.icon_path) +
+    return "note: " + (icon.file == FileRole::items ? items_path : hierarchy_path) + ": record " +
+           std::to_string(icon.record) + ", icon_path " + quoted(icon.icon_path) +
            ": drawn in the standard palette, not its own: import the picture with kvtool "
            "import --icon";
 }

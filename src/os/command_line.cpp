@@ -91,9 +91,9 @@ ParsedCommandLine parse_command_line(std::span<const std::string> args,
             if (option_code(options[i], i) == code) {
                 const bool attached = options[i].takes_value && given.starts_with("--") &&
                                       given.find('=') != std::string::npos;
-                parsed.options.push_back(
-                    {options[i].id, options[i].takes_value && optarg != nullptr ? optarg : "",
-                     attached});
+                parsed.options.push_back({options[i].id,
+                                          options[i].takes_value && optarg != nullptr ? optarg : "",
+                                          attached});
                 break;
             }
     }

@@ -99,8 +99,8 @@ void set_window_icon(SDL_Window* window) {
     const std::span<const std::uint8_t> png = window_icon_png();
     int width = 0, height = 0, channels = 0;
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height,
-                              &channels, 4),
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels,
+                              4),
         stbi_image_free);
     if (!pixels) return;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), width, height, 32,
