@@ -7,6 +7,7 @@
 #include "context/application_change.hpp"
 #include "context/hierarchy_file.hpp"
 #include "context/item_file.hpp"
+#include "driver/font.hpp"
 #include "driver/keys.hpp"
 #include "generation/generation.hpp"
 #include "generation/utilities.hpp"
@@ -172,7 +173,7 @@ void main_menu(Designer& d) {
     d.items_present = any_live_item(d).value_or(false);
     d.hierarchy_present = any_live_node(d).value_or(false);
     // The window tells which application is open, as long as it is.
-    driver.set_display_title("vod \u2013 " + d.application_id);
+    driver.set_display_title("vod \u2013 " + title_text(d.application_id));
 
     open_menu_window(d);
     static constexpr BarButton escape_button[] = {{" Escape ", code_escape}};
