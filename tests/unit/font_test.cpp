@@ -277,9 +277,9 @@ TEST(TitleText, KeepsUtf8AndReadsAnythingElseAsCodePage437) {
     };
     const Case cases[] = {
         {"DEMO", "DEMO"},
-        {"CAF\xC3\x89", "CAF\xC3\x89"},    // UTF-8 already: CAFÉ
-        {"CAF\x90", "CAF\xC3\x89"},        // typed in the designer (code page 437): CAFÉ
-        {"CAF\xC9", "CAF\xE2\x95\x94"},    // Latin-1 É is ╔ on the designer's screen too
+        {"CAF\xC3\x89", "CAF\xC3\x89"},          // UTF-8 already: CAFÉ
+        {"CAF\x90", "CAF\xC3\x89"},              // typed in the designer (code page 437): CAFÉ
+        {"CAF\xC9", "CAF\xE2\x95\x94"},          // Latin-1 É is ╔ on the designer's screen too
         {"A\xC0\x80", "A\xE2\x94\x94\xC3\x87"},  // an overlong form is no UTF-8: └Ç
         {"\xED\xA0\x80", "\xCF\x86\xC3\xA1\xC3\x87"},  // nor a surrogate: φáÇ
     };

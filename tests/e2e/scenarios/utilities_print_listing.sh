@@ -48,9 +48,23 @@ diff want.txt DEMO-hierarchy.txt > /dev/null || fail "listing: $(diff want.txt D
 cmp -s lp.printed DEMO-hierarchy.txt || fail "lp printed something else"
 assert_missing DEMO-hierarchy.table
 
-# Without a spooler the listing is written all the same.
+# Without a spooler the listing is written all the same, and the designer
+# says where it is.
+script unprinted.txt <<'END'
+type DEMO
+click-text Continue
+click-text Utilities
+key Enter
+expect No printer was found: the hierarchy
+expect listing is in DEMO-hierarchy.txt.
+key Esc
+expect  Utilities Menu 
+key Esc
+key Esc
+click-text Quit
+END
 rm DEMO-hierarchy.txt lp.args lp.printed
-PATH=/usr/bin:/bin run_vod 0 print.txt
+PATH=/usr/bin:/bin run_vod 0 unprinted.txt
 cmp -s want.txt DEMO-hierarchy.txt || fail "listing without a spooler"
 assert_missing lp.args
 
