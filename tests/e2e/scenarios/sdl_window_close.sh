@@ -16,8 +16,15 @@ cat > closing.sh <<'END'
 set -u
 held() { for _ in $(seq 300); do [ -f "$1" ] && return 0; sleep 0.05; done; echo "never held at $1" >&2; return 1; }
 close_window() {
-    local id
-    id=$(xwininfo -root -tree | grep -F '("org.kalvio.vod"' | awk '{print $1}' | head -n 1)
+    # This designer's window, by its process: other windows of the class
+    # may be open on the same display.
+    local id="" w
+    for w in $(xwininfo -root -tree | grep -F '("org.kalvio.vod"' | awk '{print $1}'); do
+        if xprop -id "$w" _NET_WM_PID | grep -qx "_NET_WM_PID(CARDINAL) = $pid"; then
+            id=$w
+            break
+        fi
+    done
     [ -n "$id" ] || { echo "no designer window" >&2; return 1; }
     xprop -id "$id" WM_CLASS > class.txt
     xprop -id "$id" _NET_WM_ICON | head -n 1 > icon.txt
@@ -35,11 +42,14 @@ END
 run_closing() {
     local want=$1 status=0
     shift
-    if [ -n "${DISPLAY:-}" ]; then
+    # A display of its own where it can have one: closing windows on a
+    # shared one is not done lightly.
+    if command -v xvfb-run > /dev/null; then
+        xvfb-run -a -s "-screen 0 1280x1024x24" bash closing.sh "$@" || status=$?
+    elif [ -n "${DISPLAY:-}" ]; then
         bash closing.sh "$@" || status=$?
     else
-        command -v xvfb-run > /dev/null || fail "no display and no xvfb-run"
-        xvfb-run -a -s "-screen 0 1280x1024x24" bash closing.sh "$@" || status=$?
+        fail "no display and no xvfb-run"
     fi
     [ "$status" = "$want" ] || fail "closing the window: exit $status, expected $want: $(cat vod.err)"
 }
