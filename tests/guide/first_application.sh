@@ -150,6 +150,40 @@ key Tab
 snapshot first-10-play-hotspots.png
 END
 
+step="The keys that surprise"
+# Enter in the ID box does not continue; the first Tab lands on "  Quit  "
+# (Enter there ends the designer); back from the main menu the buttons keep
+# the focus, on the one chosen last; the designer's buttons show no letters;
+# the crosshair moves a pixel a key, its place in the window's title.
+designer 0 <<'END'
+type FIRST
+key Enter
+expect Application ID:
+expect-not Main Menu
+key Tab
+key Left
+key Enter
+expect Main Menu
+click-text Item Hierarchy
+click-cell 33 45
+click-text   Down  
+click-text  Change 
+click-cell 33 45
+click-text Hotspot 
+expect-title Hotspot: 440,180
+key Right 3
+key Down 2
+expect-title Hotspot: 443,182
+key Esc
+key Esc
+key Esc
+expect Main Menu
+key Esc
+key Right
+key Enter
+END
+[ "$(stat -c %s FIRST.kvh)" = $((3 * 340)) ] || fail "the hotspot walk changed FIRST.kvh"
+
 step="Publish it"
 if [ -f "$build/vod-player.js" ]; then
     "$kvtool" publish FIRST FIRST-web > run.out 2> run.err || fail "kvtool publish"
