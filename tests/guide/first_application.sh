@@ -148,6 +148,11 @@ type h
 expect-not About
 key Tab
 snapshot first-10-play-hotspots.png
+click 470 210
+expect The harbour at dusk
+key Esc
+key Esc
+expect About
 END
 
 step="The keys that surprise"
