@@ -3,17 +3,23 @@
 # programs: the designer headless on a script, kvtool, the player. Every
 # picture of that chapter is the designer's own `snapshot` of the step.
 #
-#   first_application.sh BUILD_DIR OUT_DIR     the pictures into OUT_DIR
-#   first_application.sh BUILD_DIR --doc       the pictures into doc/images/
+#   first_application.sh BUILD_DIR OUT_DIR [--against]  the pictures into OUT_DIR
+#   first_application.sh BUILD_DIR --doc                the pictures into doc/images/
 #
 # BUILD_DIR holds vod, kvtool (and the player for the browser, when it was
 # built). A step that no longer works as the guide tells it ends the run
-# with status 1, naming the step.
+# with status 1, naming the step. With --against, the pictures must also be
+# those in doc/images/, and every picture the guide, the README and the
+# AppStream data show must be one the steps made, so that none goes stale.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:?usage: first_application.sh BUILD_DIR OUT_DIR|--doc}" && pwd)
-out=${2:?usage: first_application.sh BUILD_DIR OUT_DIR|--doc}
-[ "$out" = --doc ] && out=$here/../../doc/images
+doc=$(cd "$here/../../doc" && pwd)
+usage="usage: first_application.sh BUILD_DIR OUT_DIR [--against] | BUILD_DIR --doc"
+build=$(cd "${1:?$usage}" && pwd)
+out=${2:?$usage}
+against=0
+[ "${3:-}" = --against ] && against=1
+[ "$out" = --doc ] && out=$doc/images
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 vod=$build/vod
@@ -202,5 +208,18 @@ else
     # Without the browser's player kvtool says where to get it.
     ! "$kvtool" publish FIRST FIRST-web > run.out 2> run.err || fail "kvtool publish without a player"
     grep -q 'scripts/install-deps.sh web' run.err || fail "kvtool publish does not say how to get the player"
+fi
+if [ "$against" = 1 ]; then
+    step="Compare the pictures with doc/images"
+    stale=()
+    for made in "$out"/*.png; do
+        cmp -s "$made" "$doc/images/$(basename "$made")" || stale+=("$(basename "$made")")
+    done
+    [ ${#stale[@]} -eq 0 ] ||
+        fail "doc/images is stale (${stale[*]}): remake it with tests/guide/first_application.sh BUILD_DIR --doc"
+    for shown in $(grep -oh 'images/[A-Za-z0-9_.-]*\.png' "$doc"/*.md "$doc/../README.md" \
+                   "$doc/../data/org.kalvio.vod.metainfo.xml" | sort -u); do
+        [ -f "$out/$(basename "$shown")" ] || fail "$shown is shown but no step makes it"
+    done
 fi
 echo "the guide's first application: every step works; pictures in $out"
