@@ -45,17 +45,29 @@ window.vodScreen = (function () {
 
   var shown = {crisp: true, upscale: 1};
 
-  // The frame onto the canvas as the fit has it.
+  // The frame onto the canvas as the fit has it: the frame's own pixels,
+  // or scaled up into the canvas's top left (the canvas may have a device
+  // pixel or two more, black).
   function paint() {
+    context.fillStyle = '#000';
     if (blank) {
-      context.fillStyle = '#000';
       context.fillRect(0, 0, canvas.width, canvas.height);
     } else if (canvas.width === frame.width && canvas.height === frame.height) {
       context.putImageData(frameContext.getImageData(0, 0, frame.width, frame.height), 0, 0);
     } else {
+      var width = frame.width * shown.upscale, height = frame.height * yFactor * shown.upscale;
+      context.fillRect(0, 0, canvas.width, canvas.height);
       context.imageSmoothingEnabled = false;
-      context.drawImage(frame, 0, 0, canvas.width, canvas.height);
+      context.drawImage(frame, 0, 0, width, height);
     }
+  }
+
+  // The smallest step of CSS pixels that is a whole number of device
+  // pixels and of the 64ths the page lays out in.
+  function cssStep(ratio) {
+    for (var n = 1; n <= 256; ++n)
+      if (Math.abs(n / 64 * ratio - Math.round(n / 64 * ratio)) < 1e-9) return n / 64;
+    return 1;
   }
 
   function fit() {
@@ -64,25 +76,62 @@ window.vodScreen = (function () {
     var screenWidth = frame.width, screenHeight = frame.height * yFactor;
     var s = scaling(Math.floor(space.width * ratio), Math.floor(space.height * ratio),
                     screenWidth, screenHeight);
-    // Crisp: the frame's own pixels, the browser scaling them by a whole
-    // factor, where that is a whole number of CSS pixels too; otherwise
-    // (a device-pixel ratio such as 1.5) the canvas holds the device's
-    // pixels, the frame scaled up by the whole factor here, as it is when
-    // smooth: the frame scaled up by a whole factor (the 200-line mode's
-    // height doubled too), the browser taking the last step.
-    if (s.crisp && (s.width / ratio % 1 !== 0 || s.height / ratio % 1 !== 0))
+    var step = cssStep(ratio);
+    var cssWidth = s.width / ratio, cssHeight = s.height / ratio;
+    var width, height;
+    if (s.crisp && cssWidth % step === 0 && cssHeight % step === 0) {
+      // Crisp: the frame's own pixels, the browser scaling them by the
+      // whole factor.
+      width = frame.width;
+      height = frame.height;
+    } else if (s.crisp) {
+      // Crisp where the size is no whole step of CSS pixels (a ratio such
+      // as 1.5 or 3): the canvas a whole step, holding the device's own
+      // pixels, the frame scaled up here by the whole factor, with the
+      // device pixels to spare black.
       s.upscale = s.width / screenWidth;
-    var width = s.upscale === 1 ? frame.width : screenWidth * s.upscale;
-    var height = s.upscale === 1 ? frame.height : screenHeight * s.upscale;
+      cssWidth = Math.ceil(cssWidth / step) * step;
+      cssHeight = Math.ceil(cssHeight / step) * step;
+      width = Math.round(cssWidth * ratio);
+      height = Math.round(cssHeight * ratio);
+    } else {
+      // Smooth: the frame scaled up by a whole factor (the 200-line mode's
+      // height doubled too), the browser taking the last step.
+      width = screenWidth * s.upscale;
+      height = screenHeight * s.upscale;
+    }
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
     }
-    canvas.style.width = s.width / ratio + 'px';
-    canvas.style.height = s.height / ratio + 'px';
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
     canvas.style.imageRendering = s.crisp ? 'pixelated' : 'auto';
+    align(step);
     shown = s;
     paint();
+  }
+
+  // Where the screen is in the viewport (CSS pixels): the canvas, less the
+  // device pixels it has to spare.
+  function screenRect() {
+    var r = canvas.getBoundingClientRect();
+    var width = frame.width * shown.upscale, height = frame.height * yFactor * shown.upscale;
+    if (canvas.width === frame.width && canvas.height === frame.height)
+      return {left: r.left, top: r.top, width: r.width, height: r.height};
+    return {left: r.left, top: r.top, width: r.width * width / canvas.width,
+            height: r.height * height / canvas.height};
+  }
+
+  // The canvas moved onto a whole device pixel, where centring left it
+  // between two (a CSS pixel of 1.5 or 3 device pixels): a screen pixel's
+  // edge on a device pixel's.
+  function align(step) {
+    canvas.style.position = 'relative';
+    canvas.style.left = canvas.style.top = '0px';
+    var r = canvas.getBoundingClientRect();
+    canvas.style.left = Math.round(r.left / step) * step - r.left + 'px';
+    canvas.style.top = Math.round(r.top / step) * step - r.top + 'px';
   }
   window.addEventListener('resize', fit);
   // A turn of the device, where the browser tells it apart from a resize.
@@ -189,7 +238,7 @@ window.vodScreen = (function () {
   // A press and release of the pointer on the middle of cells [col, col +
   // width) of `row`, wherever the page shows the screen.
   function pressCells(row, col, width) {
-    var r = canvas.getBoundingClientRect();
+    var r = screenRect();
     var x = r.left + (col * 8 + width * 4) * r.width / frame.width;
     var y = r.top + (row * 8 + 4) * r.height / frame.height;
     var at = {clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true};
@@ -251,7 +300,8 @@ window.vodScreen = (function () {
     },
     setTitle: function (title) { document.title = title; },
     showPointer: function (on) { canvas.style.cursor = on ? 'default' : 'none'; },
-    showText: showText
+    showText: showText,
+    screenRect: screenRect
   };
 
   // The rows the page starts with: those the address asks for (?rows=25,
@@ -342,6 +392,7 @@ window.vodScreen = (function () {
     start: start,
     // For automation: the screen's own size in pixels, and how it is shown.
     frameSize: function () { return [frame.width, frame.height]; },
+    screenRect: screenRect,
     shown: function () { return shown; },
     scaling: scaling
   };

@@ -67,7 +67,9 @@ def layout(browser):
         var c = document.getElementById('screen'), k = document.getElementById('keys');
         function box(e) { var r = e.getBoundingClientRect();
                           return [r.left, r.top, r.right, r.bottom]; }
-        return {canvas: box(c), keys: k.hidden ? null : box(k),
+        var s = window.vodScreen.screenRect();
+        return {canvas: box(c), screen: [s.left, s.top, s.left + s.width, s.top + s.height],
+                keys: k.hidden ? null : box(k),
                 buttons: k.hidden ? [] : Array.prototype.map.call(k.children, function (b) {
                   return [b.textContent, box(b)]; }),
                 viewport: [window.innerWidth, window.innerHeight], own: [c.width, c.height],
@@ -83,17 +85,18 @@ def overlap(a, b):
     return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
 
 
-def frame_pixels(browser):
+def frame_pixels(browser, y_factor=1):
     """The screen as the program drew it: (width, height, RGB)."""
     w, h, data = browser.execute_script("""
         var s = window.vodScreen.frameSize(), c = document.createElement('canvas');
         c.width = s[0]; c.height = s[1];
         var x = c.getContext('2d'), shown = document.getElementById('screen');
+        var u = window.vodScreen.shown().upscale, yf = arguments[0];
         x.imageSmoothingEnabled = false;
-        x.drawImage(shown, 0, 0, s[0], s[1]);
+        x.drawImage(shown, 0, 0, s[0] * u, s[1] * u * yf, 0, 0, s[0], s[1]);
         var d = x.getImageData(0, 0, s[0], s[1]).data, out = '';
         for (var i = 0; i < d.length; i += 4) out += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
-        return [s[0], s[1], btoa(out)];""")
+        return [s[0], s[1], btoa(out)];""", y_factor)
     return w, h, base64.b64decode(data)
 
 
@@ -121,12 +124,16 @@ def check_crisp(browser, look, factor, y_factor, expected, what):
     `factor` device pixels (its height doubled in the 200-line mode), in the
     screen's own colour. Read from a screenshot at the device's pixels."""
     left, top = look["canvas"][0], look["canvas"][1]
-    # The top of the screen: its title row and the rows below it.
+    ratio = look["ratio"]
+    # The top of the screen: its title row and the rows below it, in a clip
+    # of whole CSS pixels around it (a clip between device pixels would be
+    # resampled).
     rows = 48
+    x0, y0 = int(left), int(top)
+    width, height = 640 * factor, rows * y_factor * factor
     shot = browser.execute_cdp_cmd("Page.captureScreenshot", {
-        "format": "png", "clip": {"x": left, "y": top, "width": 640 * factor / look["ratio"],
-                                  "height": rows * y_factor * factor / look["ratio"],
-                                  "scale": 1}})
+        "format": "png", "clip": {"x": x0, "y": y0, "width": int(width / ratio) + 2,
+                                  "height": int(height / ratio) + 2, "scale": 1}})
     path = os.path.join(web_page.temporary_folder(), "shot.png")
     with open(path, "wb") as f:
         f.write(base64.b64decode(shot["data"]))
@@ -135,14 +142,16 @@ def check_crisp(browser, look, factor, y_factor, expected, what):
         import shutil
         shutil.copy(path, os.path.join(os.environ["VOD_WEB_FIT_DEBUG"], what + ".png"))
     ew, eh, screen = expected
-    if (sw, sh) != (640 * factor, rows * y_factor * factor):
+    dx, dy = round((left - x0) * ratio), round((top - y0) * ratio)
+    if sw < dx + width or sh < dy + height:
         fail("%s: the screenshot is %d x %d" % (what, sw, sh))
         return
     bad = 0
-    for y in range(sh):
-        for x in range(sw):
+    for y in range(height):
+        for x in range(width):
             sx, sy = x // factor, y // (factor * y_factor)
-            if pixels[3 * (y * sw + x):3 * (y * sw + x) + 3] != \
+            at = 3 * ((y + dy) * sw + x + dx)
+            if pixels[at:at + 3] != \
                     screen[3 * (sy * ew + sx):3 * (sy * ew + sx) + 3]:
                 bad += 1
                 if bad == 1:
@@ -159,7 +168,8 @@ def check_case(browser, case, keep):
     if [vw, vh] != [width, height] or look["ratio"] != ratio:
         fail("%s: the viewport is %s at %s" % (what, look["viewport"], look["ratio"]))
     canvas = look["canvas"]
-    got_size = (round((canvas[2] - canvas[0]) * ratio), round((canvas[3] - canvas[1]) * ratio))
+    screen = look["screen"]
+    got_size = (round((screen[2] - screen[0]) * ratio), round((screen[3] - screen[1]) * ratio))
     shown = look["shown"]
     print("  %-24s %s, upscale %d, %d x %d device pixels" % (
         what, "crisp" if shown["crisp"] else "smooth", shown["upscale"], *got_size))
@@ -180,15 +190,19 @@ def check_case(browser, case, keep):
                         what, name, box, canvas))
     elif look["keys"] is not None:
         fail("%s: a strip of keys without a touch screen" % what)
-    expected = frame_pixels(browser)
+    expected = frame_pixels(browser, y_factor)
     if how == "crisp":
         # The frame's own pixels, scaled by the browser; or, where that
-        # would not be a whole number of CSS pixels, the device's own.
+        # would be no whole CSS pixel, the device's own, a pixel or two to
+        # spare.
         whole_css = (size[0] / ratio) % 1 == 0 and (size[1] / ratio) % 1 == 0
-        own = look["frame"] if whole_css else list(size)
-        if look["own"] != own:
-            fail("%s: the canvas holds %s, not %s" % (what, look["own"], own))
+        if whole_css and look["own"] != look["frame"]:
+            fail("%s: the canvas holds %s, not the frame's %s" % (what, look["own"],
+                                                                  look["frame"]))
         if not whole_css:
+            spare = [look["own"][0] - size[0], look["own"][1] - size[1]]
+            if not all(0 <= n <= 2 * ratio for n in spare):
+                fail("%s: the canvas holds %s for %s" % (what, look["own"], size))
             check_canvas_upscale(browser, factor, y_factor, what)
         check_crisp(browser, look, factor, y_factor, expected, what)
     else:
@@ -286,7 +300,10 @@ def main():
                 page.open("file://%s/index.html?rows=%d" % (site, rows))
                 opened = (rows, touch)
             else:
-                browser.execute_script("return new Promise(requestAnimationFrame);")
+                # The resize's fit, and a frame drawn after it.
+                browser.execute_script("return new Promise(function (done) {"
+                                       " requestAnimationFrame(function () {"
+                                       "  requestAnimationFrame(done); }); });")
             page.idle()
             check_case(browser, case, keep)
         print("touch:")

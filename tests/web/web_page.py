@@ -102,8 +102,7 @@ class Page:
         """Where the middle of screen pixel (x, y) is in the viewport,
         wherever the page put and scaled the canvas."""
         left, top, w, h, cw, ch = self.browser.execute_script(
-            "var c = document.getElementById('screen'), r = c.getBoundingClientRect();"
-            "var s = window.vodScreen.frameSize();"
+            "var r = window.vodScreen.screenRect(), s = window.vodScreen.frameSize();"
             "return [r.left, r.top, r.width, r.height, s[0], s[1]];")
         return left + (x + 0.5) * w / cw, top + (y + 0.5) * h / ch
 

@@ -41,9 +41,11 @@ EM_JS(void, page_show_text, (const char* lines, const int* buttons, int button_c
 });
 EM_JS(void, page_set_title, (const char* title), { Module.vodPage.setTitle(UTF8ToString(title)); });
 EM_JS(void, page_listening, (), { Module.vodPage.ready(); });
-// The canvas's place in the page's viewport: left, top, width, height.
+// The screen's place in the page's viewport: left, top, width, height (the
+// canvas's, unless the page tells it apart).
 EM_JS(void, page_canvas_rect, (double* out), {
-    var r = document.getElementById('screen').getBoundingClientRect();
+    var r = Module.vodPage.screenRect ? Module.vodPage.screenRect()
+                                      : document.getElementById('screen').getBoundingClientRect();
     HEAPF64.set([ r.left, r.top, r.width, r.height ], out >> 3);
 });
 EM_JS(void, page_show_pointer, (int shown), { Module.vodPage.showPointer(shown != 0); });
