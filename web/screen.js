@@ -253,6 +253,8 @@ window.vodScreen = (function () {
     mirrored = key;
     var rows = lines.map(function (line, n) {
       var row = document.createElement('div');
+      // A blank row is nothing to read.
+      if (!line.trim()) return row;
       var at = 0;
       // The row's text, each button's cells a button (in reading order).
       buttons.forEach(function (b) {

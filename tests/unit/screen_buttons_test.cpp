@@ -45,8 +45,7 @@ TEST(ScreenButtons, TheFocusedBarButtonIsFoundInTheFocusColours) {
     };
     s.backend.key(0x0D, 0x1C);
     (void)s.driver.run_bar_selection(ButtonBar{23, 50, 3, 3, 2, 10}, 2);
-    const std::vector<ScreenButton> want{
-        {23, 50, 8, false}, {23, 60, 8, true}, {23, 70, 8, false}};
+    const std::vector<ScreenButton> want{{23, 50, 8, false}, {23, 60, 8, true}, {23, 70, 8, false}};
     EXPECT_EQ(seen, want);
 }
 

@@ -34,8 +34,12 @@ def chromium_path():
     return found
 
 
-def start_browser(profile):
+def start_browser(profile, page_load=None):
+    """Chromium; `page_load` "none" has navigation return at once, not on
+    the page's load."""
     options = webdriver.ChromeOptions()
+    if page_load:
+        options.page_load_strategy = page_load
     options.binary_location = chromium_path()
     # A window whose inside (1600 x 1057) shows the player's screen, and the
     # designer's beside its folder, at a whole factor of 2.

@@ -34,8 +34,12 @@ EM_JS(void, page_show_text, (const char* lines, const int* buttons, int button_c
     var found = [];
     for (var i = 0; i < button_count; ++i) {
         var at = (buttons >> 2) + 4 * i;
-        found.push({row : HEAP32[at], col : HEAP32[at + 1], width : HEAP32[at + 2],
-                    focused : HEAP32[at + 3] != 0});
+        found.push({
+            row : HEAP32[at],
+            col : HEAP32[at + 1],
+            width : HEAP32[at + 2],
+            focused : HEAP32[at + 3] != 0
+        });
     }
     Module.vodPage.showText(UTF8ToString(lines).split('\n'), found);
 });
