@@ -7,7 +7,8 @@ own rendering, at device-pixel ratios 1 and 1.5), otherwise the whole
 limiting side, scaled up by a whole factor with the nearest neighbour; the
 fit again on a resize and a turn of the phone; on a touch device the strip
 of keys outside the screen, sending what the keyboard sends, and no scroll
-or zoom under a finger. With VOD_WEB_SCREENSHOTS set, the page as each
+or zoom under a finger; the rows the site was published with, unless the
+address asks for others. With VOD_WEB_SCREENSHOTS set, the page as each
 viewport shows it is saved there as 24-*.png. Environment: VOD_BIN,
 VOD_KVTOOL, VOD_TOOLS_DIR (make_demo)."""
 import base64
@@ -276,6 +277,19 @@ def touch_keys(browser, page, demo):
         fail("touch: a finger zoomed or scrolled the page: %s" % moved)
 
 
+def published_rows(browser, page, site):
+    """The rows a site was published with (window.vodPageDefaults.rows),
+    unless the address asks for others."""
+    browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                            {"source": "window.vodPageDefaults = {rows: 25};"})
+    for query, size in (("", [640, 200]), ("?rows=43", [640, 350]), ("?rows=99", [640, 200])):
+        page.open("file://%s/index.html%s" % (site, query))
+        got = browser.execute_script("return window.vodScreen.frameSize();")
+        print("  published with 25 rows, %s: %s" % (query or "no rows asked", got))
+        if got != size:
+            fail("published with 25 rows, %s: the screen is %s, not %s" % (query, got, size))
+
+
 def main():
     work = web_page.temporary_folder()
     demo = os.path.join(work, "demo")
@@ -312,6 +326,8 @@ def main():
                                 {"enabled": True, "maxTouchPoints": 5})
         page.open("file://%s/index.html" % site)
         touch_keys(browser, page, demo)
+        print("rows:")
+        published_rows(browser, page, site)
     finally:
         browser.quit()
     if failures:
