@@ -8,11 +8,11 @@
 
 #include "context/hierarchy_view.hpp"
 #include "context/item_record.hpp"
-#include "kvtool/application_files.hpp"
-#include "kvtool/check.hpp"
-#include "kvtool/named_files.hpp"
-#include "kvtool/palette_notes.hpp"
-#include "kvtool/publish.hpp"
+#include "toolkit/check/check.hpp"
+#include "toolkit/check/named_files.hpp"
+#include "toolkit/check/palette_notes.hpp"
+#include "toolkit/files/application_files.hpp"
+#include "toolkit/publish/publish.hpp"
 #include "vevev/entry_icon.hpp"
 
 namespace vod {
@@ -53,8 +53,8 @@ bool GenerationOutcome::complete() const {
 GenerationOutcome run_generation(const PlayCommand& play) {
     GenerationOutcome outcome;
     outcome.id = play.id;
-    const kvtool::ApplicationFiles files =
-        kvtool::read_application_files(kvtool::ApplicationName{"", play.id});
+    const toolkit::ApplicationFiles files =
+        toolkit::read_application_files(toolkit::ApplicationName{"", play.id});
     outcome.item_file = files.items.path;
     outcome.hierarchy_file = files.hierarchy.path;
     outcome.items_read = files.items.status;
@@ -63,12 +63,13 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     outcome.nodes = count_nodes(files.hierarchy.bytes);
     // The generator runs in the application's folder, where the player
     // looks for the pictures, reports and icons.
-    for (const kvtool::Finding& f :
-         kvtool::check_with_named_files("", files.items.bytes, files.hierarchy.bytes).findings)
-        outcome.findings.push_back(kvtool::finding_line(f, files.items.path, files.hierarchy.path));
-    const kvtool::NamedFilesReport named =
-        kvtool::check_named_files("", files.items.bytes, files.hierarchy.bytes);
-    outcome.palette_notes = kvtool::palette_notes(files.items.bytes).size();
+    for (const toolkit::Finding& f :
+         toolkit::check_with_named_files("", files.items.bytes, files.hierarchy.bytes).findings)
+        outcome.findings.push_back(
+            toolkit::finding_line(f, files.items.path, files.hierarchy.path));
+    const toolkit::NamedFilesReport named =
+        toolkit::check_named_files("", files.items.bytes, files.hierarchy.bytes);
+    outcome.palette_notes = toolkit::palette_notes(files.items.bytes).size();
     outcome.own_palette_icons = named.own_palette_icons.size();
     if (!outcome.playable()) return outcome;
 
@@ -93,7 +94,7 @@ GenerationOutcome run_generation(const PlayCommand& play) {
 
     outcome.site.name = play.id + "-web";
     std::string missing;
-    if (kvtool::web_player_folder(missing).empty()) {
+    if (toolkit::web_player_folder(missing).empty()) {
         outcome.site.player_missing = true;
         outcome.site.reason = "the player for the browser is not installed";
         return outcome;
@@ -102,8 +103,8 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     // site could not be written.
     std::ostringstream err;
     outcome.site.written =
-        kvtool::publish_application(kvtool::ApplicationName{"", play.id}, outcome.site.name, true,
-                                    err) == kvtool::ExitStatus::ok;
+        toolkit::publish_application(toolkit::ApplicationName{"", play.id}, outcome.site.name, true,
+                                     err) == toolkit::SiteWrite::written;
     if (!outcome.site.written) {
         std::string line, last;
         std::istringstream lines(err.str());
