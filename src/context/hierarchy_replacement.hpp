@@ -36,8 +36,8 @@ enum class ReplacementStep {
 struct TreeReplacement {
     RemovalStatus removal = RemovalStatus::not_a_node;  // what the pass found
     ReplacementStep failed = ReplacementStep::none;
-    FileStatus status = FileStatus::ok;  // the fault of the failed step
-    RemovalTally tally;  // valid when the new tree is in place (failed none or reopen)
+    FileResult<void> status;  // the fault of the failed step
+    RemovalTally tally;       // valid when the new tree is in place (failed none or reopen)
 
     bool tree_replaced() const {
         return removal == RemovalStatus::removed &&

@@ -46,10 +46,13 @@ bool place_viewable_item(EditorScreen& d, const ModeState& s) {
 
 // Appends the selected slot; answers whether it was written.
 bool append_selected(EditorScreen& d) {
-    const NodeWrite w = append_called_item(d);
-    if (w.append == AppendStatus::calling_item_too_deep) level_limit_message(d);
-    if (!w.written()) return false;
-    for (const ReferenceDelta& delta : w.deltas.entries())
+    const NodeWrite<AppendStatus> w = append_called_item(d);
+    if (!w) {
+        if (w.error() == NodeNotWritten<AppendStatus>{AppendStatus::calling_item_too_deep})
+            level_limit_message(d);
+        return false;
+    }
+    for (const ReferenceDelta& delta : w->entries())
         adjust_window_count(d, delta.item_number, delta.delta);
     d.designer.hierarchy_present = true;
     return true;
@@ -154,8 +157,8 @@ std::optional<ModeCommand> apply_add_effect(EditorScreen& d, const ModeState& s,
 }
 
 void add_called_items(EditorScreen& d) {
-    if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
-    if (reopen_hierarchy_file(d, HierarchyFileMode::append) != FileStatus::ok) return;
+    if (!reopen_item_file(d, ItemFileMode::update)) return;
+    if (!reopen_hierarchy_file(d, HierarchyFileMode::append)) return;
     write_mode_header(d, ModeHeader::add);
     d.set_list_position(0, d.lists.cursor_row);
     select_first_free_slot(d);

@@ -80,9 +80,9 @@ bool save_change(EditorScreen& d, SubordinateRemoval removal) {
         if (!conversion.deltas.empty()) redraw_item_window(d);
         if (conversion.status != ConversionStatus::converted) return false;
     }
-    const NodeWrite w = rewrite_called_item(d);
-    window_counts(d, w.deltas);
-    if (!w.written()) return false;
+    const NodeWrite<RewriteStatus> w = rewrite_called_item(d);
+    if (!w) return false;
+    window_counts(d, *w);
     backup_called_items(d);
     // A viewable item node that became a menu or a program: its called
     // items' hotspots would lie on a picture no longer shown.
@@ -169,8 +169,8 @@ std::optional<ModeCommand> apply_change_effect(EditorScreen& d, const ModeState&
 }
 
 void change_called_items(EditorScreen& d, int highlighted) {
-    if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
-    if (reopen_hierarchy_file(d, HierarchyFileMode::update) != FileStatus::ok) return;
+    if (!reopen_item_file(d, ItemFileMode::update)) return;
+    if (!reopen_hierarchy_file(d, HierarchyFileMode::update)) return;
     write_mode_header(d, ModeHeader::change);
     backup_called_items(d);
     const bool used = highlighted != 0 && row_used(d, highlighted);

@@ -39,11 +39,11 @@ void show_replacement_fault(EditorScreen& d, const BlockPtr& buffer, const TreeR
         case ReplacementStep::none:
             return;
         case ReplacementStep::read:
-            show_hierarchy_file_fault(d.designer.screen, caller(buffer), r.status);
+            show_hierarchy_file_fault(d.designer.screen, caller(buffer), r.status.error());
             return;
         case ReplacementStep::write:
         case ReplacementStep::replace:
-            show_hierarchy_file_fault(d.designer.screen, caller(buffer), FileStatus::write_error);
+            show_hierarchy_file_fault(d.designer.screen, caller(buffer), FileError::write_error);
             return;
         case ReplacementStep::reopen:
             reopen_failure_dialog(d.designer.screen, ReopenKind::hierarchy);
@@ -123,8 +123,8 @@ DeletionReport delete_called_item(EditorScreen& d, int highlighted_row_code) {
         return report;
     }
     // The pass must not run on a stream that failed to open again.
-    if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok ||
-        reopen_hierarchy_file(d, HierarchyFileMode::update) != FileStatus::ok) {
+    if (!reopen_item_file(d, ItemFileMode::update) ||
+        !reopen_hierarchy_file(d, HierarchyFileMode::update)) {
         report.outcome = DeletionOutcome::not_started;
         return report;
     }
