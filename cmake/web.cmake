@@ -1,8 +1,6 @@
 # The player compiled to WebAssembly with emscripten (preset "web"): the
-# layers `vod --play` needs, the page backend (driver/web) and the window's
-# key mapping it shares (driver/sdl/sdl_keys.cpp, which needs SDL's key
-# names only, not the library), linked into vod-player.js and its
-# WebAssembly, with the fonts inside. A page opened from the file system
+# layers `vod --play` needs and the page backend (driver/web), linked into
+# vod-player.js and its WebAssembly, with the fonts inside. A page opened from the file system
 # cannot fetch the WebAssembly, so it goes to the page as a script too:
 # vod-player-wasm.js holds it gzip-compressed in base64, which the page
 # inflates (DecompressionStream) and hands to vod-player.js.
@@ -49,18 +47,7 @@ target_include_directories(vod_kvtool SYSTEM PRIVATE /usr/include/stb)
 target_compile_definitions(vod_kvtool PRIVATE VOD_MODULE_FROM_BIN="/player")
 include(cmake/web_files.cmake)
 
-# The window's key mapping and frame conversion, on their own.
-set(sdl_keys_root ${CMAKE_BINARY_DIR}/layers/vod_sdl_keys)
-file(MAKE_DIRECTORY ${sdl_keys_root}/driver)
-if(NOT IS_SYMLINK ${sdl_keys_root}/driver/sdl)
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/driver/sdl ${sdl_keys_root}/driver/sdl SYMBOLIC)
-endif()
-add_library(vod_sdl_keys STATIC src/driver/sdl/sdl_keys.cpp src/driver/sdl/sdl_frame.cpp)
-target_compile_options(vod_sdl_keys PRIVATE ${VOD_STRICT_WARNINGS})
-target_include_directories(vod_sdl_keys PUBLIC ${sdl_keys_root})
-target_link_libraries(vod_sdl_keys PUBLIC vod_driver)
-
-vod_layer(vod_web DIR driver/web LINKS vod_driver vod_sdl_keys)
+vod_layer(vod_web DIR driver/web LINKS vod_driver)
 
 add_executable(vod-player src/web_player.cpp)
 target_compile_options(vod-player PRIVATE ${VOD_STRICT_WARNINGS})

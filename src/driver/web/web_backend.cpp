@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/sdl/sdl_frame.hpp"
+#include "driver/frame_rgb.hpp"
 #include "driver/web/web_keys.hpp"
 #include "driver/web/web_pointer.hpp"
 
