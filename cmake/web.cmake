@@ -28,7 +28,10 @@ include(cmake/layers.cmake)
 vod_layer(vod_os DIR os)
 target_compile_definitions(vod_os PUBLIC VOD_VERSION="${PROJECT_VERSION}")
 vod_layer(vod_formats DIR formats LINKS vod_os)
-vod_layer(vod_driver DIR driver HIDE sdl script web LINKS vod_formats)
+# The script, its feed and its snapshots (PNG) are the headless runs' and the
+# window's; the page has no scripts.
+vod_layer(vod_driver DIR driver HIDE sdl script web
+          EXCLUDE script.cpp script_feed.cpp snapshot.cpp LINKS vod_formats)
 # The page carries its fonts uncompressed (no zlib here).
 target_compile_definitions(vod_driver PRIVATE VOD_NO_ZLIB=1)
 vod_layer(vod_screen DIR screen LINKS vod_driver)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/script/script.hpp"
+#include "driver/script.hpp"
 
 namespace vod {
 namespace {

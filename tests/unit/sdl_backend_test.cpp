@@ -12,7 +12,7 @@
 
 #include "driver/font.hpp"
 #include "driver/frame_rgb.hpp"
-#include "driver/script/snapshot.hpp"
+#include "driver/snapshot.hpp"
 #include "test_fonts.hpp"
 
 // SDL's X11 driver opens a D-Bus connection whose library keeps a buffer

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "driver/frame_rgb.hpp"
-#include "driver/script/script_feed.hpp"
+#include "driver/script_feed.hpp"
 #include "driver/sdl/sdl_keys.hpp"
 
 namespace vod {
