@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     check(range->first <= range->last);
                     check(range->first >= 0);
                 } else {
-                    status = range.error();
+                    status = vod::Failure{range.error()};
                 }
                 break;
             }
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (number)
                     check(*number >= 1);
                 else
-                    status = number.error();
+                    status = vod::Failure{number.error()};
                 break;
             }
             case 5:
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case 9: {
                 const auto any = items.any_live_item(current);
-                if (!any) status = any.error();
+                if (!any) status = vod::Failure{any.error()};
                 break;
             }
             default: {
