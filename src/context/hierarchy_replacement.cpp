@@ -46,9 +46,8 @@ TreeReplacement remove_from_hierarchy_file(Stream& stream, const std::string& fi
     if (classify_key(key) != KeyKind::node) return result;
 
     std::vector<std::uint8_t> bytes;
-    result.status = read_whole_file(stream, bytes);
-    if (!result.status) {
-        result.failed = ReplacementStep::read;
+    if (FileResult<void> read = read_whole_file(stream, bytes); !read) {
+        result.fault = ReplacementFault{ReplacementStep::read, read.release_error()};
         return result;
     }
     const RemovalResult pass = scope == RemovalScope::node_and_subordinates
@@ -66,9 +65,8 @@ TreeReplacement remove_from_hierarchy_file(Stream& stream, const std::string& fi
     const std::string replaced = replacement_target(target);
     FileReplacement next(replaced, StreamKind::hierarchy, replacement_mode(replaced));
     if (!next.made() || !write_new_file(next, bytes)) {
-        result.status =
-            next.made() ? Failure{FileError::write_error} : Failure{FileError::access_error};
-        result.failed = ReplacementStep::write;
+        result.fault = ReplacementFault{
+            ReplacementStep::write, next.made() ? FileError::write_error : FileError::access_error};
         return result;
     }
     // A folder that could not be pushed after the rename still holds the
@@ -79,18 +77,16 @@ TreeReplacement remove_from_hierarchy_file(Stream& stream, const std::string& fi
             break;
         case ReplacementStatus::cannot_create:
         case ReplacementStatus::cannot_write:
-            result.status = Failure{FileError::write_error};
-            result.failed = ReplacementStep::write;
+            result.fault = ReplacementFault{ReplacementStep::write, FileError::write_error};
             return result;
         case ReplacementStatus::cannot_replace:
-            result.status = Failure{FileError::write_error};
-            result.failed = ReplacementStep::replace;
+            result.fault = ReplacementFault{ReplacementStep::replace, FileError::write_error};
             return result;
     }
     result.tally = pass.tally;
     // In the mode it was in: add mode appends, the others write in place.
-    result.status = stream.open(target, stream.appends() ? "a+b" : "r+b");
-    if (!result.status) result.failed = ReplacementStep::reopen;
+    if (FileResult<void> opened = stream.open(target, stream.appends() ? "a+b" : "r+b"); !opened)
+        result.fault = ReplacementFault{ReplacementStep::reopen, opened.release_error()};
     return result;
 }
 

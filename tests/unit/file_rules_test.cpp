@@ -140,7 +140,7 @@ TEST(FileRules, TheHierarchyReplacementReplacesTheLinksTargetUnderAFreshName) {
     const TreeReplacement r =
         remove_from_hierarchy_file(stream, "DEMO.kvh", "1", RemovalScope::node_and_subordinates);
     ASSERT_TRUE(r.tree_replaced());
-    EXPECT_EQ(r.failed, ReplacementStep::none);
+    EXPECT_FALSE(r.fault);
     EXPECT_EQ(read_text("victim"), "precious");
     EXPECT_TRUE(is_link("DEMO.kvh"));
     EXPECT_TRUE(is_link("DEMO.kvh.new"));

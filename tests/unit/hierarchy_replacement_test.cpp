@@ -128,7 +128,7 @@ TEST(HierarchyReplacement, NothingChangedLeavesTheFileAlone) {
         ASSERT_TRUE(stream.open("DEMO.kvh", "r+b"));
         const TreeReplacement r = remove_from_hierarchy_file(stream, "DEMO.kvh", c.key, c.scope);
         EXPECT_EQ(r.removal, c.status);
-        EXPECT_EQ(r.failed, ReplacementStep::none);
+        EXPECT_FALSE(r.fault);
         EXPECT_EQ(read_file("DEMO.kvh"), four_with_subordinates());
         EXPECT_EQ(std::filesystem::last_write_time("DEMO.kvh"), before);
     }
@@ -167,8 +167,8 @@ TEST(HierarchyReplacement, AFaultOnTheWayLeavesTheOldFileWhole) {
         faults.files.arm({StreamKind::hierarchy, c.op}, c.nth, c.what);
         const TreeReplacement r = remove_from_hierarchy_file(stream, "DEMO.kvh", "2",
                                                              RemovalScope::node_and_subordinates);
-        EXPECT_EQ(r.failed, c.failed);
-        EXPECT_FALSE(r.status);
+        ASSERT_TRUE(r.fault);
+        EXPECT_EQ(r.fault->step, c.failed);
         EXPECT_FALSE(std::filesystem::exists("DEMO.kvh.new"));
         if (c.failed == ReplacementStep::reopen) {
             // The new tree is in place: its counts are to be lowered.
