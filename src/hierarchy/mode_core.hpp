@@ -10,7 +10,8 @@
 // record written, a definition screen's end, the answer to the leave
 // question) reports it back as a reply command, stepped like any other;
 // a step yields at most one such effect.
-// Each pass of the loop starts with the `pass` command: add mode stores an
+//
+// Each pass of the loop starts with the `Pass` command: add mode stores an
 // item whose hotspot was just marked, change mode opens the definition of
 // a menu or an external program just selected; with no effect the loop
 // waits for the user.
