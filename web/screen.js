@@ -80,10 +80,14 @@ window.vodScreen = (function () {
     showPointer: function (shown) { canvas.style.cursor = shown ? 'default' : 'none'; }
   };
 
-  // The rows the address asks for (?rows=25, 43 or 60), 60 otherwise.
+  // The rows the address asks for (?rows=25, 43 or 60), else those the
+  // page was made with (window.vodPageDefaults), else 60.
   function rows() {
+    var valid = function (r) { return r === '25' || r === '43' || r === '60'; };
     var asked = new URLSearchParams(window.location.search).get('rows');
-    return asked === '25' || asked === '43' || asked === '60' ? asked : '60';
+    if (valid(asked)) return asked;
+    var made = window.vodPageDefaults && String(window.vodPageDefaults.rows);
+    return valid(made) ? made : '60';
   }
 
   // The program has ended: the screen goes black, and stays so, and the

@@ -11,6 +11,7 @@
 #include "kvtool/check.hpp"
 #include "kvtool/palette_notes.hpp"
 #include "kvtool/publish.hpp"
+#include "os/file_set_change.hpp"
 #include "vevev/entry_icon.hpp"
 
 namespace vod {
@@ -66,6 +67,10 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     if (!outcome.playable()) return outcome;
 
     PlayCommand entry_play = play;
+    // What a killed run left of these files' new versions goes first.
+    const std::vector<std::string> outputs{play.id + "-icon.png", play.id + ".desktop",
+                                           play.id + "-README.txt"};
+    (void)remove_stale_temporaries("", outputs);  // a count, for nobody: the report is the outputs'
     if (const auto png = main_screen_icon_png(files.items.bytes, files.hierarchy.bytes)) {
         const std::string name = play.id + "-icon.png";
         const WriteStatus status = write_whole_file(name, *png);
@@ -92,7 +97,8 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     // site could not be written.
     std::ostringstream err;
     outcome.site.written =
-        kvtool::publish_application(kvtool::ApplicationName{"", play.id}, outcome.site.name, true,
+        kvtool::publish_application(kvtool::ApplicationName{"", play.id}, outcome.site.name,
+                                    kvtool::PublishOptions{.force = true},
                                     err) == kvtool::ExitStatus::ok;
     if (!outcome.site.written) {
         std::string line, last;

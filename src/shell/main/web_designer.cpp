@@ -120,7 +120,8 @@ int main(int argc, char** argv) {
         const std::string site = id + "-web";
         std::ostringstream notes;
         const kvtool::ExitStatus status =
-            kvtool::publish_application(kvtool::ApplicationName{"", id}, site, true, notes);
+            kvtool::publish_application(kvtool::ApplicationName{"", id}, site,
+                                        kvtool::PublishOptions{.force = true}, notes);
         const bool written = status == kvtool::ExitStatus::ok;
         page_generated(site.c_str(), written ? 1 : 0, notes.str().c_str());
         return written ? 0 : 1;
