@@ -8,6 +8,7 @@
 #include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/output_targets.hpp"
+#include "kvtool/packed_place.hpp"
 #include "kvtool/tree_html.hpp"
 #include "kvtool/tree_text.hpp"
 #include "os/environment.hpp"
@@ -17,43 +18,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders a page may show pictures from: the application's own (the
-// current folder while the page is made) and those the designer maps drive
-// letters to (VOD_DRIVE_A to VOD_DRIVE_Z), with their links followed.
-std::vector<fs::path> shown_folders() {
-    std::vector<fs::path> folders;
-    std::error_code ec;
-    if (const fs::path here = fs::canonical(".", ec); !ec) folders.push_back(here);
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const auto root = get_environment(std::string("VOD_DRIVE_") + letter);
-        if (!root) continue;
-        const fs::path folder = fs::canonical(root->empty() ? "." : *root, ec);
-        if (!ec) folders.push_back(folder);
-    }
-    return folders;
-}
-
-bool inside(const fs::path& file, const fs::path& folder) {
-    const auto [end, at] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-    return end == folder.end();
-}
-
 // Item paths are the designer's, relative to the application's folder. A
-// path that leads elsewhere ("..\..\", an absolute path, a link out of the
-// folder) is not read: the page would carry someone else's files.
-FoundPicture picture_of(const std::string& item_path) {
+// file the published site would not carry (packed_place.hpp) is not read:
+// the page would carry someone else's files.
+FoundPicture picture_of(PackedPlaces& places, const std::string& item_path) {
     FoundPicture found;
-    const std::string resolved = resolve_item_path(item_path);
-    std::error_code ec;
-    const fs::path real = fs::canonical(resolved, ec);
-    if (ec) return found;
-    const std::vector<fs::path> folders = shown_folders();
-    if (std::none_of(folders.begin(), folders.end(),
-                     [&](const fs::path& f) { return inside(real, f); })) {
+    const FilePlace place = places.place_of(resolve_item_path(item_path));
+    if (place.verdict == PlaceVerdict::missing) return found;
+    if (place.verdict != PlaceVerdict::inside) {
         found.outside = true;
         return found;
     }
-    const WholeFile file = read_whole_file(real.string());
+    const WholeFile file = read_whole_file(place.real);
     if (file.status != ReadStatus::read) return found;
     found.picture = decode_shown_picture(file.bytes, applies_pcx_palette(item_path));
     return found;
@@ -98,7 +74,12 @@ ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& 
     // The page is written where it was named before the folder is entered.
     const std::string target = is_standard_stream(*html) ? *html : fs::absolute(*html, ec).string();
     std::string page;
-    if (ec || !in_folder(name->folder, [&] { page = tree_html(tree, name->id, picture_of); })) {
+    const bool entered = !ec && in_folder(name->folder, [&] {
+        PackedPlaces places(".");
+        page = tree_html(tree, name->id,
+                         [&](const std::string& item_path) { return picture_of(places, item_path); });
+    });
+    if (!entered) {
         err << "kvtool: " << name->folder << ": the folder cannot be entered\n";
         return ExitStatus::found;
     }

@@ -663,9 +663,11 @@ def generate(browser, server, work):
     subprocess.run([kvtool, "publish", "DEMO", "DEMO-web"], cwd=ref, check=True,
                    capture_output=True)
     site = {}
-    for name in os.listdir(os.path.join(ref, "DEMO-web")):
-        with open(os.path.join(ref, "DEMO-web", name), "rb") as f:
-            site["DEMO-web/" + name] = f.read()
+    for folder, _, names in os.walk(os.path.join(ref, "DEMO-web")):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                site[os.path.relpath(path, ref)] = f.read()
     with open(os.path.join(ref, "play.vod"), "w") as f:
         f.write("snapshot play.png\n")
     subprocess.run([VOD, "--display", "headless", "--script", "play.vod", "--play", "DEMO"],

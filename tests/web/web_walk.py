@@ -92,16 +92,21 @@ def site_of(url):
     return url[:url.rindex("/") + 1]
 
 
-def check_requests(page, base, what):
+def check_requests(page, base, what, later=True):
+    """`later`: the application has files of its own, which the page loads
+    apart (files/N.js)."""
     requests = page.requests()
     # The log must see the page's own files, or it proves nothing.
     for own in ("index.html", "vod-page.css", "vod-screen.js", "vod-page.js", "vod-player.js",
-                "vod-player-wasm.js", "application.js"):
+                "vod-player-wasm.js", "application.js", "vod-icon.png") + (
+                    ("files/0.js",) if later else ()):
         if not any(base + own in u for u in requests):
             fail("%s: the network log has no request for %s: %s" % (what, own, requests))
     outside = [u for u in requests if not u.startswith(base)]
     if outside:
         fail("%s: requests outside the site: %s" % (what, outside))
+    if page.failed_requests:
+        fail("%s: requests that failed: %s" % (what, page.failed_requests))
 
 
 def demo_walk(browser, work, site, rows, served, server):
@@ -237,7 +242,7 @@ def app_files(folder, app_id, description):
                    input=description, text=True, check=True)
 
 
-def same_screens(browser, folder, app_id, site, steps, ending, what):
+def same_screens(browser, folder, app_id, site, steps, ending, what, later=True):
     """The steps in the page (from the file system) and in vod, compared."""
     expected = play_in_vod(folder, app_id, 60, steps, ending)
     page = web_page.Page(browser)
@@ -250,7 +255,7 @@ def same_screens(browser, folder, app_id, site, steps, ending, what):
         print("  %s step %d: %d pixels differ" % (what, n, count))
         if count:
             fail("%s step %d: %d pixels differ in %s" % (what, n, count, box))
-    check_requests(page, site_of(url), what)
+    check_requests(page, site_of(url), what, later)
     return browser.title
 
 
@@ -272,6 +277,11 @@ def main():
     try:
         for rows, served in ((60, True), (25, True), (60, False), (25, False)):
             demo_walk(browser, work, site, rows, served, server)
+        # A served load asks for nothing the site does not hold (no favicon
+        # missing, no file of the application).
+        refused = [a for a in server.answered if a[1] >= 400]
+        if refused or not server.answered:
+            fail("the server answered with errors: %s (of %d)" % (refused, len(server.answered)))
 
         # A damaged application: a called item whose item is missing (left
         # out, with the player's message) and a picture that is not there.
@@ -288,7 +298,7 @@ def main():
         print("damaged application:")
         same_screens(browser, damaged, "BROKEN", damaged_site,
                      [("none",), ("key", "Esc"), ("key", "Enter"), ("key", "Esc")],
-                     ["key Esc", "click-text Continue"], "damaged")
+                     ["key Esc", "click-text Continue"], "damaged", later=False)
 
         # Names holding <, & and quotes, in the ID and the items.
         odd_id = 'Q<&"x\''
