@@ -3,10 +3,12 @@
 
 #include "kvtool/commands.hpp"
 #include "kvtool/output_targets.hpp"
-#include "kvtool/publish.hpp"
-#include "kvtool/tree_model.hpp"
+#include "toolkit/publish/publish.hpp"
+#include "toolkit/tree/tree_model.hpp"
 
 namespace vod::kvtool {
+
+using namespace toolkit;
 namespace {
 
 enum : int { force_id, rows_id, lang_id };
@@ -47,11 +49,11 @@ ExitStatus publish_command(const Arguments& args, std::ostream& out, std::ostrea
     const std::string& site = read.line.operands[1];
     if (const std::string problem = folder_operand_problem(site); !problem.empty())
         return usage_error("publish", problem, err);
-    const ExitStatus status = publish_application(*name, site, publish, err);
-    if (status == ExitStatus::ok)
-        out << printable(name->id) << ": published in " << printable(site) << " (open "
-            << printable(site) << "/index.html)\n";
-    return status;
+    if (publish_application(*name, site, publish, err) != SiteWrite::written)
+        return ExitStatus::failed;
+    out << printable(name->id) << ": published in " << printable(site) << " (open "
+        << printable(site) << "/index.html)\n";
+    return ExitStatus::ok;
 }
 
 }  // namespace vod::kvtool

@@ -1,19 +1,18 @@
 // kvtool tree [--html FILE] [DIR/]ID
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
-#include <system_error>
 
 #include "formats/item_path.hpp"
-#include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/output_targets.hpp"
-#include "kvtool/packed_place.hpp"
-#include "kvtool/tree_html.hpp"
-#include "kvtool/tree_text.hpp"
-#include "os/environment.hpp"
+#include "toolkit/files/application_files.hpp"
+#include "toolkit/publish/packed_place.hpp"
+#include "toolkit/tree/tree_html.hpp"
+#include "toolkit/tree/tree_text.hpp"
 
 namespace vod::kvtool {
+
+using namespace toolkit;
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,9 +20,11 @@ namespace fs = std::filesystem;
 // Item paths are the designer's, relative to the application's folder. A
 // file the published site would not carry (packed_place.hpp) is not read:
 // the page would carry someone else's files.
-FoundPicture picture_of(PackedPlaces& places, const std::string& item_path) {
+FoundPicture picture_of(PackedPlaces& places, const fs::path& application_folder,
+                        const std::string& item_path) {
     FoundPicture found;
-    const FilePlace place = places.place_of(resolve_item_path(item_path));
+    const FilePlace place =
+        places.place_of(resolve_item_path(item_path, application_folder.string()));
     if (place.verdict == PlaceVerdict::missing) return found;
     if (place.verdict != PlaceVerdict::inside) {
         found.outside = true;
@@ -33,18 +34,6 @@ FoundPicture picture_of(PackedPlaces& places, const std::string& item_path) {
     if (file.status != ReadStatus::read) return found;
     found.picture = decode_shown_picture(file.bytes, applies_pcx_palette(item_path));
     return found;
-}
-
-// Runs `work` in the application's folder and comes back.
-template <class Work>
-bool in_folder(const std::string& folder, Work&& work) {
-    std::error_code ec;
-    const fs::path back = fs::current_path(ec);
-    if (!folder.empty()) fs::current_path(folder, ec);
-    if (ec) return false;
-    work();
-    if (!folder.empty()) fs::current_path(back, ec);
-    return true;
 }
 
 }  // namespace
@@ -62,31 +51,23 @@ ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& 
     if (!name) return usage_error("tree", application_name_error(read.line.operands[0]), err);
     if (html && html->empty())
         return usage_error("tree", "--html takes a file name (- for the standard output)", err);
-    if (html && !output_apart_from(*name, *html, err)) return ExitStatus::found;
+    if (html && !output_apart_from(*name, *html, err)) return ExitStatus::failed;
     const ApplicationFiles files = read_application_files(*name);
-    if (!readable_with_hierarchy(files, err)) return ExitStatus::found;
+    if (!readable_with_hierarchy(files, err)) return ExitStatus::failed;
     const HierarchyTree tree = build_tree(files.items.bytes, files.hierarchy.bytes);
     if (!html) {
         out << tree_text(tree, name->id);
         return ExitStatus::ok;
     }
-    std::error_code ec;
-    // The page is written where it was named before the folder is entered.
-    const std::string target = is_standard_stream(*html) ? *html : fs::absolute(*html, ec).string();
-    std::string page;
-    const bool entered = !ec && in_folder(name->folder, [&] {
-        PackedPlaces places(".");
-        page = tree_html(tree, name->id,
-                         [&](const std::string& item_path) { return picture_of(places, item_path); });
+    const fs::path folder = name->folder.empty() ? fs::path(".") : fs::path(name->folder);
+    PackedPlaces places(folder);
+    const std::string page = tree_html(tree, name->id, [&](const std::string& item_path) {
+        return picture_of(places, folder, item_path);
     });
-    if (!entered) {
-        err << "kvtool: " << name->folder << ": the folder cannot be entered\n";
-        return ExitStatus::found;
-    }
-    if (!write_output(target,
+    if (!write_output(*html,
                       std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()),
                       out, err))
-        return ExitStatus::found;
+        return ExitStatus::failed;
     if (!is_standard_stream(*html))
         out << *html << ": " << tree.nodes << (tree.nodes == 1 ? " node" : " nodes")
             << " written\n";
