@@ -105,7 +105,8 @@ FolderReplacement::FolderReplacement(std::string target, StreamKind kind)
 }
 
 FolderReplacement::~FolderReplacement() {
-    if (made() && !committed_) (void)remove_folder_tree(folder_.substr(0, folder_.size() - 1), kind_);
+    if (made() && !committed_)
+        (void)remove_folder_tree(folder_.substr(0, folder_.size() - 1), kind_);
 }
 
 FolderReplaceStatus FolderReplacement::commit() {

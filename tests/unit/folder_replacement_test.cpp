@@ -1,7 +1,7 @@
 #include "os/folder_replacement.hpp"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -46,8 +46,8 @@ TEST(FolderReplacement, TakesThePlaceOfTheOldFolderWhole) {
         EXPECT_TRUE(fs::exists("site/old.txt"));
         EXPECT_EQ(next.commit(), FolderReplaceStatus::replaced);
     }
-    EXPECT_EQ(here(), (std::set<std::string>{"site", "site/index.html", "site/files",
-                                             "site/files/1.js"}));
+    EXPECT_EQ(here(),
+              (std::set<std::string>{"site", "site/index.html", "site/files", "site/files/1.js"}));
 }
 
 TEST(FolderReplacement, MakesANewFolderAndLeavesNothingWhenNotCommitted) {

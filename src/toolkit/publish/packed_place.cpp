@@ -39,7 +39,8 @@ const char* place_refusal_text(PlaceVerdict verdict) {
 
 PackedPlaces::PackedPlaces(fs::path folder) : folder_(std::move(folder)) {
     std::error_code ec;
-    if (const fs::path real = fs::canonical(folder_, ec); !ec) roots_.emplace_back("/application/", real);
+    if (const fs::path real = fs::canonical(folder_, ec); !ec)
+        roots_.emplace_back("/application/", real);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const auto root = get_environment(std::string("VOD_DRIVE_") + letter);
         if (!root) continue;
@@ -88,15 +89,24 @@ std::size_t PackedPlaces::names_inside(const std::pair<std::uintmax_t, std::uint
         std::map<std::pair<std::uintmax_t, std::uintmax_t>, bool> walked;
         for (const auto& [prefix, root] : roots_) {
             struct stat top {};
-            if (::stat(root.c_str(), &top) != 0 || !walked.emplace(std::pair<std::uintmax_t, std::uintmax_t>{top.st_dev, top.st_ino}, true).second)
+            if (::stat(root.c_str(), &top) != 0 ||
+                !walked
+                     .emplace(std::pair<std::uintmax_t, std::uintmax_t>{top.st_dev, top.st_ino},
+                              true)
+                     .second)
                 continue;
             std::error_code ec;
-            for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+            for (fs::recursive_directory_iterator
+                     it(root, fs::directory_options::skip_permission_denied, ec),
+                 end;
                  !ec && it != end; it.increment(ec)) {
                 struct stat st {};
                 if (::lstat(it->path().c_str(), &st) != 0) continue;
                 if (S_ISDIR(st.st_mode) &&
-                    !walked.emplace(std::pair<std::uintmax_t, std::uintmax_t>{st.st_dev, st.st_ino}, true).second) {
+                    !walked
+                         .emplace(std::pair<std::uintmax_t, std::uintmax_t>{st.st_dev, st.st_ino},
+                                  true)
+                         .second) {
                     it.disable_recursion_pending();
                     continue;
                 }

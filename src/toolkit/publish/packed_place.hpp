@@ -24,11 +24,11 @@
 namespace vod::toolkit {
 
 enum class PlaceVerdict {
-    inside,        // may be carried, at `page_path`
-    missing,       // nothing of that name
+    inside,   // may be carried, at `page_path`
+    missing,  // nothing of that name
     symbolic_link,
-    outside,       // its real place lies outside the folders
-    other_names,   // hard links not all found in the folders
+    outside,      // its real place lies outside the folders
+    other_names,  // hard links not all found in the folders
 };
 
 struct FilePlace {

@@ -10,16 +10,16 @@
 
 #include "context/item_record.hpp"
 #include "formats/item_path.hpp"
-#include "toolkit/check/check.hpp"
-#include "toolkit/publish/packed_place.hpp"
-#include "toolkit/check/palette_notes.hpp"
-#include "toolkit/publish/publish_page.hpp"
-#include "toolkit/pictures/shown_picture.hpp"
-#include "toolkit/tree/tree_model.hpp"
 #include "os/folder_replacement.hpp"
 #include "os/process.hpp"
 #include "os/system_calls.hpp"
 #include "os/whole_file.hpp"
+#include "toolkit/check/check.hpp"
+#include "toolkit/check/palette_notes.hpp"
+#include "toolkit/pictures/shown_picture.hpp"
+#include "toolkit/publish/packed_place.hpp"
+#include "toolkit/publish/publish_page.hpp"
+#include "toolkit/tree/tree_model.hpp"
 
 namespace vod::toolkit {
 namespace {
@@ -40,7 +40,8 @@ std::string icon_file(const std::string& icon_path) {
 
 class Packer {
 public:
-    Packer(fs::path folder, std::ostream& err) : folder_(std::move(folder)), places_(folder_), err_(err) {}
+    Packer(fs::path folder, std::ostream& err)
+        : folder_(std::move(folder)), places_(folder_), err_(err) {}
 
     // One of the application's pair, under its own name in the folder, as
     // the player opens it: a link to it is the author's way to keep the
@@ -89,8 +90,7 @@ private:
 
     void note(const std::string& item_path, const std::string& who, const FilePlace& place) {
         err_ << "kvtool publish: " << who << ", " << printable(item_path) << ": ";
-        if (place.verdict == PlaceVerdict::outside)
-            err_ << printable(place.real) << " ";
+        if (place.verdict == PlaceVerdict::outside) err_ << printable(place.real) << " ";
         err_ << place_refusal_text(place.verdict) << "\n";
     }
 
@@ -187,7 +187,8 @@ Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ost
     while (!levels.empty()) {
         for (const TreeNode& node : *levels.front()) {
             if (!node.icon_path.empty())
-                packer.add_item_path(icon_file(node.icon_path), "node " + std::to_string(node.record));
+                packer.add_item_path(icon_file(node.icon_path),
+                                     "node " + std::to_string(node.record));
             if (!node.called.empty()) levels.push_back(&node.called);
         }
         levels.pop_front();
@@ -236,7 +237,7 @@ std::string web_player_folder(std::string& error) {
 }
 
 SiteWrite publish_application(const ApplicationName& name, const std::string& site,
-                               const PublishOptions& options, std::ostream& err) {
+                              const PublishOptions& options, std::ostream& err) {
     std::string error;
     const std::string player = web_player_folder(error);
     if (player.empty()) {
@@ -299,7 +300,8 @@ SiteWrite publish_application(const ApplicationName& name, const std::string& si
     for (const PackedFile& file : packed.files) {
         if (!written) break;
         if (file.at_start) continue;
-        written = write_file(out + later_file_name(later), later_file_script(later, file.bytes), err);
+        written =
+            write_file(out + later_file_name(later), later_file_script(later, file.bytes), err);
         ++later;
     }
     written = written && sync_folder(out + "files", StreamKind::other);

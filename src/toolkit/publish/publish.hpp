@@ -38,7 +38,7 @@ std::vector<PackedFile> pack_application(const ApplicationName& name, const Appl
                                          std::ostream& err);
 
 struct PublishOptions {
-    bool force = false;   // an existing site is replaced
+    bool force = false;  // an existing site is replaced
     std::string rows = "60";
     std::string lang = "en";
 };
@@ -49,6 +49,6 @@ enum class [[nodiscard]] SiteWrite{written, not_written};
 // refused unless `force` (and a symbolic link always). When it is not
 // written, the reason is on `err`.
 SiteWrite publish_application(const ApplicationName& name, const std::string& site,
-                               const PublishOptions& options, std::ostream& err);
+                              const PublishOptions& options, std::ostream& err);
 
 }  // namespace vod::toolkit

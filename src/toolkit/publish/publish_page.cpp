@@ -77,12 +77,13 @@ std::string application_script(const std::string& id, const std::vector<PackedFi
     std::size_t n = 0;
     for (const PackedFile& file : files) {
         if (file.at_start) {
-            start += std::string(start.empty() ? "" : ",\n") + "    {path: " +
-                     json_string(file.path) + ", data: \"" + base64(file.bytes) + "\"}";
+            start += std::string(start.empty() ? "" : ",\n") +
+                     "    {path: " + json_string(file.path) + ", data: \"" + base64(file.bytes) +
+                     "\"}";
         } else {
-            later += std::string(later.empty() ? "" : ",\n") + "    {path: " +
-                     json_string(file.path) + ", size: " + std::to_string(file.bytes.size()) +
-                     "}";
+            later += std::string(later.empty() ? "" : ",\n") +
+                     "    {path: " + json_string(file.path) +
+                     ", size: " + std::to_string(file.bytes.size()) + "}";
             ++n;
         }
     }
