@@ -26,6 +26,16 @@ FoundPicture picture_of(PackedPlaces& places, const fs::path& application_folder
     const FilePlace place =
         places.place_of(resolve_item_path(item_path, application_folder.string()));
     if (place.verdict == PlaceVerdict::missing) return found;
+    if (place.verdict == PlaceVerdict::symbolic_link) {
+        found.outside = true;
+        found.why = "is a symbolic link";
+        return found;
+    }
+    if (place.verdict == PlaceVerdict::other_names) {
+        found.outside = true;
+        found.why = "has other names (hard links) outside the application's folder";
+        return found;
+    }
     if (place.verdict != PlaceVerdict::inside) {
         found.outside = true;
         return found;

@@ -119,8 +119,9 @@ cmp -s site/vod-icon.png "$VOD_E2E_DIR/../../data/icons/vod-48.png" &&
 # The tree's page takes what publish takes, and leaves out what it refuses.
 VOD_DRIVE_D=$PWD/drive "$kvtool" tree --html tree.html app/DEMO > /dev/null 2>&1 ||
     fail "tree --html"
-grep -qF "HARD.PCX lies outside" tree.html || fail "tree --html shows the hard link"
-grep -qF "TWIN2.PCX lies outside" tree.html && fail "tree --html refuses a hard link inside"
+grep -qF "HARD.PCX has other names (hard links) outside the application's folder: not shown" \
+    tree.html || fail "tree --html shows the hard link"
+grep -qF "TWIN2.PCX has other names" tree.html && fail "tree --html refuses a hard link inside"
 
 # The pair as links (the written-through use): packed under the
 # application's own names.
