@@ -31,6 +31,9 @@
     }
   }
   function fail(message) { end(message || 'no reason given'); }
+  document.getElementById('play-again').addEventListener('click', function () {
+    window.location.reload();
+  });
 
   // The later files: where each goes, its state, who waits for it.
   var later = (application.later || []).map(function (file, n) {
