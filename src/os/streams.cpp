@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "os/directory.hpp"
+#include "os/file_arrival.hpp"
 #include "os/file_creation.hpp"
 #include "os/file_descriptor.hpp"
 #include "os/system_calls.hpp"
@@ -329,6 +330,7 @@ FileResult<void> Stream::open(const std::string& name, const char* mode) {
     struct stat st {};
     std::string actual = name;
     bool created = false;
+    if (!m.create) wait_for_arrival(name);
     // A mode that creates nothing takes the name as given when it is a
     // regular file (the case-blind search would find it first anyway),
     // without looking the name up twice.
