@@ -64,11 +64,15 @@ window.vodScreen = (function () {
         window.dispatchEvent(new KeyboardEvent(event.type, event));
       });
     },
-    drawFrame: function (pixels, width, height) {
+    // The whole screen's pixels, of which only the area x, y, w, h differs
+    // from what the canvas shows: only that is put on it.
+    drawFrame: function (pixels, width, height, x, y, w, h) {
       if (blank) return;
       // For measuring: when the first frame was drawn, after navigation.
       if (window.vodFirstFrame === undefined) window.vodFirstFrame = performance.now();
-      context.putImageData(new ImageData(pixels, width, height), 0, 0);
+      var image = new ImageData(pixels, width, height);
+      if (w === undefined) context.putImageData(image, 0, 0);
+      else context.putImageData(image, 0, 0, x, y, w, h);
     },
     setMode: function (width, height, factor) {
       canvas.width = width;
