@@ -20,11 +20,11 @@
 #include "driver/driver.hpp"
 #include "driver/web/page_run.hpp"
 #include "kvtool/commands.hpp"
-#include "kvtool/print_listing.hpp"
-#include "kvtool/publish.hpp"
 #include "os/environment.hpp"
 #include "os/process.hpp"
 #include "shell/startup.hpp"
+#include "toolkit/publish/publish.hpp"
+#include "toolkit/tree/print_listing.hpp"
 
 namespace {
 
@@ -85,7 +85,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_import(const char* options, const c
 // be read.
 extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_application_files(const char* id, char* names,
                                                                int room) {
-    using namespace vod::kvtool;
+    using namespace vod::toolkit;
     const ApplicationName name{"", id};
     const ApplicationFiles files = read_application_files(name);
     std::ostringstream ignored;
@@ -119,20 +119,20 @@ int main(int argc, char** argv) {
         const std::string id = program_args.size() > 1 ? program_args[1] : "";
         const std::string site = id + "-web";
         std::ostringstream notes;
-        const kvtool::ExitStatus status =
-            kvtool::publish_application(kvtool::ApplicationName{"", id}, site, true, notes);
-        const bool written = status == kvtool::ExitStatus::ok;
+        const bool written =
+            toolkit::publish_application(toolkit::ApplicationName{"", id}, site, true, notes) ==
+            toolkit::SiteWrite::written;
         page_generated(site.c_str(), written ? 1 : 0, notes.str().c_str());
         return written ? 0 : 1;
     });
     // Their mains take the arguments after the program's own name.
     offer_page_program("ordtable", [](const std::vector<std::string>& program_args) {
-        return kvtool::ordtable_main({program_args.begin() + 1, program_args.end()});
+        return toolkit::ordtable_main({program_args.begin() + 1, program_args.end()});
     });
     offer_page_program("dumplist", [](const std::vector<std::string>& program_args) {
-        const int status = kvtool::dumplist_main({program_args.begin() + 1, program_args.end()});
+        const int status = toolkit::dumplist_main({program_args.begin() + 1, program_args.end()});
         if (status == 0 && program_args.size() > 1)
-            page_show_listing(kvtool::listing_text_name(program_args.back()).c_str());
+            page_show_listing(toolkit::listing_text_name(program_args.back()).c_str());
         return status;
     });
     const int status = run_in_page(page_rows(args.size() > 1 ? args[1] : "60"), [](Driver& driver) {
