@@ -25,11 +25,13 @@ check_completion() {
     [ "$got" = "$want" ] || fail "completion of '$*': got '$got', expected '$want'"
 }
 check_completion "check dump load tree import publish help --help --version" kvtool ""
+check_completion "--force --rows --lang --help" kvtool publish -
 check_completion "tree" kvtool tr
 check_completion "DEMO OTHER" kvtool check ""
 check_completion "--repair" kvtool check --r
 check_completion "--output" kvtool dump --o
 check_completion "none ordered fs" kvtool import --dither ""
+check_completion "25 43 60" kvtool publish --rows ""
 check_completion "DEMO" vod --play D
 check_completion "25 43 60" vod --rows ""
 check_completion "OTHER" vevev O
@@ -43,6 +45,8 @@ mkdir site
 check_completion "--force" kvtool publish --f
 check_completion "DEMO" kvtool publish --force D
 check_completion "site" kvtool publish DEMO s
+check_completion "DEMO" kvtool publish --rows 25 D
+check_completion "site" kvtool publish --lang de DEMO s
 check_completion "--icon" kvtool import --ic
 # --open=FILE, as the desktop entry starts the designer: split at "=" as
 # bash splits it, or whole.
