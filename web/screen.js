@@ -313,14 +313,25 @@ window.vodScreen = (function () {
   }
 
   // What to announce: the box or window on top, when it has opened since
-  // the screen was last shown (not when one over it has closed).
+  // the screen was last shown (not when one over it has closed). What was
+  // announced goes once its box has closed, so as not to be read again.
+  var announced = null;
   function announce(lines, buttons, areas) {
     var top = areas.length ? areas[areas.length - 1] : null;
     var opened = top && openSerials.indexOf(top.serial) < 0;
     openSerials = areas.map(function (a) { return a.serial; });
-    if (!opened) return;
-    var said = areaText(lines, buttons, top);
-    if (said.length) news.textContent = said.join('\n');
+    if (opened) {
+      var said = areaText(lines, buttons, top);
+      if (said.length) {
+        news.textContent = said.join('\n');
+        announced = top.serial;
+        return;
+      }
+    }
+    if (announced !== null && openSerials.indexOf(announced) < 0) {
+      news.textContent = '';
+      announced = null;
+    }
   }
 
   function showText(lines, buttons, areas) {
@@ -411,6 +422,7 @@ window.vodScreen = (function () {
     mirrored = '';
     news.textContent = '';
     openSerials = [];
+    announced = null;
     if (strip) strip.hidden = true;
     document.body.classList.remove('keys-beside', 'keys-below');
     fit();
