@@ -423,6 +423,8 @@ window.vodScreen = (function () {
     news.textContent = '';
     openSerials = [];
     announced = null;
+    window.removeEventListener('keydown', mirrorsKey, true);
+    window.removeEventListener('keyup', mirrorsKey, true);
     if (strip) strip.hidden = true;
     document.body.classList.remove('keys-beside', 'keys-below');
     fit();

@@ -30,8 +30,9 @@ EM_JS(void, page_set_mode, (int width, int height, int y_factor),
       { Module.vodPage.setMode(width, height, y_factor); });
 // The screen's text, one line a row joined by newlines; its buttons: five
 // numbers each (row, column, width in cells, focused, the rows of its
-// picture above it) and a name each (empty: the caption says it); and the boxes and windows open,
-// oldest first: five numbers each (row, column, rows, columns, serial).
+// picture above it) and a name each (empty: the caption says it); and the
+// boxes and windows open, oldest first: five numbers each (row, column,
+// rows, columns, serial).
 EM_JS(void, page_show_text,
       (const char* lines, const int* buttons, const char* const* names, int button_count,
        const int* areas, int area_count),
