@@ -86,7 +86,7 @@ struct OpenReport {
         g.R = info.rows;
         g.C = info.cols;
         window = vod::report_window_geometry(g, false);
-        if (stream.open(path.string(), "rb") != vod::FileStatus::ok) return;
+        if (!stream.open(path.string(), "rb")) return;
         file = std::make_unique<vod::ReportFile>(stream);
         const std::int64_t length = file->measure_length();
         display_buffer = vod::allocate_block(static_cast<std::size_t>(window.width));

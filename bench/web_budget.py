@@ -33,12 +33,19 @@ def main():
     subprocess.run([os.path.join(build, "kvtool"), "publish", "DEMO", site], cwd=demo,
                    check=True, capture_output=True)
 
-    sizes = {name: os.path.getsize(os.path.join(site, name)) for name in os.listdir(site)}
+    sizes = {os.path.relpath(os.path.join(d, name), site): os.path.getsize(os.path.join(d, name))
+             for d, _, names in os.walk(site) for name in names}
+    # The application's own files: the pair in application.js, every
+    # other file a script of its own in files/.
+    chunks = []
     with open(os.path.join(site, "application.js")) as f:
-        text = f.read()
-    payload = sum(len(base64.b64decode(chunk.split('"')[0]))
-                  for chunk in text.split('data: "')[1:])
-    encoded = sum(len(chunk.split('"')[0]) for chunk in text.split('data: "')[1:])
+        chunks += [chunk.split('"')[0] for chunk in f.read().split('data: "')[1:]]
+    for name in sorted(os.listdir(os.path.join(site, "files"))):
+        with open(os.path.join(site, "files", name)) as f:
+            chunks.append(f.read().split('"')[1])
+    payload = sum(len(base64.b64decode(chunk)) for chunk in chunks)
+    encoded = sum(os.path.getsize(os.path.join(site, "files", n))
+                  for n in os.listdir(os.path.join(site, "files"))) + sum(len(c) for c in chunks[:2])
     total = sum(sizes.values())
     site_less_files = total - encoded
     print("site: %s" % json.dumps(sizes))

@@ -95,6 +95,8 @@ if [ -f "$build/vod-player.js" ] && [ -x /usr/bin/python3 ]; then
     echo
     echo "=== web_budget"
     /usr/bin/python3 "$top/bench/web_budget.py" "$build"
+    echo "=== web_big"
+    /usr/bin/python3 "$top/bench/web_big.py" "$build"
 fi
 # The designer's page: its size, first frame, steps and memory.
 if [ -f "$build/designer-site/index.html" ] && [ -x /usr/bin/python3 ]; then

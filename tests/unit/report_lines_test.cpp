@@ -289,7 +289,7 @@ TEST(SkipReportLines, OverTheViewersStreamInLargeBlocks) {
     FaultInjection faults;
     ActiveFaults active(faults);
     Stream stream(StreamKind::report);
-    ASSERT_EQ(stream.open_memory(bytes, "rb"), FileStatus::ok);
+    ASSERT_TRUE(stream.open_memory(bytes, "rb"));
     ReportFile file(stream);
     ASSERT_EQ(file.measure_length(), length);
     for (const std::int64_t count : {1, 2, 1000, 30000, 31000}) {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "driver/font.hpp"
+#include "driver/frame_rgb.hpp"
 #include "driver/screen_buttons.hpp"
 #include "driver/screen_text.hpp"
-#include "driver/sdl/sdl_frame.hpp"
 #include "driver/web/web_keys.hpp"
 #include "driver/web/web_pointer.hpp"
 

@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
         const std::string id = program_args.size() > 1 ? program_args[1] : "";
         const std::string site = id + "-web";
         std::ostringstream notes;
-        const bool written =
-            toolkit::publish_application(toolkit::ApplicationName{"", id}, site, true, notes) ==
-            toolkit::SiteWrite::written;
+        const bool written = toolkit::publish_application(toolkit::ApplicationName{"", id}, site,
+                                                          toolkit::PublishOptions{.force = true},
+                                                          notes) == toolkit::SiteWrite::written;
         page_generated(site.c_str(), written ? 1 : 0, notes.str().c_str());
         return written ? 0 : 1;
     });
