@@ -49,6 +49,7 @@ struct OpenArea {
 // colours they are shown in, and the font (for reading the text back); and
 // for those who cannot see it, what the driver knows it drew: the buttons
 // it was told the names of, and the boxes and windows open (oldest first).
+// A view holds while the screen is presented.
 struct ScreenView {
     const Framebuffer* framebuffer = nullptr;
     const Palette* palette = nullptr;
