@@ -56,11 +56,10 @@ bool same_layout(const PcxLayout& a, const PcxLayout& b) {
 // (the planes the file lacks are cleared up to them).
 std::span<const std::uint8_t> shown_part(const PcxPicture& picture) {
     const PcxLayout& l = picture.layout;
-    const std::int64_t bytes =
-        std::max(l.kept.image_bytes, l.shown_lines * l.kept.bytes_per_line);
+    const std::int64_t bytes = std::max(l.kept.image_bytes, l.shown_lines * l.kept.bytes_per_line);
     const std::span<const std::uint8_t> block = picture.work->bytes();
-    return block.first(std::min(static_cast<std::size_t>(std::max<std::int64_t>(bytes, 0)),
-                                block.size()));
+    return block.first(
+        std::min(static_cast<std::size_t>(std::max<std::int64_t>(bytes, 0)), block.size()));
 }
 
 bool shown_alike(const PcxPicture& a, const PcxPicture& b) {
