@@ -42,7 +42,7 @@ std::string icon_file(const std::string& icon_path) {
 
 // How the player opens a packed file: a picture item is read only as far as
 // the screen shows it; a report and an icon are read whole.
-enum class FileUse { picture, whole };
+enum class FileUse { picture, report, icon };
 
 // A size in bytes as a note gives it.
 std::string shown_size(std::size_t bytes) {
@@ -51,8 +51,11 @@ std::string shown_size(std::size_t bytes) {
 
 class Packer {
 public:
-    Packer(fs::path folder, std::ostream& err)
-        : folder_(std::move(folder)), places_(folder_), err_(err) {}
+    // `for_page`: what the player would not show is left out, and what it
+    // reads only in part is cut, with a word; otherwise every file is taken
+    // whole, as the application is made of it.
+    Packer(fs::path folder, std::ostream& err, bool for_page)
+        : folder_(std::move(folder)), places_(folder_), err_(err), for_page_(for_page) {}
 
     // One of the application's pair, under its own name in the folder, as
     // the player opens it: a link to it is the author's way to keep the
@@ -73,10 +76,9 @@ public:
             return;
         }
         if (const auto at = index_.find(place.page_path); at != index_.end()) {
-            if (use == FileUse::whole) {
-                uses_[at->second].whole = true;
+            if (use != FileUse::picture) uses_[at->second].whole = true;
+            if (use == FileUse::icon && for_page_)
                 (void)refuse_icon(files_[at->second].bytes, item_path, who, "not drawn");
-            }
             return;
         }
         if (!read_.insert(place.page_path).second) return;
@@ -88,7 +90,7 @@ public:
         }
         // An icon the player has no memory for is never drawn: the page
         // does without it as the player does, unless an item shows it.
-        if (use == FileUse::whole &&
+        if (use == FileUse::icon && for_page_ &&
             refuse_icon(file.bytes, item_path, who, "not drawn, not packed")) {
             read_.erase(place.page_path);
             return;
@@ -96,12 +98,13 @@ public:
         index_.emplace(place.page_path, files_.size());
         packed_.insert(place.page_path);
         files_.push_back(PackedFile{place.page_path, std::move(file.bytes), false});
-        uses_.push_back(Use{who, item_path, use == FileUse::whole});
+        uses_.push_back(Use{who, item_path, use != FileUse::picture});
     }
 
     // Every picture the player reads only in part is cut where it stops
     // reading; a file still large is told, carried whole.
     void trim() {
+        if (!for_page_) return;
         for (std::size_t n = 0; n < uses_.size(); ++n) {
             if (files_[n].at_start) continue;
             std::vector<std::uint8_t>& bytes = files_[n].bytes;
@@ -162,6 +165,7 @@ private:
     fs::path folder_;
     PackedPlaces places_;
     std::ostream& err_;
+    bool for_page_ = true;
     std::vector<PackedFile> files_;
     std::set<std::string> packed_;
     std::set<std::string> told_;
@@ -233,9 +237,10 @@ struct Packed {
     std::optional<std::vector<std::uint8_t>> icon;
 };
 
-Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ostream& err) {
+Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ostream& err,
+            bool for_page) {
     const fs::path folder = name.folder.empty() ? fs::path(".") : fs::path(name.folder);
-    Packer packer(folder, err);
+    Packer packer(folder, err, for_page);
     if (files.items.status == ReadStatus::read)
         packer.add_pair_file(bare_name(name, files.items.path), files.items.bytes);
     packer.add_pair_file(bare_name(name, files.hierarchy.path), files.hierarchy.bytes);
@@ -248,9 +253,9 @@ Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ost
         if (!item.live()) continue;
         const std::string who = "item " + std::to_string(n);
         packer.add_item_path(item.item_path, who,
-                             is_picture_path(item.item_path) ? FileUse::picture : FileUse::whole);
+                             is_picture_path(item.item_path) ? FileUse::picture : FileUse::report);
         if (!item.icon_path.empty())
-            packer.add_item_path(icon_file(item.icon_path), who, FileUse::whole);
+            packer.add_item_path(icon_file(item.icon_path), who, FileUse::icon);
     }
     // The icons of the menus' and programs' buttons, which no item names.
     const HierarchyTree tree = build_tree(files.items.bytes, files.hierarchy.bytes);
@@ -259,7 +264,7 @@ Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ost
         for (const TreeNode& node : *levels.front()) {
             if (!node.icon_path.empty())
                 packer.add_item_path(icon_file(node.icon_path),
-                                     "node " + std::to_string(node.record), FileUse::whole);
+                                     "node " + std::to_string(node.record), FileUse::icon);
             if (!node.called.empty()) levels.push_back(&node.called);
         }
         levels.pop_front();
@@ -291,7 +296,7 @@ Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ost
 
 std::vector<PackedFile> pack_application(const ApplicationName& name, const ApplicationFiles& files,
                                          std::ostream& err) {
-    return pack(name, files, err).files;
+    return pack(name, files, err, false).files;
 }
 
 std::string web_player_folder(std::string& error) {
@@ -341,7 +346,7 @@ SiteWrite publish_application(const ApplicationName& name, const std::string& si
     // The damage the check finds, as `kvtool check` lists it.
     const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
     list_damage(files, report, err);
-    const Packed packed = pack(name, files, err);
+    const Packed packed = pack(name, files, err, true);
 
     // The new site is made whole beside the old one and then takes its
     // place; until then the old one stands as it was.

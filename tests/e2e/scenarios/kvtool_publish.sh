@@ -206,6 +206,9 @@ END
 "$pcx_tool" TALL.PCX 640 1200 bands
 head -c 300000 /dev/zero >> TALL.PCX
 "$pcx_tool" SMALL.PCX 32 32 checker
+# Text a header would read as a picture of thousands of planes: a report,
+# never an icon.
+printf 'Sales for the year, quarter by quarter and region by region, with the totals\n%.0s' 1 2 3 > BIG.TXT
 truncate -s 20M BIG.TXT
 for icon in HUGE GONE SMALL; do
     app_files "$icon" <<END
