@@ -5,6 +5,8 @@
 #       the picture loader on every .pcx file in DIR, beside SDL2_image,
 #       Pillow and memcpy, and nothing else; with --deep-start, then the
 #       deep start of the 1 GB report through the designer
+#   scripts/bench.sh --deep-start
+#       the deep start alone
 #   scripts/bench.sh [BENCHMARK OPTIONS]
 #       the picture loader on pictures made with netpbm as authors' pictures
 #       look (bench/make_pictures.sh; made once into BUILD/pictures), then
@@ -60,6 +62,12 @@ if [ -n "$pictures" ]; then
     "$build/pcx_bench" --pictures "$pictures"
     [ -z "$deep_start" ] || run_deep_start
     uptime
+    exit 0
+fi
+
+if [ -n "$deep_start" ]; then
+    cmake --build "$build" --target report_bench vod kvtool
+    run_deep_start
     exit 0
 fi
 

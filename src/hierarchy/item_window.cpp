@@ -64,9 +64,9 @@ bool window_full(const EditorScreen& d) {
 
 std::int32_t count_live_items(EditorScreen& d) {
     std::int32_t live = 0;
-    if (rewind_item_file(d) != FileStatus::ok) return 0;
+    if (!rewind_item_file(d)) return 0;
     ItemRecord record;
-    while (read_item_record(d, record) == FileStatus::ok)
+    while (read_item_record(d, record).has_value())
         if (record.live()) ++live;
     return live;
 }

@@ -46,12 +46,12 @@ std::int32_t PickEntries::number_at(int position) const {
 
 PickEntries build_pick_entries(Designer& d, const BlockPtr& buffer) {
     PickEntries entries;
-    if (rewind_item_file(d, buffer) != FileStatus::ok) return entries;
+    if (!rewind_item_file(d, buffer)) return entries;
     ItemRecord record;
     // A record's place is its number (see item_file.hpp), whatever its
     // item_number field says; read_item loads by place.
     std::int32_t place = 0;
-    while (read_item_record(d, record, buffer) == FileStatus::ok) {
+    while (read_item_record(d, record, buffer).has_value()) {
         ++place;
         if (!record.live()) continue;
         const std::size_t text_growth =

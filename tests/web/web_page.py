@@ -19,7 +19,7 @@ from selenium.webdriver.common.keys import Keys
 
 # The player's key names (as in scripts) -> what the browser is sent.
 KEYS = {
-    "Enter": Keys.RETURN, "Esc": Keys.ESCAPE, "Tab": Keys.TAB,
+    "Enter": Keys.RETURN, "Esc": Keys.ESCAPE, "Tab": Keys.TAB, "Space": Keys.SPACE,
     "PgDn": Keys.PAGE_DOWN, "PgUp": Keys.PAGE_UP, "Home": Keys.HOME, "End": Keys.END,
     "Up": Keys.ARROW_UP, "Down": Keys.ARROW_DOWN, "Left": Keys.ARROW_LEFT,
     "Right": Keys.ARROW_RIGHT, "F1": Keys.F1, "F2": Keys.F2, "F11": Keys.F11,
@@ -149,10 +149,13 @@ class Page:
         import base64
         return w, h, base64.b64decode(data)
 
-    def requests(self):
+    def requests(self, site=None):
         """The URLs of every request the page made since the last call;
         those that failed (no answer, or an error status) are kept in
-        self.failed_requests."""
+        self.failed_requests. With `site`, only the requests of documents
+        of the site count: the browser's own pages (its new-tab page, which
+        a loaded machine may still be loading when the test begins) make
+        requests of their own into the same log."""
         import json
         urls, by_id = [], {}
         self.failed_requests = []
@@ -160,12 +163,17 @@ class Page:
             message = json.loads(entry["message"])["message"]
             method, params = message.get("method"), message.get("params", {})
             if method == "Network.requestWillBeSent":
+                document = params.get("documentURL", "")
+                if site and not document.startswith(site):
+                    continue
                 urls.append(params["request"]["url"])
                 by_id[params["requestId"]] = params["request"]["url"]
             elif method == "Network.loadingFailed":
-                self.failed_requests.append((by_id.get(params["requestId"]), params.get("errorText")))
+                if params["requestId"] in by_id:
+                    self.failed_requests.append((by_id[params["requestId"]], params.get("errorText")))
             elif method == "Network.responseReceived" and params["response"].get("status", 0) >= 400:
-                self.failed_requests.append((params["response"]["url"], params["response"]["status"]))
+                if params["requestId"] in by_id:
+                    self.failed_requests.append((params["response"]["url"], params["response"]["status"]))
         return urls
 
 

@@ -95,7 +95,7 @@ def site_of(url):
 def check_requests(page, base, what, later=True):
     """`later`: the application has files of its own, which the page loads
     apart (files/N.js)."""
-    requests = page.requests()
+    requests = page.requests(site=base)
     # The log must see the page's own files, or it proves nothing.
     for own in ("index.html", "vod-page.css", "vod-screen.js", "vod-page.js", "vod-player.js",
                 "vod-player-wasm.js", "application.js") + (

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "driver/font.hpp"
+#include "driver/frame_changes.hpp"
+#include "driver/frame_rgb.hpp"
 #include "driver/screen_buttons.hpp"
 #include "driver/screen_text.hpp"
-#include "driver/sdl/sdl_frame.hpp"
 #include "driver/web/web_keys.hpp"
 #include "driver/web/web_pointer.hpp"
 
@@ -20,29 +22,51 @@ namespace {
 
 // The page's side: a frame into the canvas, the canvas's size and the
 // pointer's look. `Module.vodPage` is the page's own object (see the page).
+// A frame is the whole screen's pixels, of which only the area given
+// (x, y, w, h) differs from what the canvas shows.
 // NOLINTBEGIN
-EM_JS(void, page_draw_frame, (const std::uint8_t* rgba, int width, int height), {
-    Module.vodPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
-                             height);
-});
+EM_JS(void, page_draw_frame,
+      (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
+          Module.vodPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                                   width, height, x, y, w, h);
+      });
 EM_JS(void, page_set_mode, (int width, int height, int y_factor),
       { Module.vodPage.setMode(width, height, y_factor); });
-// The screen's text, one line a row joined by newlines, and its buttons:
-// four numbers each (row, column, width in cells, focused).
-EM_JS(void, page_show_text, (const char* lines, const int* buttons, int button_count), {
-    if (!Module.vodPage.showText) return;
-    var found = [];
-    for (var i = 0; i < button_count; ++i) {
-        var at = (buttons >> 2) + 4 * i;
-        found.push({
-            row : HEAP32[at],
-            col : HEAP32[at + 1],
-            width : HEAP32[at + 2],
-            focused : HEAP32[at + 3] != 0
-        });
-    }
-    Module.vodPage.showText(UTF8ToString(lines).split('\n'), found);
-});
+// The screen's text, one line a row joined by newlines; its buttons: five
+// numbers each (row, column, width in cells, focused, the rows of its
+// picture above it) and a name each (empty: the caption says it); and the
+// boxes and windows open, oldest first: five numbers each (row, column,
+// rows, columns, serial).
+EM_JS(void, page_show_text,
+      (const char* lines, const int* buttons, const char* const* names, int button_count,
+       const int* areas, int area_count),
+      {
+          if (!Module.vodPage.showText) return;
+          var found = [];
+          for (var i = 0; i < button_count; ++i) {
+              var at = (buttons >> 2) + 5 * i;
+              found.push({
+                  row : HEAP32[at],
+                  col : HEAP32[at + 1],
+                  width : HEAP32[at + 2],
+                  focused : HEAP32[at + 3] != 0,
+                  pictureRows : HEAP32[at + 4],
+                  name : UTF8ToString(HEAPU32[(names >> 2) + i])
+              });
+          }
+          var open = [];
+          for (var j = 0; j < area_count; ++j) {
+              var a = (areas >> 2) + 5 * j;
+              open.push({
+                  row : HEAP32[a],
+                  col : HEAP32[a + 1],
+                  rows : HEAP32[a + 2],
+                  cols : HEAP32[a + 3],
+                  serial : HEAP32[a + 4]
+              });
+          }
+          Module.vodPage.showText(UTF8ToString(lines).split('\n'), found, open);
+      });
 EM_JS(void, page_set_title, (const char* title), { Module.vodPage.setTitle(UTF8ToString(title)); });
 EM_JS(void, page_listening, (), { Module.vodPage.ready(); });
 // The screen's place in the page's viewport: left, top, width, height (the
@@ -107,9 +131,8 @@ public:
         const int y_factor = width_px >= 3 * height_px ? 2 : 1;
         rgba_.assign(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px) * 4,
                      0);
-        xrgb_.assign(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px), 0);
-        next_ = xrgb_;
-        drawn_ = false;
+        // The canvas is cleared with its new size.
+        drawn_.forget();
         page_set_mode(width_px, height_px, y_factor);
     }
 
@@ -118,20 +141,15 @@ public:
         const Framebuffer& fb = *screen.framebuffer;
         if (fb.width_px() != width_px_ || fb.height_px() != height_px_)
             set_mode(fb.width_px(), fb.height_px());
-        planar_to_xrgb(fb, *screen.palette, next_.data(), width_px_);
-        // A screen presented again unchanged (before each wait) costs the
-        // page nothing.
-        if (drawn_ && next_ == xrgb_) return;
-        xrgb_.swap(next_);
-        drawn_ = true;
-        for (std::size_t i = 0; i < xrgb_.size(); ++i) {
-            const std::uint32_t p = xrgb_[i];
-            rgba_[4 * i] = static_cast<std::uint8_t>(p >> 16);
-            rgba_[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
-            rgba_[4 * i + 2] = static_cast<std::uint8_t>(p);
-            rgba_[4 * i + 3] = 0xFF;
-        }
-        page_draw_frame(rgba_.data(), width_px_, height_px_);
+        // Only what changed is converted and put on the canvas; a screen
+        // presented again unchanged (before each wait) costs the page
+        // nothing.
+        const FrameArea changed = drawn_.changed_area(fb, *screen.palette);
+        if (changed.empty()) return;
+        planar_to_rgba(fb, *screen.palette, changed, rgba_.data());
+        drawn_.drawn(fb, *screen.palette);
+        page_draw_frame(rgba_.data(), width_px_, height_px_, changed.x_px, changed.y_px,
+                        changed.width_px, changed.height_px);
         show_text(screen);
     }
 
@@ -174,9 +192,21 @@ private:
             lines += rows[i];
         }
         std::vector<int> buttons;
-        for (const ScreenButton& b : find_screen_buttons(screen))
-            buttons.insert(buttons.end(), {b.row, b.col, b.width_cols, b.focused ? 1 : 0});
-        page_show_text(lines.c_str(), buttons.data(), static_cast<int>(buttons.size() / 4));
+        std::vector<std::string> names;
+        for (const ScreenButton& b : find_screen_buttons(screen)) {
+            buttons.insert(buttons.end(),
+                           {b.row, b.col, b.width_cols, b.focused ? 1 : 0, b.picture_rows});
+            names.push_back(cp437_to_utf8(b.name));
+        }
+        std::vector<const char*> name_pointers;
+        for (const std::string& name : names) name_pointers.push_back(name.c_str());
+        std::vector<int> areas;
+        for (const OpenArea& a : screen.open_areas)
+            areas.insert(areas.end(),
+                         {a.row, a.col, a.rows, a.cols, static_cast<int>(a.serial & 0x7FFFFFFF)});
+        page_show_text(lines.c_str(), buttons.data(), name_pointers.data(),
+                       static_cast<int>(names.size()), areas.data(),
+                       static_cast<int>(areas.size() / 5));
     }
 
     // Every callback of the page, given `self`, or all removed (nullptr).
@@ -322,10 +352,8 @@ private:
 
     int width_px_ = 0;
     int height_px_ = 0;
-    std::vector<std::uint32_t> xrgb_;  // as drawn last
-    std::vector<std::uint32_t> next_;
-    bool drawn_ = false;
-    std::vector<std::uint8_t> rgba_;
+    DrawnFrame drawn_;                // what the canvas shows
+    std::vector<std::uint8_t> rgba_;  // its pixels
     std::deque<InputEvent> ready_;
     PixelPoint pointer_{};       // as the player last took it
     PixelPoint last_pointer_{};  // as the page last gave it
