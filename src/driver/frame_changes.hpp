@@ -1,28 +1,18 @@
 #pragma once
 // What a backend that keeps its screen between frames puts on it: the part
-// of the planar frame that differs from the frame it drew last, as RGBA
-// pixels. A key changes a few rows of the screen, a menu bar or a field;
+// of the planar frame that differs from the frame it drew last (converted
+// by planar_to_rgba, frame_rgb.hpp). A key changes a few rows of the screen, a menu bar or a field;
 // converting and handing over the whole screen for it costs more than the
 // key's own work.
 
 #include <cstdint>
 #include <vector>
 
+#include "driver/frame_rgb.hpp"
 #include "driver/framebuffer.hpp"
 #include "driver/palette.hpp"
 
 namespace vod {
-
-// A rectangle of pixels: its left, top, width and height.
-struct FrameArea {
-    int x_px = 0;
-    int y_px = 0;
-    int width_px = 0;
-    int height_px = 0;
-
-    [[nodiscard]] bool empty() const { return width_px <= 0 || height_px <= 0; }
-    friend bool operator==(const FrameArea&, const FrameArea&) = default;
-};
 
 // The frame last put on the screen, kept to tell what the next one changes.
 class DrawnFrame {
@@ -47,11 +37,5 @@ private:
     std::vector<std::uint8_t> bits_;
     Palette palette_{};
 };
-
-// The area's pixels, each as red, green, blue and 255, into `rgba`, which
-// has the whole frame's layout (4 bytes a pixel, width_px pixels a line);
-// the rest of `rgba` is left as it is. The area lies within the frame.
-void planar_to_rgba(const Framebuffer& framebuffer, const Palette& palette, FrameArea area,
-                    std::uint8_t* rgba);
 
 }  // namespace vod
