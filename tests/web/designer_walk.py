@@ -27,12 +27,7 @@ E2E = os.environ["VOD_E2E_DIR"]
 SITE = os.environ["VOD_DESIGNER_SITE"]
 SWEEP = os.path.join(os.path.dirname(E2E), "sweep")
 KEYS = dict(web_page.KEYS, Backspace=Keys.BACKSPACE, Delete=Keys.DELETE, Space=Keys.SPACE)
-failures = []
-
-
-def fail(text):
-    print("FAIL: " + text)
-    failures.append(text)
+fail, failures, run = web_page.fail, web_page.failures, web_page.run
 
 
 def bash(command, cwd):

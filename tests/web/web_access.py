@@ -24,20 +24,7 @@ VOD = os.environ["VOD_BIN"]
 KVTOOL = os.environ["VOD_KVTOOL"]
 TOOLS = os.environ["VOD_TOOLS_DIR"]
 E2E = os.environ["VOD_E2E_DIR"]
-failures = []
-
-
-def fail(text):
-    print("FAIL: " + text)
-    failures.append(text)
-
-
-def run(args, cwd, env=None, data=None):
-    done = subprocess.run(args, cwd=cwd, env=env, capture_output=True, text=True, input=data)
-    if done.returncode != 0:
-        raise SystemExit("%s: exit %d\n%s%s" % (" ".join(args), done.returncode, done.stdout,
-                                                done.stderr))
-    return done
+fail, failures, run = web_page.fail, web_page.failures, web_page.run
 
 
 def in_vod(folder, app_id, lines):

@@ -28,7 +28,7 @@ TOOLS = os.environ["VOD_TOOLS_DIR"]
 E2E = os.environ["VOD_E2E_DIR"]
 ENDED = "The application has ended."
 FAILED = "The application ended with an error:"
-failures = []
+fail, failures, run = web_page.fail, web_page.failures, web_page.run
 
 # Every error the page raises and every console error, from its first line
 # on: before the page's own scripts run.
@@ -62,19 +62,6 @@ LISTENERS = """(function () {
 # the canvas's fit to the window (and the test's own error listeners).
 PAGE_OWN = {"window": {"keydown": 1, "resize": 1, "error": 1, "unhandledrejection": 1},
             "document": {}, "canvas": {}}
-
-
-def fail(text):
-    print("FAIL: " + text)
-    failures.append(text)
-
-
-def run(args, cwd):
-    done = subprocess.run(args, cwd=cwd, capture_output=True, text=True)
-    if done.returncode != 0:
-        raise SystemExit("%s: exit %d\n%s%s" % (" ".join(args), done.returncode, done.stdout,
-                                                done.stderr))
-    return done
 
 
 def listeners(browser):

@@ -22,7 +22,7 @@ import web_page  # noqa: E402
 VOD = os.environ["VOD_BIN"]
 KVTOOL = os.environ["VOD_KVTOOL"]
 TOOLS = os.environ["VOD_TOOLS_DIR"]
-failures = []
+fail, failures, run = web_page.fail, web_page.failures, web_page.run
 
 # Viewports (CSS pixels, device-pixel ratio, touch) and how the 640 x 480
 # screen (or the 25 rows' 640 x 400) must be shown in them: crisp at a
@@ -46,19 +46,6 @@ CASES = [
     # 1.25: 2 x 640 is 73 % of the 1750 device pixels across.
     ("ratio 1.25", 60, 1400, 1100, 1.25, False, ("smooth", 3), (1750, 1312), None),
 ]
-
-
-def fail(text):
-    print("FAIL: " + text)
-    failures.append(text)
-
-
-def run(args, cwd, env=None):
-    done = subprocess.run(args, cwd=cwd, env=env, capture_output=True, text=True)
-    if done.returncode != 0:
-        raise SystemExit("%s: exit %d\n%s%s" % (" ".join(args), done.returncode, done.stdout,
-                                                done.stderr))
-    return done
 
 
 def layout(browser):

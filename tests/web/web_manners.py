@@ -23,7 +23,7 @@ import web_page  # noqa: E402
 VOD = os.environ["VOD_BIN"]
 KVTOOL = os.environ["VOD_KVTOOL"]
 TOOLS = os.environ["VOD_TOOLS_DIR"]
-failures = []
+fail, failures, run = web_page.fail, web_page.failures, web_page.run
 
 # From the page's first line on: each key as it leaves the page, whether
 # anyone took it from the browser. The browser's own keys are then taken
@@ -40,19 +40,6 @@ window.addEventListener('keydown', function (e) {
 # The browser's own keys: (what is pressed with it, the key).
 SHORTCUTS = [((), Keys.F5), ((Keys.CONTROL,), "r"), ((Keys.CONTROL, Keys.SHIFT), "r"),
              ((Keys.CONTROL,), "w"), ((Keys.CONTROL,), "l"), ((Keys.CONTROL,), "t")]
-
-
-def fail(text):
-    print("FAIL: " + text)
-    failures.append(text)
-
-
-def run(args, cwd, env=None):
-    done = subprocess.run(args, cwd=cwd, env=env, capture_output=True, text=True)
-    if done.returncode != 0:
-        raise SystemExit("%s: exit %d\n%s%s" % (" ".join(args), done.returncode, done.stdout,
-                                                done.stderr))
-    return done
 
 
 class HeldServer(web_page.StaticServer):

@@ -6,6 +6,7 @@ import functools
 import http.server
 import os
 import shutil
+import subprocess
 import struct
 import tempfile
 import threading
@@ -24,6 +25,25 @@ KEYS = {
     "Up": Keys.ARROW_UP, "Down": Keys.ARROW_DOWN, "Left": Keys.ARROW_LEFT,
     "Right": Keys.ARROW_RIGHT, "F1": Keys.F1, "F2": Keys.F2, "F11": Keys.F11,
 }
+
+
+# What went wrong in a test's run, told as it is found and counted at its end.
+failures = []
+
+
+def fail(text):
+    print("FAIL: " + text)
+    failures.append(text)
+
+
+def run(args, cwd, env=None, expect=0, data=None):
+    """A program run to its end; any other exit status than `expect` ends
+    the test with its output."""
+    done = subprocess.run(args, cwd=cwd, env=env, capture_output=True, text=True, input=data)
+    if done.returncode != expect:
+        raise SystemExit("%s: exit %d, not %d\n%s%s" % (
+            " ".join(args), done.returncode, expect, done.stdout, done.stderr))
+    return done
 
 
 def chromium_path():
