@@ -228,7 +228,8 @@ window.vodScreen = (function () {
   // --- the screen's text -----------------------------------------------------
   // The screen's text, row by row as the program's script reads it
   // (`screen FILE`), hidden from sight for screen readers, its buttons real
-  // buttons that press the screen's own; a button's picture is no text.
+  // buttons that press the screen's own; a button's picture is no text,
+  // and a picture the program put is one text that names it.
   //
   // The mirror's buttons stay out of the Tab order (tabindex -1): Tab is the
   // program's own key, which moves its focus between its buttons and its
@@ -334,23 +335,44 @@ window.vodScreen = (function () {
     }
   }
 
-  function showText(lines, buttons, areas) {
+  // A picture on the screen, its cells blanks: one text that names it.
+  function pictureText(p) {
+    var text = document.createElement('span');
+    text.setAttribute('role', 'img');
+    var said = p.name ? 'Picture: ' + p.name : 'Picture';
+    text.setAttribute('aria-label', said);
+    text.textContent = said;
+    return text;
+  }
+
+  function showText(lines, buttons, areas, pictures) {
     areas = areas || [];
-    var key = JSON.stringify([lines, buttons, areas]);
+    pictures = pictures || [];
+    var key = JSON.stringify([lines, buttons, areas, pictures]);
     if (key === mirrored) return;
     mirrored = key;
     lines = withoutPictures(lines, buttons);
     announce(lines, buttons, areas);
     var rows = lines.map(function (line, n) {
       var row = document.createElement('div');
+      var named = pictures.filter(function (p) { return p.row === n; });
       // A blank row is nothing to read.
-      if (!line.trim()) return row;
+      if (!line.trim() && !named.length) return row;
       var chars = Array.from(line);
       var at = 0;
-      // The row's text, each button's cells a button (in reading order).
-      buttons.forEach(function (b) {
-        if (b.row !== n || b.col < at) return;
+      // The row's text, each button's cells a button and each picture
+      // named where it starts (in reading order).
+      var pieces = buttons.filter(function (b) { return b.row === n; })
+        .concat(named.map(function (p) { return {picture: p, col: p.col, width: 0}; }))
+        .sort(function (a, b) { return a.col - b.col; });
+      pieces.forEach(function (b) {
+        if (b.col < at) return;
         row.appendChild(document.createTextNode(chars.slice(at, b.col).join('')));
+        if (b.picture) {
+          row.appendChild(pictureText(b.picture));
+          at = b.col;
+          return;
+        }
         var button = document.createElement('button');
         button.type = 'button';
         button.tabIndex = -1;
