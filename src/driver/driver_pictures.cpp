@@ -36,7 +36,8 @@ void Driver::name_picture(const PixelArea& area, std::string_view name) {
     const int col = std::max(first_cell(area.x_px), 0);
     const int end_row =
         std::min(first_cell(area.y_px + area.height_px - 1) + 1, state_->screen.rows);
-    const int end_col = std::min(first_cell(area.x_px + area.width_px - 1) + 1, state_->screen.cols);
+    const int end_col =
+        std::min(first_cell(area.x_px + area.width_px - 1) + 1, state_->screen.cols);
     if (row >= end_row || col >= end_col) return;
     std::vector<ShownPicture>& pictures = state_->draw.pictures;
     const CellBlock cells{row, col, end_col - col, end_row - row};

@@ -54,8 +54,9 @@ PcxResult show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, 
     // opened either.
     if (!stream.open(resolve_item_path(name), "rb")) return PcxResult::cannot_open;
     PcxFileSource source(stream);
-    const PcxResult code = show_pcx_picture(screen, source, x_px, y_px, applies_pcx_palette(path),
-                                            spoken_name.empty() ? std::string_view(path) : spoken_name);
+    const PcxResult code =
+        show_pcx_picture(screen, source, x_px, y_px, applies_pcx_palette(path),
+                         spoken_name.empty() ? std::string_view(path) : spoken_name);
     const bool closed = stream.close().has_value();
     if (code != PcxResult::shown) return code;
     return closed ? PcxResult::shown : PcxResult::cannot_close;

@@ -64,8 +64,8 @@ struct Screen {
         draw_text(framebuffer, font, row, col, text);
     }
     ScreenView view() const {
-        return ScreenView{&framebuffer, &palette, &font, framebuffer.height_px() / 8,
-                          80,           {},       {},    {}, {}};
+        return ScreenView{&framebuffer, &palette, &font, framebuffer.height_px() / 8, 80, {},
+                          {},           {},       {}};
     }
 };
 
