@@ -15,6 +15,7 @@
 #include "os/system_calls.hpp"
 #include "os/whole_file.hpp"
 #include "toolkit/check/check.hpp"
+#include "toolkit/check/named_files.hpp"
 #include "toolkit/check/palette_notes.hpp"
 #include "toolkit/pictures/shown_picture.hpp"
 #include "toolkit/publish/packed_place.hpp"
@@ -266,7 +267,8 @@ SiteWrite publish_application(const ApplicationName& name, const std::string& si
     }
 
     // The damage the check finds, as `kvtool check` lists it.
-    const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
+    const CheckReport report =
+        check_with_named_files(name.folder, files.items.bytes, files.hierarchy.bytes);
     list_damage(files, report, err);
     const Packed packed = pack(name, files, err);
 

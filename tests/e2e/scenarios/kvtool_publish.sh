@@ -176,7 +176,7 @@ item|A.TXT|A|||A|0|5
 node|1|1|VIEWABLE ITEM|||0,0,0,0|
 node|2|9|VIEWABLE ITEM|||0,0,0,0|
 END
-)
+printf 'a\n' > A.TXT)
 "$kvtool" check damaged/BROKEN > check.txt 2>&1 && fail "check found nothing"
 [ "$(status_of "$kvtool" publish damaged/BROKEN broken-site)" = 0 ] ||
     fail "a damaged application was not published: $(cat err.txt)"
