@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "driver/framebuffer.hpp"
 #include "driver/geometry.hpp"
@@ -45,6 +46,13 @@ struct OpenArea {
     std::uint64_t serial = 0;
 };
 
+// A place on a picture that a press there works (a hotspot), and the name
+// of what it leads to.
+struct PictureHotspot {
+    PixelRect rect{};  // edges in order, both included
+    std::string name;  // code page 437
+};
+
 // A picture the driver has put on the screen and been told the name of
 // (Driver::name_picture): the cells it covers, its name, and how many boxes
 // and windows had been opened before it. A box or window opened since (its
@@ -56,6 +64,7 @@ struct ShownPicture {
     int cols = 0;
     std::string name;  // code page 437
     std::uint64_t saves_before = 0;
+    std::vector<PictureHotspot> hotspots;
 };
 
 // What a backend may look at when the screen is presented: the pixels, the

@@ -191,6 +191,10 @@ public:
     // cleared, its cells cleared, or the box or window it was put in
     // closed, forgets it; one put over it entirely replaces it.
     void name_picture(const PixelArea& area, std::string_view name);
+    // Names a place on the picture named last that a press there works (a
+    // hotspot), by what it leads to; it goes with the picture. Without a
+    // picture, nothing.
+    void name_hotspot(const PixelRect& rect, std::string_view name);
 
     // --- graphics --------------------------------------------------------
     void draw_frame(const PixelRect& rect);  // 49h

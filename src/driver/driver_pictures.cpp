@@ -47,8 +47,21 @@ void Driver::name_picture(const PixelArea& area, std::string_view name) {
     constexpr std::size_t most = 16;
     if (pictures.size() >= most) pictures.erase(pictures.begin());
     if (const auto end = name.find('\0'); end != std::string_view::npos) name = name.substr(0, end);
-    pictures.push_back(ShownPicture{row, col, end_row - row, end_col - col, std::string(name),
-                                    state_->draw.saves_made});
+    pictures.push_back(ShownPicture{
+        row, col, end_row - row, end_col - col, std::string(name), state_->draw.saves_made, {}});
+}
+
+void Driver::name_hotspot(const PixelRect& rect, std::string_view name) {
+    std::vector<ShownPicture>& pictures = state_->draw.pictures;
+    if (pictures.empty()) return;
+    std::vector<PictureHotspot>& hotspots = pictures.back().hotspots;
+    constexpr std::size_t most = 64;
+    if (hotspots.size() >= most) return;
+    if (const auto end = name.find('\0'); end != std::string_view::npos) name = name.substr(0, end);
+    const PixelRect ordered{
+        std::min(rect.left_px, rect.right_px), std::min(rect.top_px, rect.bottom_px),
+        std::max(rect.left_px, rect.right_px), std::max(rect.top_px, rect.bottom_px)};
+    hotspots.push_back(PictureHotspot{ordered, std::string(name)});
 }
 
 }  // namespace vod

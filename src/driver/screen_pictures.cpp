@@ -33,7 +33,7 @@ bool shows(const ScreenView& view, std::size_t picture, std::span<const ScreenBu
 
 PictureReading read_screen_without_pictures(const ScreenView& view,
                                             std::span<const ScreenButton> buttons) {
-    PictureReading reading{read_screen_cp437(view), {}};
+    PictureReading reading{read_screen_cp437(view), {}, {}};
     const int rows = static_cast<int>(reading.rows.size());
     for (std::size_t i = 0; i < view.pictures.size(); ++i) {
         const ShownPicture& p = view.pictures[i];
@@ -48,11 +48,21 @@ PictureReading read_screen_without_pictures(const ScreenView& view,
             }
         }
         if (named) reading.pictures.push_back(*named);
+        for (const PictureHotspot& h : p.hotspots) {
+            const PixelPoint middle{h.rect.left_px + (h.rect.right_px - h.rect.left_px) / 2,
+                                    h.rect.top_px + (h.rect.bottom_px - h.rect.top_px) / 2};
+            const int row = middle.y_px / cell_size_px, col = middle.x_px / cell_size_px;
+            if (holds(p, row, col) && row < rows &&
+                col < static_cast<int>(reading.rows[static_cast<std::size_t>(row)].size()) &&
+                shows(view, i, buttons, row, col))
+                reading.hotspots.push_back(HotspotText{row, col, middle.x_px, middle.y_px, h.name});
+        }
     }
-    std::sort(reading.pictures.begin(), reading.pictures.end(),
-              [](const PictureText& a, const PictureText& b) {
-                  return a.row != b.row ? a.row < b.row : a.col < b.col;
-              });
+    const auto reading_order = [](const auto& a, const auto& b) {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    };
+    std::stable_sort(reading.pictures.begin(), reading.pictures.end(), reading_order);
+    std::stable_sort(reading.hotspots.begin(), reading.hotspots.end(), reading_order);
     return reading;
 }
 

@@ -74,6 +74,11 @@ void run_picture_viewer(Designer& designer, const BlockPtr& caller_buffer, bool 
         default:
             break;
     }
+    // Played, each hotspot is named for a screen reader by what it leads to.
+    if (play != nullptr && is_picture_path(path))
+        for (const PlayTarget& target : play->targets)
+            if (!is_empty_hotspot(target.hotspot))
+                driver.name_hotspot(ordered_rectangle(target.hotspot), target.name);
 
     const int y0 = screen.pixel(g.R - 2);
     const PixelArea strip_area{0, y0, g.W, g.H - y0};

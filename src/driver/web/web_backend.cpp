@@ -39,11 +39,13 @@ EM_JS(void, page_set_mode, (int width, int height, int y_factor),
 // boxes and windows open, oldest first: five numbers each (row, column,
 // rows, columns, serial); and the pictures, whose cells the lines hold as
 // blanks: two numbers each (the row and column where it is named) and a
+// name each; and the pictures' hotspots: four numbers each (the row and
+// column of the cell it is named on, the pixel a press works it at) and a
 // name each.
 EM_JS(void, page_show_text,
       (const char* lines, const int* buttons, const char* const* names, int button_count,
        const int* areas, int area_count, const int* pictures, const char* const* picture_names,
-       int picture_count),
+       int picture_count, const int* hotspots, const char* const* hotspot_names, int hotspot_count),
       {
           if (!Module.vodPage.showText) return;
           var found = [];
@@ -78,7 +80,18 @@ EM_JS(void, page_show_text,
                   name : UTF8ToString(HEAPU32[(picture_names >> 2) + k])
               });
           }
-          Module.vodPage.showText(UTF8ToString(lines).split('\n'), found, open, shown);
+          var spots = [];
+          for (var h = 0; h < hotspot_count; ++h) {
+              var q = (hotspots >> 2) + 4 * h;
+              spots.push({
+                  row : HEAP32[q],
+                  col : HEAP32[q + 1],
+                  x : HEAP32[q + 2],
+                  y : HEAP32[q + 3],
+                  name : UTF8ToString(HEAPU32[(hotspot_names >> 2) + h])
+              });
+          }
+          Module.vodPage.showText(UTF8ToString(lines).split('\n'), found, open, shown, spots);
       });
 EM_JS(void, page_set_title, (const char* title), { Module.vodPage.setTitle(UTF8ToString(title)); });
 EM_JS(void, page_listening, (), { Module.vodPage.ready(); });
@@ -197,7 +210,7 @@ public:
 private:
     // The screen's text and buttons for the page's text of the screen, as
     // the script's `screen` reads them, but for the pictures: their cells
-    // are blanks, and each is named instead.
+    // are blanks, and each is named instead, its hotspots buttons.
     static void show_text(const ScreenView& screen) {
         const std::vector<ScreenButton> found = find_screen_buttons(screen);
         const PictureReading reading = read_screen_without_pictures(screen, found);
@@ -227,10 +240,19 @@ private:
         }
         std::vector<const char*> picture_name_pointers;
         for (const std::string& name : picture_names) picture_name_pointers.push_back(name.c_str());
-        page_show_text(lines.c_str(), buttons.data(), name_pointers.data(),
-                       static_cast<int>(names.size()), areas.data(),
-                       static_cast<int>(areas.size() / 5), pictures.data(),
-                       picture_name_pointers.data(), static_cast<int>(picture_names.size()));
+        std::vector<int> hotspots;
+        std::vector<std::string> hotspot_names;
+        for (const HotspotText& h : reading.hotspots) {
+            hotspots.insert(hotspots.end(), {h.row, h.col, h.x_px, h.y_px});
+            hotspot_names.push_back(cp437_to_utf8(h.name));
+        }
+        std::vector<const char*> hotspot_name_pointers;
+        for (const std::string& name : hotspot_names) hotspot_name_pointers.push_back(name.c_str());
+        page_show_text(
+            lines.c_str(), buttons.data(), name_pointers.data(), static_cast<int>(names.size()),
+            areas.data(), static_cast<int>(areas.size() / 5), pictures.data(),
+            picture_name_pointers.data(), static_cast<int>(picture_names.size()), hotspots.data(),
+            hotspot_name_pointers.data(), static_cast<int>(hotspot_names.size()));
     }
 
     // Every callback of the page, given `self`, or all removed (nullptr).
