@@ -254,6 +254,7 @@ def main():
 
         print("a picture:")
         page.key("Esc")
+        report = screen_rows(os.path.join(demo, "report.screen"))
         tree = Tree(browser)
         press(browser, page, tree, "Sunset")
         tree = Tree(browser)
@@ -270,10 +271,17 @@ def main():
         pictures = [name for role, name, _, _ in tree.nodes if role == "image"]
         if pictures != ["Picture: Sunset"]:
             fail("a picture: the tree's pictures are %s" % pictures)
+        # Its hotspots are buttons named for what they call, in reading
+        # order (the sun, then the sea), and the viewer's own.
         names = [name for name, _ in tree.buttons()]
-        if "Escape" not in names:
-            fail("a picture: the tree's buttons are %s, without Escape" % names)
+        if names != ["Colour chart", "Sales report", "Escape"]:
+            fail("a picture: the tree's buttons are %s" % names)
         print("  a picture: %s, buttons %s, rows %s" % (pictures, names, tree.rows()))
+        # The sea's hotspot pressed in the tree: the report it calls.
+        press(browser, page, tree, "Sales report")
+        check_screen(Tree(browser), report, ["Escape"], "the picture's hotspot pressed")
+        page.key("Esc")
+        tree = Tree(browser)
         press(browser, page, tree, "Escape")
         tree = Tree(browser)
         if [name for role, name, _, _ in tree.nodes if role == "image"]:
