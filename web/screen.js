@@ -340,13 +340,13 @@ window.vodScreen = (function () {
     }
   }
 
-  // A picture on the screen, its cells blanks: one text that names it.
+  // A picture on the screen, its cells blanks: one image, its name the
+  // only text it has (read once, and found as a screen reader finds
+  // graphics).
   function pictureText(p) {
     var text = document.createElement('span');
     text.setAttribute('role', 'img');
-    var said = p.name ? 'Picture: ' + p.name : 'Picture';
-    text.setAttribute('aria-label', said);
-    text.textContent = said;
+    text.setAttribute('aria-label', p.name ? 'Picture: ' + p.name : 'Picture');
     return text;
   }
 
