@@ -114,3 +114,38 @@ key 0x00:0x00
 expect Nothing, the run has ended
 END
 run_closing 0 menu.txt first
+
+# While a hotspot is marked for an item being added: the first close is
+# the marking's Escape, which asks its own question; the second ends the
+# run, and the files are as they were.
+source "$VOD_E2E_DIR/hierarchy_lib.sh"
+"$VOD_TOOLS_DIR/pcx_tool" CITY.PCX 640 480 bands > /dev/null
+item 1 CITY.PCX City refs=1 > DEMO.kvv
+item 2 X.PCX Extra refs=0 >> DEMO.kvv
+node 1 1 "VIEWABLE ITEM" > DEMO.kvh
+cp DEMO.kvv items.before
+cp DEMO.kvh hierarchy.before
+script marking.txt <<END
+$open_hierarchy
+$(called_cell 0)
+click-text   Down  
+click-text   Add   
+key Tab
+key Down
+key Enter
+click-text Hotspot 
+click 10 10
+expect-title Hotspot: 10,10 – 10,10, 1 x 1
+screen first.txt
+hold first
+key 0x00:0x00
+expect Additions or changes have been made.
+expect Press CONTINUE to abandon changes.
+screen second.txt
+hold second
+key 0x00:0x00
+expect Nothing, the run has ended
+END
+run_closing 0 marking.txt first second
+cmp -s DEMO.kvv items.before || fail "closing while marking changed DEMO.kvv"
+cmp -s DEMO.kvh hierarchy.before || fail "closing while marking changed DEMO.kvh"
