@@ -228,7 +228,8 @@ window.vodScreen = (function () {
   // --- the screen's text -----------------------------------------------------
   // The screen's text, row by row as the program's script reads it
   // (`screen FILE`), hidden from sight for screen readers, its buttons real
-  // buttons that press the screen's own; a button's picture is no text.
+  // buttons that press the screen's own; a button's picture is no text,
+  // and a picture the program put is one text that names it.
   //
   // The mirror's buttons stay out of the Tab order (tabindex -1): Tab is the
   // program's own key, which moves its focus between its buttons and its
@@ -258,9 +259,14 @@ window.vodScreen = (function () {
   // A press and release of the pointer on the middle of cells [col, col +
   // width) of `row`, wherever the page shows the screen.
   function pressCells(row, col, width) {
+    pressPixel(col * 8 + width * 4, row * 8 + 4);
+  }
+
+  // A press and release of the pointer on the screen's pixel (x, y).
+  function pressPixel(xPx, yPx) {
     var r = screenRect();
-    var x = r.left + (col * 8 + width * 4) * r.width / frame.width;
-    var y = r.top + (row * 8 + 4) * r.height / frame.height;
+    var x = r.left + (xPx + 0.5) * r.width / frame.width;
+    var y = r.top + (yPx + 0.5) * r.height / frame.height;
     var at = {clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true};
     window.dispatchEvent(new MouseEvent('mousemove', at));
     canvas.dispatchEvent(new MouseEvent('mousedown', Object.assign({buttons: 1}, at)));
@@ -334,23 +340,58 @@ window.vodScreen = (function () {
     }
   }
 
-  function showText(lines, buttons, areas) {
+  // A picture on the screen, its cells blanks: one image, its name the
+  // only text it has (read once, and found as a screen reader finds
+  // graphics).
+  function pictureText(p) {
+    var text = document.createElement('span');
+    text.setAttribute('role', 'img');
+    text.setAttribute('aria-label', p.name ? 'Picture: ' + p.name : 'Picture');
+    return text;
+  }
+
+  // A hotspot on a picture: a button that presses the picture there.
+  function hotspotButton(h) {
+    var button = document.createElement('button');
+    button.type = 'button';
+    button.tabIndex = -1;
+    button.textContent = h.name;
+    button.addEventListener('click', function () { pressPixel(h.x, h.y); });
+    return button;
+  }
+
+  function showText(lines, buttons, areas, pictures, hotspots) {
     areas = areas || [];
-    var key = JSON.stringify([lines, buttons, areas]);
+    pictures = pictures || [];
+    hotspots = hotspots || [];
+    var key = JSON.stringify([lines, buttons, areas, pictures, hotspots]);
     if (key === mirrored) return;
     mirrored = key;
     lines = withoutPictures(lines, buttons);
     announce(lines, buttons, areas);
     var rows = lines.map(function (line, n) {
       var row = document.createElement('div');
+      var named = pictures.filter(function (p) { return p.row === n; })
+        .map(function (p) { return {picture: p, col: p.col}; })
+        .concat(hotspots.filter(function (h) { return h.row === n; })
+          .map(function (h) { return {hotspot: h, col: h.col}; }));
       // A blank row is nothing to read.
-      if (!line.trim()) return row;
+      if (!line.trim() && !named.length) return row;
       var chars = Array.from(line);
       var at = 0;
-      // The row's text, each button's cells a button (in reading order).
-      buttons.forEach(function (b) {
-        if (b.row !== n || b.col < at) return;
+      // The row's text, each button's cells a button, each picture named
+      // where it starts and each hotspot a button where its middle is (in
+      // reading order).
+      var pieces = buttons.filter(function (b) { return b.row === n; }).concat(named)
+        .sort(function (a, b) { return a.col - b.col; });
+      pieces.forEach(function (b) {
+        if (b.col < at) return;
         row.appendChild(document.createTextNode(chars.slice(at, b.col).join('')));
+        if (b.picture || b.hotspot) {
+          row.appendChild(b.picture ? pictureText(b.picture) : hotspotButton(b.hotspot));
+          at = b.col;
+          return;
+        }
         var button = document.createElement('button');
         button.type = 'button';
         button.tabIndex = -1;

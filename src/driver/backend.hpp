@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "driver/framebuffer.hpp"
 #include "driver/geometry.hpp"
@@ -45,10 +46,33 @@ struct OpenArea {
     std::uint64_t serial = 0;
 };
 
+// A place on a picture that a press there works (a hotspot), and the name
+// of what it leads to.
+struct PictureHotspot {
+    PixelRect rect{};  // edges in order, both included
+    std::string name;  // code page 437
+};
+
+// A picture the driver has put on the screen and been told the name of
+// (Driver::name_picture): the cells it covers, its name, and how many boxes
+// and windows had been opened before it. A box or window opened since (its
+// serial above `saves_before`) lies over the picture where they meet.
+struct ShownPicture {
+    int row = 0;
+    int col = 0;
+    int rows = 0;
+    int cols = 0;
+    std::string name;  // code page 437
+    std::uint64_t saves_before = 0;
+    std::vector<PictureHotspot> hotspots;
+};
+
 // What a backend may look at when the screen is presented: the pixels, the
 // colours they are shown in, and the font (for reading the text back); and
 // for those who cannot see it, what the driver knows it drew: the buttons
-// it was told the names of, and the boxes and windows open (oldest first).
+// it was told the names of, the boxes and windows open (oldest first) and
+// the pictures it was told it put (oldest first; a later one lies over an
+// earlier one where they meet).
 // A view holds while the screen is presented.
 struct ScreenView {
     const Framebuffer* framebuffer = nullptr;
@@ -59,6 +83,7 @@ struct ScreenView {
     std::string_view title;  // the window's title (UTF-8)
     std::span<const NamedButton> named_buttons;
     std::span<const OpenArea> open_areas;
+    std::span<const ShownPicture> pictures;
 };
 
 struct InputEvent {

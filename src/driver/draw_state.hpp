@@ -60,6 +60,10 @@ struct DrawState {
     // The buttons drawn with a name (Driver::name_button): a button drawn
     // over one, or the rows cleared, forgets it.
     std::vector<NamedButton> named_buttons;
+    // The pictures put with a name (Driver::name_picture): the rows
+    // cleared, their cells cleared, or the box they were put in closed,
+    // forgets them.
+    std::vector<ShownPicture> pictures;
     ScrollBarState vertical_bar{};
     ScrollBarState horizontal_bar{.vertical = false,
                                   .shown = false,
@@ -103,6 +107,10 @@ void vertical_line(Framebuffer& fb, int x_px, int y0_px, int y1_px, std::uint8_t
 void xor_horizontal_line(Framebuffer& fb, int x0_px, int x1_px, int y_px, std::uint8_t mask);
 void xor_vertical_line(Framebuffer& fb, int x_px, int y0_px, int y1_px, std::uint8_t mask);
 void rectangle_outline(Framebuffer& fb, const PixelRect& rect, std::uint8_t colour);
+
+// The pictures named on the screen forget what the block no longer shows:
+// cleared, a picture wholly inside it goes.
+void forget_pictures_in(DrawState& d, const CellBlock& block);
 
 }  // namespace draw
 }  // namespace vod

@@ -186,6 +186,15 @@ public:
     void close_window(const CellCorners& corners);                          // 2Bh
     void get_image(const PixelArea& area);  // 60h: screen -> image buffer
     void put_image(const PixelArea& area);  // 61h: image buffer -> screen
+    // Names the picture just put on the area for those who cannot see the
+    // screen (a page's screen reader): its cells hold no text. The rows
+    // cleared, its cells cleared, or the box or window it was put in
+    // closed, forgets it; one put over it entirely replaces it.
+    void name_picture(const PixelArea& area, std::string_view name);
+    // Names a place on the picture named last that a press there works (a
+    // hotspot), by what it leads to; it goes with the picture. Without a
+    // picture, nothing.
+    void name_hotspot(const PixelRect& rect, std::string_view name);
 
     // --- graphics --------------------------------------------------------
     void draw_frame(const PixelRect& rect);  // 49h

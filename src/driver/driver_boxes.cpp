@@ -89,6 +89,12 @@ bool restore_under(Framebuffer& fb, DrawState& d, SaveFamily family, const CellB
             fb, block, std::span<const std::uint8_t>(buffer->bytes()).subspan(save->offset, size));
     else
         draw::copy_cells_in(fb, block, save->own);
+    // A picture put while the box was open goes with what the box showed.
+    std::erase_if(d.pictures, [&](const ShownPicture& p) {
+        return p.saves_before >= save->serial && p.row < block.row + block.rows &&
+               block.row < p.row + p.rows && p.col < block.col + block.cols &&
+               block.col < p.col + p.cols;
+    });
     d.saved.erase(d.saved.begin() + (save - d.saved.data()));
     return true;
 }
@@ -176,8 +182,10 @@ void Driver::open_notice_box(const CellBox& box) {
 }
 
 void Driver::close_box(const CellBox& box) {
-    if (!restore_under(state_->framebuffer, state_->draw, SaveFamily::box, block_of(box)))
+    if (!restore_under(state_->framebuffer, state_->draw, SaveFamily::box, block_of(box))) {
         draw::fill_cells(state_->framebuffer, block_of(box), state_->draw.screen_background());
+        draw::forget_pictures_in(state_->draw, block_of(box));
+    }
 }
 
 void Driver::open_window(const CellCorners& corners) {
@@ -225,8 +233,10 @@ void Driver::window_title(const CellCorners& corners, std::string_view title) {
 }
 
 void Driver::close_window(const CellCorners& corners) {
-    if (!restore_under(state_->framebuffer, state_->draw, SaveFamily::window, block_of(corners)))
+    if (!restore_under(state_->framebuffer, state_->draw, SaveFamily::window, block_of(corners))) {
         draw::fill_cells(state_->framebuffer, block_of(corners), state_->draw.screen_background());
+        draw::forget_pictures_in(state_->draw, block_of(corners));
+    }
 }
 
 // --- get image and put image ----------------------------------------------

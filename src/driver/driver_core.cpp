@@ -174,6 +174,8 @@ void Driver::bios_set_mode(int mode) {
     if (m == nullptr || m->adapter_kind > state_->draw.adapter_kind) return;
     state_->draw.video_mode = m->mode;
     state_->palette = default_palette();
+    // The screen is cleared: no picture is left on it.
+    state_->draw.pictures.clear();
     const bool resized = m->width_px != state_->framebuffer.width_px() ||
                          m->height_px != state_->framebuffer.height_px();
     if (resized) {
@@ -247,7 +249,8 @@ ScreenView Driver::screen_view() const {
                       state_->screen.cols,
                       state_->title,
                       state_->draw.named_buttons,
-                      open};
+                      open,
+                      state_->draw.pictures};
 }
 
 void Driver::present() {

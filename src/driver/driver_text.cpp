@@ -163,6 +163,7 @@ void Driver::write_character(int row, int col, std::uint8_t character) {
 
 void Driver::clear_area(int row, int col, int cols, int rows) {
     draw::fill_cells(state_->framebuffer, CellBlock{row, col, cols, rows}, style::panel_background);
+    draw::forget_pictures_in(state_->draw, CellBlock{row, col, cols, rows});
 }
 
 void Driver::highlight_area(int row, int col, int cols, int rows) {
@@ -176,6 +177,9 @@ void Driver::clear_rows(int first_row) {
                      state_->draw.screen_background());
     std::erase_if(state_->draw.named_buttons,
                   [first](const NamedButton& b) { return b.row >= first; });
+    // A picture keeps the rows above the cleared ones.
+    std::erase_if(state_->draw.pictures, [first](const ShownPicture& p) { return p.row >= first; });
+    for (ShownPicture& p : state_->draw.pictures) p.rows = std::min(p.rows, first - p.row);
 }
 
 }  // namespace vod

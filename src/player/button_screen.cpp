@@ -41,15 +41,6 @@ PixelPoint icon_room(const Geometry& g) {
     return PixelPoint{128, g.R >= 43 ? 64 : 32};
 }
 
-// What a button is called for those who cannot see it: its whole caption,
-// or, where that has nothing to read (a name of blanks under an icon), the
-// item or node it calls.
-std::string spoken_name(const PlayEntry& e) {
-    if (e.caption.find_first_not_of(' ') != std::string::npos) return e.caption;
-    if (e.kind == EntryKind::viewable_item && !e.item.item_path.empty()) return e.item.item_path;
-    return e.node.key;
-}
-
 }  // namespace
 
 std::optional<std::size_t> entry_for_character(std::span<const PlayEntry> entries,

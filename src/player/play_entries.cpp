@@ -55,4 +55,10 @@ CallingItemEntries play_entries(const PlayedApplication& application,
     return result;
 }
 
+std::string spoken_name(const PlayEntry& e) {
+    if (e.caption.find_first_not_of(' ') != std::string::npos) return e.caption;
+    if (e.kind == EntryKind::viewable_item && !e.item.item_path.empty()) return e.item.item_path;
+    return e.node.key;
+}
+
 }  // namespace vod

@@ -30,6 +30,11 @@ struct PlayEntry {
     std::uint8_t actuation_char = 0;
 };
 
+// What an entry is called for those who cannot see its button or hotspot:
+// its whole caption, or, where that has nothing to read (a name of blanks
+// under an icon), the item or node it calls.
+[[nodiscard]] std::string spoken_name(const PlayEntry& e);
+
 struct CallingItemEntries {
     std::vector<PlayEntry> entries;
     std::vector<std::string> left_out;  // keys of the called items that cannot be played

@@ -94,7 +94,7 @@ private:
             const CallingItemEntries called = entries_of(entry.node.key);
             std::vector<PlayTarget> targets;
             for (const PlayEntry& e : called.entries)
-                targets.push_back(PlayTarget{hotspot_of(e.node), e.actuation_char});
+                targets.push_back(PlayTarget{hotspot_of(e.node), e.actuation_char, spoken_name(e)});
             ViewerPlay play_state{targets, std::nullopt};
             d_.current_item_record = entry.item;
             ViewOptions options;

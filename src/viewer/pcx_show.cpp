@@ -8,7 +8,7 @@
 namespace vod {
 
 PcxResult show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int y_px,
-                           bool apply_palette) {
+                           bool apply_palette, std::string_view name) {
     Driver& driver = screen.driver;
     const Geometry& g = screen.geometry;
     PcxPicture picture = load_pcx_picture(source, PcxScreen{g.W, g.H, g.P, x_px, y_px});
@@ -41,18 +41,22 @@ PcxResult show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int
     }
     driver.set_image_buffer(picture.work);
     driver.put_image(area);
+    driver.name_picture(area, name);
     driver.set_image_buffer(nullptr);
     return PcxResult::shown;
 }
 
-PcxResult show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, int y_px) {
+PcxResult show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, int y_px,
+                        std::string_view spoken_name) {
     const std::string name = item_extension(path).empty() ? path + ".pcx" : path;
     Stream stream(StreamKind::picture);
     // A name that is no regular file (a FIFO, a device, a folder) cannot be
     // opened either.
     if (!stream.open(resolve_item_path(name), "rb")) return PcxResult::cannot_open;
     PcxFileSource source(stream);
-    const PcxResult code = show_pcx_picture(screen, source, x_px, y_px, applies_pcx_palette(path));
+    const PcxResult code =
+        show_pcx_picture(screen, source, x_px, y_px, applies_pcx_palette(path),
+                         spoken_name.empty() ? std::string_view(path) : spoken_name);
     const bool closed = stream.close().has_value();
     if (code != PcxResult::shown) return code;
     return closed ? PcxResult::shown : PcxResult::cannot_close;

@@ -54,8 +54,10 @@ void run_picture_viewer(Designer& designer, const BlockPtr& caller_buffer, bool 
     const Geometry& g = screen.geometry;
     const std::string& path = designer.current_item_record.item_path;
 
+    // Named for a screen reader as its button calls it, or by its file.
+    const std::string& name = designer.current_item_record.display_name();
     const PcxResult code =
-        is_picture_path(path) ? show_pcx_file(screen, path, 0, 0) : PcxResult::shown;
+        is_picture_path(path) ? show_pcx_file(screen, path, 0, 0, name) : PcxResult::shown;
     switch (code) {
         case PcxResult::cannot_close:
             pcx_close_box(screen, caller_buffer);
@@ -72,6 +74,11 @@ void run_picture_viewer(Designer& designer, const BlockPtr& caller_buffer, bool 
         default:
             break;
     }
+    // Played, each hotspot is named for a screen reader by what it leads to.
+    if (play != nullptr && is_picture_path(path))
+        for (const PlayTarget& target : play->targets)
+            if (!is_empty_hotspot(target.hotspot))
+                driver.name_hotspot(ordered_rectangle(target.hotspot), target.name);
 
     const int y0 = screen.pixel(g.R - 2);
     const PixelArea strip_area{0, y0, g.W, g.H - y0};

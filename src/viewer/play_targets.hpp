@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "driver/geometry.hpp"
 
@@ -16,6 +17,7 @@ namespace vod {
 struct PlayTarget {
     PixelRect hotspot{};              // all 0: none
     std::uint8_t actuation_char = 0;  // 0: none
+    std::string name;                 // what it leads to, for a screen reader
 };
 
 // What the viewer is told and answers when it plays.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <vector>
 
+#include "driver/screen_buttons.hpp"
+#include "driver/screen_pictures.hpp"
 #include "formats/pcx_writer.hpp"
 #include "pcx_reference.hpp"
 #include "viewer/marking_title.hpp"
@@ -25,10 +27,10 @@ using testing_support::ViewerRig;
 
 TEST(PlayTargets, APressChoosesTheFirstRectangleHoldingIt) {
     const std::vector<PlayTarget> targets = {
-        {PixelRect{}, 'a'},                  // no hotspot
-        {PixelRect{100, 100, 200, 150}, 0},  // edges included
-        {PixelRect{150, 120, 300, 300}, 0},  // overlaps the one before
-        {PixelRect{50, 400, 10, 350}, 0},    // corners the wrong way round
+        {PixelRect{}, 'a', ""},                  // no hotspot
+        {PixelRect{100, 100, 200, 150}, 0, ""},  // edges included
+        {PixelRect{150, 120, 300, 300}, 0, ""},  // overlaps the one before
+        {PixelRect{50, 400, 10, 350}, 0, ""},    // corners the wrong way round
     };
     struct Case {
         PixelPoint at;
@@ -46,8 +48,8 @@ TEST(PlayTargets, APressChoosesTheFirstRectangleHoldingIt) {
 
 TEST(PlayTargets, ActuationCharactersMatchLettersInEitherCase) {
     const std::vector<PlayTarget> targets = {
-        {PixelRect{}, 'M'}, {PixelRect{}, 'x'}, {PixelRect{}, '7'},
-        {PixelRect{}, 0},   {PixelRect{}, 'm'},  // a second M: the first one wins
+        {PixelRect{}, 'M', ""}, {PixelRect{}, 'x', ""}, {PixelRect{}, '7', ""},
+        {PixelRect{}, 0, ""},   {PixelRect{}, 'm', ""},  // a second M: the first one wins
     };
     struct Case {
         std::uint8_t character;
@@ -96,9 +98,9 @@ protected:
     ScratchFolder folder;
     ViewerRig rig;
     PcxImage image = random_picture(640, 480, 5);
-    std::vector<PlayTarget> targets = {{PixelRect{100, 100, 300, 200}, 'R'},
-                                       {PixelRect{400, 100, 600, 300}, 0},
-                                       {PixelRect{}, 'm'}};
+    std::vector<PlayTarget> targets = {{PixelRect{100, 100, 300, 200}, 'R', ""},
+                                       {PixelRect{400, 100, 600, 300}, 0, ""},
+                                       {PixelRect{}, 'm', ""}};
 
     void SetUp() override {
         ASSERT_TRUE(write_pcx_file("city.pcx", image));
@@ -127,6 +129,33 @@ TEST_F(PlayingPicture, APressInsideAHotspotChoosesItsCalledItem) {
     rig.backend.press(500, 250);
     EXPECT_EQ(play(), 1U);
     EXPECT_EQ(rig.waits(), 2);
+}
+
+// For a screen reader: the picture is named by the button that calls it,
+// each hotspot by what it leads to, on the cell of its middle.
+TEST_F(PlayingPicture, ThePictureAndItsHotspotsAreNamed) {
+    rig.designer.current_item_record.button_text = "City";
+    targets[0].name = "Town hall";
+    targets[1].name = "Harbour";
+    targets[2].name = "Map";  // no hotspot: only its key
+    PictureReading seen;
+    const auto rigs = rig.backend.on_present;
+    rig.backend.on_present = [&](const ScreenView& view, int taken) {
+        rigs(view, taken);
+        if (taken == 0) seen = read_screen_without_pictures(view, find_screen_buttons(view));
+    };
+    rig.backend.key(0x1B, 0x01);
+    EXPECT_EQ(play(), std::nullopt);
+    const std::vector<PictureText> pictures{{0, 0, "City"}};
+    EXPECT_EQ(seen.pictures, pictures);
+    const std::vector<HotspotText> hotspots{{18, 25, 200, 150, "Town hall"},
+                                            {25, 62, 500, 200, "Harbour"}};
+    EXPECT_EQ(seen.hotspots, hotspots);
+    // The button row on the picture reads as it is, and only that.
+    std::string text;
+    for (const std::string& row : seen.rows) text += row;
+    EXPECT_EQ(text.find_first_not_of(' '), text.find("Escape"));
+    EXPECT_EQ(text.find_last_not_of(' '), text.find("Escape") + 5);
 }
 
 TEST_F(PlayingPicture, AnActuationCharacterChoosesInEitherCase) {
@@ -181,7 +210,7 @@ TEST(PlayingReport, ScrollsAndChooses) {
     for (int i = 1; i <= 200; ++i) report << "Report line " << i << "\n";
     report.close();
     rig.designer.current_item_record.item_path = "REPORT.TXT";
-    std::vector<PlayTarget> targets = {{PixelRect{8, 16, 200, 40}, 'q'}};
+    std::vector<PlayTarget> targets = {{PixelRect{8, 16, 200, 40}, 'q', ""}};
     rig.backend.key(0, 0x51);    // PgDn
     rig.backend.key(0, 0x50);    // Down
     rig.backend.press(100, 30);  // the hotspot

@@ -173,7 +173,8 @@ def main():
     run([KVTOOL, "publish", "DEMO", demo_site], demo)
     in_vod(demo, "DEMO", ["screen main.screen", "click-text Sales report",
                           "screen report.screen", "snapshot report.png", "key PgDn",
-                          "screen scrolled.screen", "key Esc", "key Esc", "click-text Continue"])
+                          "screen scrolled.screen", "key Esc", "click-text Sunset",
+                          "screen sunset.screen", "key Esc", "key Esc", "click-text Continue"])
     # A damaged application: its first screen is a message box.
     broken = os.path.join(work, "broken")
     os.makedirs(broken)
@@ -237,6 +238,43 @@ def main():
         changes = browser.execute_script("return window.newsChanges;")
         if changes:
             fail("the report scrolled: the announcement changed %d times" % changes)
+
+        print("a picture:")
+        page.key("Esc")
+        report = screen_rows(os.path.join(demo, "report.screen"))
+        tree = Tree(browser)
+        press(browser, page, tree, "Sunset")
+        tree = Tree(browser)
+        keep(tree, "24-ax-picture.txt")
+        # vod's own text of the screen is the picture's glyph noise; the
+        # tree has one text for the picture and its buttons, nothing else.
+        noise = set("_\u2580\u2584\u258c\u2590\u2588\u2591\u2592\u2593")
+        shown = "".join(screen_rows(os.path.join(demo, "sunset.screen")))
+        if not set(shown) & noise:
+            fail("vod's picture screen shows no glyph noise to leave out: %r" % shown[:200])
+        said = "".join(tree.rows())
+        if set(said) & noise:
+            fail("a picture: the tree reads glyph noise: %r" % said[:200])
+        pictures = [name for role, name, _, _ in tree.nodes if role == "image"]
+        if pictures != ["Picture: Sunset"]:
+            fail("a picture: the tree's pictures are %s" % pictures)
+        # Its hotspots are buttons named for what they call, in reading
+        # order (the sun, then the sea), and the viewer's own.
+        names = [name for name, _ in tree.buttons()]
+        if names != ["Colour chart", "Sales report", "Escape"]:
+            fail("a picture: the tree's buttons are %s" % names)
+        print("  a picture: %s, buttons %s, rows %s" % (pictures, names, tree.rows()))
+        # The sea's hotspot pressed in the tree: the report it calls.
+        press(browser, page, tree, "Sales report")
+        check_screen(Tree(browser), report, ["Escape"], "the picture's hotspot pressed")
+        page.key("Esc")
+        tree = Tree(browser)
+        press(browser, page, tree, "Escape")
+        tree = Tree(browser)
+        if [name for role, name, _, _ in tree.nodes if role == "image"]:
+            fail("the picture closed: the tree still names it")
+        check_screen(tree, screen_rows(os.path.join(demo, "main.screen")),
+                     ["Sunset", "Sales report", "Programs", "Escape"], "back from the picture")
 
         print("the message box:")
         page.open("file://%s/index.html" % broken_site)

@@ -14,6 +14,7 @@
 #include "driver/frame_changes.hpp"
 #include "driver/frame_rgb.hpp"
 #include "driver/screen_buttons.hpp"
+#include "driver/screen_pictures.hpp"
 #include "driver/screen_text.hpp"
 #include "driver/web/web_keys.hpp"
 #include "driver/web/web_pointer.hpp"
@@ -36,10 +37,15 @@ EM_JS(void, page_set_mode, (int width, int height, int y_factor),
 // numbers each (row, column, width in cells, focused, the rows of its
 // picture above it) and a name each (empty: the caption says it); and the
 // boxes and windows open, oldest first: five numbers each (row, column,
-// rows, columns, serial).
+// rows, columns, serial); and the pictures, whose cells the lines hold as
+// blanks: two numbers each (the row and column where it is named) and a
+// name each; and the pictures' hotspots: four numbers each (the row and
+// column of the cell it is named on, the pixel a press works it at) and a
+// name each.
 EM_JS(void, page_show_text,
       (const char* lines, const int* buttons, const char* const* names, int button_count,
-       const int* areas, int area_count),
+       const int* areas, int area_count, const int* pictures, const char* const* picture_names,
+       int picture_count, const int* hotspots, const char* const* hotspot_names, int hotspot_count),
       {
           if (!Module.vodPage.showText) return;
           var found = [];
@@ -65,7 +71,27 @@ EM_JS(void, page_show_text,
                   serial : HEAP32[a + 4]
               });
           }
-          Module.vodPage.showText(UTF8ToString(lines).split('\n'), found, open);
+          var shown = [];
+          for (var k = 0; k < picture_count; ++k) {
+              var p = (pictures >> 2) + 2 * k;
+              shown.push({
+                  row : HEAP32[p],
+                  col : HEAP32[p + 1],
+                  name : UTF8ToString(HEAPU32[(picture_names >> 2) + k])
+              });
+          }
+          var spots = [];
+          for (var h = 0; h < hotspot_count; ++h) {
+              var q = (hotspots >> 2) + 4 * h;
+              spots.push({
+                  row : HEAP32[q],
+                  col : HEAP32[q + 1],
+                  x : HEAP32[q + 2],
+                  y : HEAP32[q + 3],
+                  name : UTF8ToString(HEAPU32[(hotspot_names >> 2) + h])
+              });
+          }
+          Module.vodPage.showText(UTF8ToString(lines).split('\n'), found, open, shown, spots);
       });
 EM_JS(void, page_set_title, (const char* title), { Module.vodPage.setTitle(UTF8ToString(title)); });
 EM_JS(void, page_listening, (), { Module.vodPage.ready(); });
@@ -183,17 +209,19 @@ public:
 
 private:
     // The screen's text and buttons for the page's text of the screen, as
-    // the script's `screen` reads them.
+    // the script's `screen` reads them, but for the pictures: their cells
+    // are blanks, and each is named instead, its hotspots buttons.
     static void show_text(const ScreenView& screen) {
+        const std::vector<ScreenButton> found = find_screen_buttons(screen);
+        const PictureReading reading = read_screen_without_pictures(screen, found);
         std::string lines;
-        const std::vector<std::string> rows = read_screen_text(screen);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
+        for (std::size_t i = 0; i < reading.rows.size(); ++i) {
             if (i > 0) lines += '\n';
-            lines += rows[i];
+            lines += cp437_to_utf8(reading.rows[i]);
         }
         std::vector<int> buttons;
         std::vector<std::string> names;
-        for (const ScreenButton& b : find_screen_buttons(screen)) {
+        for (const ScreenButton& b : found) {
             buttons.insert(buttons.end(),
                            {b.row, b.col, b.width_cols, b.focused ? 1 : 0, b.picture_rows});
             names.push_back(cp437_to_utf8(b.name));
@@ -204,9 +232,27 @@ private:
         for (const OpenArea& a : screen.open_areas)
             areas.insert(areas.end(),
                          {a.row, a.col, a.rows, a.cols, static_cast<int>(a.serial & 0x7FFFFFFF)});
-        page_show_text(lines.c_str(), buttons.data(), name_pointers.data(),
-                       static_cast<int>(names.size()), areas.data(),
-                       static_cast<int>(areas.size() / 5));
+        std::vector<int> pictures;
+        std::vector<std::string> picture_names;
+        for (const PictureText& p : reading.pictures) {
+            pictures.insert(pictures.end(), {p.row, p.col});
+            picture_names.push_back(cp437_to_utf8(p.name));
+        }
+        std::vector<const char*> picture_name_pointers;
+        for (const std::string& name : picture_names) picture_name_pointers.push_back(name.c_str());
+        std::vector<int> hotspots;
+        std::vector<std::string> hotspot_names;
+        for (const HotspotText& h : reading.hotspots) {
+            hotspots.insert(hotspots.end(), {h.row, h.col, h.x_px, h.y_px});
+            hotspot_names.push_back(cp437_to_utf8(h.name));
+        }
+        std::vector<const char*> hotspot_name_pointers;
+        for (const std::string& name : hotspot_names) hotspot_name_pointers.push_back(name.c_str());
+        page_show_text(
+            lines.c_str(), buttons.data(), name_pointers.data(), static_cast<int>(names.size()),
+            areas.data(), static_cast<int>(areas.size() / 5), pictures.data(),
+            picture_name_pointers.data(), static_cast<int>(picture_names.size()), hotspots.data(),
+            hotspot_name_pointers.data(), static_cast<int>(hotspot_names.size()));
     }
 
     // Every callback of the page, given `self`, or all removed (nullptr).
