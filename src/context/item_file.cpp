@@ -8,6 +8,7 @@
 #include "context/item_file.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace vod {
 namespace {
@@ -48,6 +49,44 @@ FileStatus ItemFile::read_next(ItemRecord& record) {
     if (at.status != FileStatus::ok) return at.status;
     const std::int64_t place = at.bytes % record_bytes == 0 ? at.bytes / record_bytes + 1 : 0;
     return read_record(record, place);
+}
+
+FileStatus ItemFile::scan(const ItemVisitor& visit) {
+    const FileExtent length = stream_.length();
+    if (length.status != FileStatus::ok) return length.status;
+    const std::int64_t whole = length.bytes / record_bytes;
+    FileStatus status = rewind();
+    if (status != FileStatus::ok) return status;
+    // Only the whole records are asked for, so that every read but the last
+    // of a file that shrank meanwhile delivers all it asks.
+    std::vector<std::uint8_t> block(
+        static_cast<std::size_t>(std::min<std::int64_t>(item_block_records, whole) * record_bytes));
+    std::int64_t place = 1;
+    while (place <= whole) {
+        const auto records = std::min<std::int64_t>(item_block_records, whole - place + 1);
+        const std::span<std::uint8_t> part(block.data(),
+                                           static_cast<std::size_t>(records * record_bytes));
+        status = stream_.read(part);
+        std::int64_t came = records;
+        if (status == FileStatus::end_of_file) {
+            // The stream stands behind the last byte that came.
+            const FileExtent at = stream_.position();
+            if (at.status != FileStatus::ok) return at.status;
+            came = std::clamp<std::int64_t>(at.bytes / record_bytes - (place - 1), 0, records);
+        } else if (status != FileStatus::ok) {
+            return status;
+        }
+        for (std::int64_t i = 0; i < came; ++i, ++place) {
+            RecordBytes bytes{};
+            std::copy_n(part.begin() + static_cast<std::ptrdiff_t>(i * record_bytes), bytes.size(),
+                        bytes.begin());
+            ItemRecord record = ItemRecord::unpack(bytes);
+            record.item_number = static_cast<std::int32_t>(place);
+            if (visit(record.item_number, record) == ScanStep::stop) return FileStatus::ok;
+        }
+        if (status == FileStatus::end_of_file) return FileStatus::ok;
+    }
+    return FileStatus::ok;
 }
 
 FileStatus ItemFile::read_at(std::int64_t place, ItemRecord& record) {

@@ -20,14 +20,25 @@
 // failed append cuts the file back to its length before it, and a failed
 // in-place write puts the record's old bytes back.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "context/designer.hpp"
+#include "context/hierarchy_view.hpp"
 #include "os/error_or.hpp"
 #include "os/streams.hpp"
 #include "screen/dialogs.hpp"
 
 namespace vod {
+
+// Reads of this many records keep a scan of a large file to a few
+// requests, in a block of its own size however large the file.
+inline constexpr std::size_t item_block_records = 256;
+
+// Called with each whole record and its place; answers whether the scan
+// goes on.
+using ItemVisitor = std::function<ScanStep(std::int32_t place, const ItemRecord& record)>;
 
 struct LiveRange {
     std::int32_t first = 0;
@@ -45,6 +56,11 @@ public:
     // Reads the record at the stream's position; `record` is unchanged
     // unless a whole record came (ok). end_of_file at the end of the file.
     FileStatus read_next(ItemRecord& record);
+    // Hands every whole record to `visit`, in place order from the start,
+    // reading item_block_records at a time; stops early when `visit` stops.
+    // A file that shrank during the scan ends it at its new end (ok). The
+    // first fault ends it, the records of the block it met not handed.
+    FileStatus scan(const ItemVisitor& visit);
     // Loads record n into `into`; unchanged when there is no whole record n.
     FileStatus read_item(std::int32_t n, ItemRecord& into);
     // {0, 0} when no record is live.
@@ -113,6 +129,11 @@ FileStatus rewind_item_file(Designer& designer, const BlockPtr& buffer = nullptr
 // ItemFile::read_next); a read error shows the read dialog.
 FileStatus read_item_record(Designer& designer, ItemRecord& record,
                             const BlockPtr& buffer = nullptr);
+
+// ItemFile::scan of the designer's stream, its fault shown; not_open
+// without a stream.
+FileStatus scan_item_file(Designer& designer, const ItemVisitor& visit,
+                          const BlockPtr& buffer = nullptr);
 
 // The operations of ItemFile on the current item record.
 FileStatus read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer = nullptr);

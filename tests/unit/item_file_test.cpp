@@ -446,6 +446,95 @@ TEST_F(ItemFileTest, ReadErrorsShowTheReadDialog) {
     EXPECT_EQ(any.error(), FileStatus::read_error);
 }
 
+// The whole-file scan reads in blocks: every whole record comes once, in
+// place order, carrying its place and its fields, however the file's length
+// falls against the blocks; a trailing partial record never comes.
+struct BlockScanCase {
+    const char* name;
+    std::size_t records;
+    std::size_t partial_tail;
+};
+
+Bytes numbered_file(std::size_t records, std::size_t partial_tail) {
+    Bytes bytes;
+    for (std::size_t n = 1; n <= records; ++n) {
+        // Every third record deleted; the stored number is a stranger's.
+        const auto packed = item(static_cast<std::int32_t>(n + 1000), n % 3 == 0).pack();
+        bytes.insert(bytes.end(), packed.begin(), packed.end());
+    }
+    const auto tail = item(99, false).pack();
+    bytes.insert(bytes.end(), tail.begin(), tail.begin() + static_cast<long>(partial_tail));
+    return bytes;
+}
+
+class BlockScanTest : public ItemFileTest, public ::testing::WithParamInterface<BlockScanCase> {};
+
+TEST_P(BlockScanTest, HandsEveryWholeRecordOnce) {
+    const BlockScanCase& c = GetParam();
+    const Bytes before = numbered_file(c.records, c.partial_tail);
+    open(before, "r+b");
+    std::vector<std::int32_t> places;
+    std::size_t live = 0;
+    EXPECT_EQ(scan_item_file(designer,
+                             [&](std::int32_t place, const ItemRecord& record) {
+                                 places.push_back(place);
+                                 EXPECT_EQ(record.item_number, place);
+                                 EXPECT_EQ(record.item_path,
+                                           "ITEM" + std::to_string(place + 1000) + ".PCX");
+                                 EXPECT_EQ(record.live(), place % 3 != 0);
+                                 if (record.live()) ++live;
+                                 return ScanStep::go_on;
+                             }),
+              FileStatus::ok);
+    ASSERT_EQ(places.size(), c.records);
+    for (std::size_t i = 0; i < places.size(); ++i)
+        EXPECT_EQ(places[i], static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(live, c.records - c.records / 3);
+    EXPECT_EQ(backend.waits, 0);
+    EXPECT_EQ(stored(), before);
+}
+
+const BlockScanCase block_scan_cases[] = {
+    {"Empty", 0, 0},
+    {"OnlyAPartialRecord", 0, 100},
+    {"One", 1, 0},
+    {"OneShortOfABlock", item_block_records - 1, 227},
+    {"ABlock", item_block_records, 0},
+    {"ABlockAndOne", item_block_records + 1, 1},
+    {"SeveralBlocks", 3 * item_block_records + 7, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lengths, BlockScanTest, ::testing::ValuesIn(block_scan_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ItemFileTest, ABlockScanStopsWhereItIsTold) {
+    open(numbered_file(2 * item_block_records, 0), "r+b");
+    std::int32_t last = 0;
+    EXPECT_EQ(scan_item_file(designer,
+                             [&](std::int32_t place, const ItemRecord&) {
+                                 last = place;
+                                 return place == 5 ? ScanStep::stop : ScanStep::go_on;
+                             }),
+              FileStatus::ok);
+    EXPECT_EQ(last, 5);
+}
+
+// A file of three blocks is three reads: the second one failing shows the
+// read dialog once and ends the scan after the first block's records.
+TEST_F(ItemFileTest, AFailedBlockReadEndsTheScanWithItsDialog) {
+    open(numbered_file(2 * item_block_records + 1, 0), "r+b");
+    ASSERT_TRUE(designer.screen.faults().files.configure("item:read:2", FileFault::fail));
+    std::size_t handed = 0;
+    EXPECT_EQ(scan_item_file(designer,
+                             [&](std::int32_t, const ItemRecord&) {
+                                 ++handed;
+                                 return ScanStep::go_on;
+                             }),
+              FileStatus::read_error);
+    EXPECT_EQ(handed, item_block_records);
+    EXPECT_EQ(backend.waits, 1);  // "Unable to read viewable item file"
+}
+
 // --- faults while writing ------------------------------------------------------
 
 // Every way a write can fail part-way: the file is whole records afterwards,
