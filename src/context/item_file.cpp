@@ -77,12 +77,9 @@ FileStatus ItemFile::scan(const ItemVisitor& visit) {
             return status;
         }
         for (std::int64_t i = 0; i < came; ++i, ++place) {
-            RecordBytes bytes{};
-            std::copy_n(part.begin() + static_cast<std::ptrdiff_t>(i * record_bytes), bytes.size(),
-                        bytes.begin());
-            ItemRecord record = ItemRecord::unpack(bytes);
-            record.item_number = static_cast<std::int32_t>(place);
-            if (visit(record.item_number, record) == ScanStep::stop) return FileStatus::ok;
+            const ItemRecordBytes record(part.data() + i * record_bytes, ItemRecord::size);
+            if (visit(static_cast<std::int32_t>(place), record) == ScanStep::stop)
+                return FileStatus::ok;
         }
         if (status == FileStatus::end_of_file) return FileStatus::ok;
     }

@@ -36,9 +36,9 @@ namespace vod {
 // requests, in a block of its own size however large the file.
 inline constexpr std::size_t item_block_records = 256;
 
-// Called with each whole record and its place; answers whether the scan
-// goes on.
-using ItemVisitor = std::function<ScanStep(std::int32_t place, const ItemRecord& record)>;
+// Called with the bytes of each whole record and its place (the record's
+// number, see above); answers whether the scan goes on.
+using ItemVisitor = std::function<ScanStep(std::int32_t place, ItemRecordBytes record)>;
 
 struct LiveRange {
     std::int32_t first = 0;

@@ -51,8 +51,9 @@ PickEntries build_pick_entries(Designer& d, const BlockPtr& buffer) {
     // shown) leaves the entries found before it.
     fault_already_shown(scan_item_file(
         d,
-        [&](std::int32_t place, const ItemRecord& record) {
-            if (!record.live()) return ScanStep::go_on;
+        [&](std::int32_t place, ItemRecordBytes bytes) {
+            if (!item_bytes_live(bytes)) return ScanStep::go_on;
+            const ItemRecord record = ItemRecord::unpack(bytes);
             const std::size_t text_growth =
                 std::max(record.button_text.size(), record.item_name.size()) + 1;
             const std::size_t names_size = block_size(entries.names) + text_growth;

@@ -476,9 +476,10 @@ TEST_P(BlockScanTest, HandsEveryWholeRecordOnce) {
     std::vector<std::int32_t> places;
     std::size_t live = 0;
     EXPECT_EQ(scan_item_file(designer,
-                             [&](std::int32_t place, const ItemRecord& record) {
+                             [&](std::int32_t place, ItemRecordBytes bytes) {
                                  places.push_back(place);
-                                 EXPECT_EQ(record.item_number, place);
+                                 const ItemRecord record = ItemRecord::unpack(bytes);
+                                 EXPECT_EQ(item_bytes_live(bytes), record.live());
                                  EXPECT_EQ(record.item_path,
                                            "ITEM" + std::to_string(place + 1000) + ".PCX");
                                  EXPECT_EQ(record.live(), place % 3 != 0);
@@ -511,7 +512,7 @@ TEST_F(ItemFileTest, ABlockScanStopsWhereItIsTold) {
     open(numbered_file(2 * item_block_records, 0), "r+b");
     std::int32_t last = 0;
     EXPECT_EQ(scan_item_file(designer,
-                             [&](std::int32_t place, const ItemRecord&) {
+                             [&](std::int32_t place, ItemRecordBytes) {
                                  last = place;
                                  return place == 5 ? ScanStep::stop : ScanStep::go_on;
                              }),
@@ -526,7 +527,7 @@ TEST_F(ItemFileTest, AFailedBlockReadEndsTheScanWithItsDialog) {
     ASSERT_TRUE(designer.screen.faults().files.configure("item:read:2", FileFault::fail));
     std::size_t handed = 0;
     EXPECT_EQ(scan_item_file(designer,
-                             [&](std::int32_t, const ItemRecord&) {
+                             [&](std::int32_t, ItemRecordBytes) {
                                  ++handed;
                                  return ScanStep::go_on;
                              }),
