@@ -2,12 +2,12 @@
 #
 # Writes OUTPUT, a C++ source that holds each of the page files in WEB_DIR
 # as it is, byte for byte: web/player.html becomes
-# vod::kvtool::web_player_html, a std::string_view (names: the file's name,
-# its dots and dashes as underscores). kvtool puts them into the sites it
+# vod::toolkit::web_player_html, a std::string_view (names: the file's name,
+# its dots and dashes as underscores). Publishing puts them into the sites it
 # writes (cmake/web_files.cmake runs this whenever a file changes).
 string(REPLACE "," ";" files "${FILES}")
 set(out "// Generated from web/ by cmake/embed_web.cmake: do not edit.\n")
-string(APPEND out "#include \"kvtool/web_files.hpp\"\n\nnamespace vod::kvtool {\nnamespace {\n\n")
+string(APPEND out "#include \"toolkit/publish/web_files.hpp\"\n\nnamespace vod::toolkit {\nnamespace {\n\n")
 set(views "")
 foreach(file ${files})
   string(MAKE_C_IDENTIFIER "web_${file}" name)
@@ -21,7 +21,7 @@ foreach(file ${files})
   string(APPEND out "constexpr unsigned char ${name}_bytes[${size} + 1] = {\n    ${bytes}0};\n\n")
   string(APPEND views "const std::string_view ${name}(reinterpret_cast<const char*>(${name}_bytes), ${size});\n")
 endforeach()
-string(APPEND out "}  // namespace\n\n${views}\n}  // namespace vod::kvtool\n")
+string(APPEND out "}  // namespace\n\n${views}\n}  // namespace vod::toolkit\n")
 file(WRITE ${OUTPUT}.new "${out}")
 file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.new)

@@ -41,15 +41,16 @@ vod_layer(vod_items DIR items LINKS vod_viewer)
 vod_layer(vod_hierarchy DIR hierarchy LINKS vod_items vod_viewer)
 vod_layer(vod_generation DIR generation LINKS vod_context)
 vod_layer(vod_shell DIR shell HIDE main LINKS vod_items vod_hierarchy vod_generation vod_player)
-# kvtool's code for the print programs, for publishing and for importing
-# pictures, which the designer's page runs in itself. The player it
-# publishes lies in /player of the page's file system.
-vod_layer(vod_kvtool DIR kvtool HIDE main LINKS vod_context vod_formats)
-target_include_directories(vod_kvtool SYSTEM PRIVATE /usr/include/stb)
-target_compile_definitions(vod_kvtool PRIVATE VOD_MODULE_FROM_BIN="/player")
+# The shared tools for the print programs, for publishing and for
+# importing pictures (kvtool's import), which the designer's page runs in
+# itself. The player it publishes lies in /player of the page's file system.
+vod_layer(vod_toolkit DIR toolkit LINKS vod_context vod_formats)
+target_include_directories(vod_toolkit SYSTEM PRIVATE /usr/include/stb)
+target_compile_definitions(vod_toolkit PRIVATE VOD_MODULE_FROM_BIN="/player")
 include(cmake/web_files.cmake)
+vod_layer(vod_kvtool DIR kvtool HIDE main LINKS vod_toolkit)
 # The generator's files for "Generate Application", written in the page.
-vod_layer(vod_vevev DIR vevev HIDE main LINKS vod_kvtool)
+vod_layer(vod_vevev DIR vevev HIDE main LINKS vod_toolkit)
 
 # The window's key mapping and frame conversion, on their own.
 set(sdl_keys_root ${CMAKE_BINARY_DIR}/layers/vod_sdl_keys)

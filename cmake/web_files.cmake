@@ -1,4 +1,4 @@
-# The page's own code (web/ at the top of the sources) built into kvtool,
+# The page's own code (web/ at the top of the sources) built into the shared tools (publishing),
 # which writes it into every site it publishes: each file turned into bytes
 # of a C++ source (cmake/embed_web.cmake), made again whenever it changes.
 set(VOD_WEB_FILES player.html page.css screen.js player.js)
@@ -12,6 +12,6 @@ add_custom_command(OUTPUT ${web_files_source}
   COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_SOURCE_DIR}/web -DFILES=${web_file_list}
     -DOUTPUT=${web_files_source} -P ${CMAKE_SOURCE_DIR}/cmake/embed_web.cmake
   DEPENDS ${web_file_paths} ${CMAKE_SOURCE_DIR}/cmake/embed_web.cmake
-  COMMENT "Building the page's files into kvtool"
+  COMMENT "Building the page's files into the shared tools"
   VERBATIM)
-target_sources(vod_kvtool PRIVATE ${web_files_source})
+target_sources(vod_toolkit PRIVATE ${web_files_source})

@@ -15,16 +15,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kvtool/check.hpp"
-#include "kvtool/repair.hpp"
-#include "kvtool/text_form.hpp"
-#include "kvtool/tree_html.hpp"
-#include "kvtool/tree_text.hpp"
+#include "toolkit/check/check.hpp"
+#include "toolkit/check/repair.hpp"
+#include "toolkit/text_form/text_form.hpp"
+#include "toolkit/tree/tree_html.hpp"
+#include "toolkit/tree/tree_text.hpp"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-namespace kv = vod::kvtool;
+namespace kv = vod::toolkit;
 
 void check(bool holds) {
     if (!holds) std::abort();

@@ -7,12 +7,12 @@
 
 #include "formats/ega_colours.hpp"
 #include "formats/pcx_writer.hpp"
-#include "kvtool/dithering.hpp"
-#include "kvtool/picture_fit.hpp"
-#include "kvtool/shown_picture.hpp"
+#include "toolkit/pictures/dithering.hpp"
+#include "toolkit/pictures/picture_fit.hpp"
+#include "toolkit/pictures/shown_picture.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    namespace kv = vod::kvtool;
+    namespace kv = vod::toolkit;
     const kv::DecodedPicture d = kv::decode_picture(std::span(data, size));
     if (d.status != kv::DecodeStatus::decoded) return 0;
     const vod::RgbPicture& p = d.picture;

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "kvtool/text_form.hpp"
+#include "toolkit/text_form/text_form.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    namespace kv = vod::kvtool;
+    namespace kv = vod::toolkit;
     const kv::TextFormResult first =
         kv::read_text_form(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!first.files) {

@@ -2,7 +2,8 @@
 # Prints the include graph of src/ by layer: "from -> to (count)", one line
 # an edge. Layers: os, formats, driver, driver/script, driver/sdl, screen,
 # display, context, the work areas (viewer, items, hierarchy, player,
-# generation, kvtool, vevev), shell, main.
+# generation), toolkit (the shared tools on an application's files), kvtool,
+# vevev, shell, main.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 layer_of() {

@@ -73,6 +73,10 @@ bool applies_pcx_palette(std::string_view path) {
 }
 
 std::string resolve_item_path(std::string_view path) {
+    return resolve_item_path(path, std::string());
+}
+
+std::string resolve_item_path(std::string_view path, const std::string& folder) {
     std::string base;
     if (has_drive(path)) {
         const std::string setting = std::string("VOD_DRIVE_") + upper_ascii(path[0]);
@@ -85,13 +89,19 @@ std::string resolve_item_path(std::string_view path) {
     }
     if (base.empty() && !path.empty() && is_separator(path.front())) base.push_back('/');
 
+    // A relative path lies in `folder` (the current folder when none is given).
+    const auto placed = [&](const std::string& relative) {
+        if (folder.empty() || (!relative.empty() && relative.front() == '/')) return relative;
+        return joined(folder, relative);
+    };
     std::string resolved = base;
     for (const std::string& name : split_names(path)) {
-        const std::string folder = resolved.empty() ? std::string(".") : resolved;
-        const std::optional<std::string> found = find_entry_any_case(folder, name);
+        const std::string here = placed(resolved);
+        const std::optional<std::string> found =
+            find_entry_any_case(here.empty() ? std::string(".") : here, name);
         resolved = joined(resolved, found ? *found : name);
     }
-    return resolved;
+    return placed(resolved);
 }
 
 }  // namespace vod

@@ -29,5 +29,10 @@ bool applies_pcx_palette(std::string_view path);
 // The name to open for the path on this machine (the path itself, with "/"
 // separators, when nothing else matches).
 std::string resolve_item_path(std::string_view path);
+// The same for a path written in the application of `folder`: a relative
+// path, and a drive's relative folder, lie in `folder`, whatever the
+// process's current folder is. The result names the file from the current
+// folder.
+std::string resolve_item_path(std::string_view path, const std::string& folder);
 
 }  // namespace vod

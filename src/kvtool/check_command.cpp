@@ -1,15 +1,17 @@
 // kvtool check [--repair] [DIR/]ID
 #include <ostream>
 
-#include "kvtool/application_files.hpp"
-#include "kvtool/check.hpp"
 #include "kvtool/commands.hpp"
-#include "kvtool/palette_notes.hpp"
-#include "kvtool/repair.hpp"
 #include "kvtool/writer_lock.hpp"
 #include "os/file_replacement.hpp"
+#include "toolkit/check/check.hpp"
+#include "toolkit/check/palette_notes.hpp"
+#include "toolkit/check/repair.hpp"
+#include "toolkit/files/application_files.hpp"
 
 namespace vod::kvtool {
+
+using namespace toolkit;
 namespace {
 
 bool usable(const ApplicationFile& file, std::ostream& err) {
@@ -51,7 +53,7 @@ ExitStatus repair(const ApplicationFiles& files, std::ostream& out, std::ostream
     const bool changed =
         repaired.items != files.items.bytes || repaired.hierarchy != files.hierarchy.bytes;
     if (changed && !change_application_files(files.name, repair_entries(files, repaired), err))
-        return ExitStatus::found;
+        return ExitStatus::failed;
     if (!repaired.changes.empty()) {
         for (const Change& c : repaired.changes)
             out << "repaired: " << change_line(c, files.items.path, files.hierarchy.path) << "\n";
@@ -71,7 +73,7 @@ ExitStatus repair(const ApplicationFiles& files, std::ostream& out, std::ostream
         << " no sound answer and " << (after.findings.size() == 1 ? "is" : "are") << " left:\n";
     for (const Finding& f : after.findings)
         out << "left: " << finding_line(f, files.items.path, files.hierarchy.path) << "\n";
-    return ExitStatus::found;
+    return ExitStatus::damage_found;
 }
 
 }  // namespace
@@ -89,16 +91,16 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
     // settling) to its end.
     ApplicationLock lock;
     if (mend && !(lock_for_writing(*name, lock, err) && settle_before_writing(*name, err)))
-        return ExitStatus::found;
+        return ExitStatus::failed;
     const ApplicationFiles files = read_application_files(*name);
     if (const std::string note = reading_note(files.name, files.change); !note.empty())
         err << note << "\n";
-    if (!usable(files.items, err) || !usable(files.hierarchy, err)) return ExitStatus::found;
+    if (!usable(files.items, err) || !usable(files.hierarchy, err)) return ExitStatus::failed;
     if (files.items.status == ReadStatus::missing &&
         files.hierarchy.status == ReadStatus::missing) {
         err << "kvtool: " << files.items.path << ": no such file, nor " << files.hierarchy.path
             << "\n";
-        return ExitStatus::found;
+        return ExitStatus::failed;
     }
     const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
     list_damage(files, report, out);
@@ -110,7 +112,7 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
     out << name->id << ": " << report.findings.size()
         << (report.findings.size() == 1 ? " finding" : " findings") << ", " << report.repairable()
         << " of them mended by kvtool check --repair\n";
-    return ExitStatus::found;
+    return ExitStatus::damage_found;
 }
 
 }  // namespace vod::kvtool

@@ -13,8 +13,10 @@
 
 namespace vod::kvtool {
 
-// 0 all is well; 1 something was found or refused; 2 the command line was wrong.
-enum class [[nodiscard]] ExitStatus{ok = 0, found = 1, usage = 2};
+// What a command's exit tells: 0 all is well; 1 the check found damage, or
+// the work was refused or failed (the reason told on the error stream);
+// 2 the command line was wrong.
+enum class [[nodiscard]] ExitStatus{ok = 0, damage_found = 1, failed = 1, usage = 2};
 
 using Arguments = std::vector<std::string>;
 

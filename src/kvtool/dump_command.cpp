@@ -1,12 +1,14 @@
 // kvtool dump [--output FILE] [DIR/]ID
 #include <ostream>
 
-#include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/output_targets.hpp"
-#include "kvtool/text_form.hpp"
+#include "toolkit/files/application_files.hpp"
+#include "toolkit/text_form/text_form.hpp"
 
 namespace vod::kvtool {
+
+using namespace toolkit;
 
 ExitStatus dump_command(const Arguments& args, std::ostream& out, std::ostream& err) {
     static constexpr CommandOption options[] = {{"output", 'o', true, 0}};
@@ -21,7 +23,7 @@ ExitStatus dump_command(const Arguments& args, std::ostream& out, std::ostream& 
     if (!name) return usage_error("dump", application_name_error(read.line.operands[0]), err);
     if (output.empty())
         return usage_error("dump", "--output takes a file name (- for the standard output)", err);
-    if (!output_apart_from(*name, output, err)) return ExitStatus::found;
+    if (!output_apart_from(*name, output, err)) return ExitStatus::failed;
     const ApplicationFiles files = read_application_files(*name);
     if (const std::string note = reading_note(files.name, files.change); !note.empty())
         err << note << "\n";
@@ -35,20 +37,20 @@ ExitStatus dump_command(const Arguments& args, std::ostream& out, std::ostream& 
             *into = file->bytes;
         } else if (file->status != ReadStatus::missing) {
             err << "kvtool: " << file->path << ": " << read_status_text(file->status) << "\n";
-            return ExitStatus::found;
+            return ExitStatus::failed;
         }
     }
     if (!form.items && !form.hierarchy) {
         err << "kvtool: " << files.items.path << ": no such file, nor " << files.hierarchy.path
             << "\n";
-        return ExitStatus::found;
+        return ExitStatus::failed;
     }
     const std::string text = write_text_form(form);
     return write_output(output,
                         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
                         out, err)
                ? ExitStatus::ok
-               : ExitStatus::found;
+               : ExitStatus::failed;
 }
 
 }  // namespace vod::kvtool

@@ -7,12 +7,14 @@
 #include "formats/item_path.hpp"
 #include "formats/pcx_writer.hpp"
 #include "kvtool/commands.hpp"
-#include "kvtool/dithering.hpp"
 #include "kvtool/output_targets.hpp"
-#include "kvtool/picture_fit.hpp"
 #include "os/whole_file.hpp"
+#include "toolkit/pictures/dithering.hpp"
+#include "toolkit/pictures/picture_fit.hpp"
 
 namespace vod::kvtool {
+
+using namespace toolkit;
 namespace {
 
 struct ImportOptions {
@@ -158,9 +160,10 @@ ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std
     if (const std::string complaint = parse_options(read.line, o); !complaint.empty())
         return usage_error("import", complaint, err);
     for (const std::string* file : {&o.output, &o.scaled_copy, &o.result_copy})
-        if (!file->empty() && !output_apart_from_applications(*file, err)) return ExitStatus::found;
+        if (!file->empty() && !output_apart_from_applications(*file, err))
+            return ExitStatus::failed;
     const auto bytes = read_input(o.picture, err);
-    if (!bytes) return ExitStatus::found;
+    if (!bytes) return ExitStatus::failed;
     // A picture written to the standard output leaves it to the picture.
     const bool report_to_err = is_standard_stream(o.output) || is_standard_stream(o.scaled_copy) ||
                                is_standard_stream(o.result_copy);
@@ -174,17 +177,17 @@ ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std
             break;
         case DecodeStatus::unknown_format:
             err << "kvtool: " << o.picture << ": not a PNG, JPEG, GIF or BMP picture\n";
-            return ExitStatus::found;
+            return ExitStatus::failed;
         case DecodeStatus::empty:
             err << "kvtool: " << o.picture << ": the picture is empty: it has no pixels\n";
-            return ExitStatus::found;
+            return ExitStatus::failed;
         case DecodeStatus::too_large:
             err << "kvtool: " << o.picture << ": more than " << max_picture_pixels
                 << " pixels: too large\n";
-            return ExitStatus::found;
+            return ExitStatus::failed;
         case DecodeStatus::damaged:
             err << "kvtool: " << o.picture << ": cannot be decoded (" << decoded.reason << ")\n";
-            return ExitStatus::found;
+            return ExitStatus::failed;
     }
     const RgbPicture& source = decoded.picture;
     const PictureSize box = o.box.value_or(PictureSize{o.mode.width_px, o.mode.height_px});
@@ -210,12 +213,12 @@ ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std
     image.pixels = std::move(chosen.pixels);
     image.palette = colour_map(palette);
 
-    if (!write_out(o.output, encode_pcx(image))) return ExitStatus::found;
+    if (!write_out(o.output, encode_pcx(image))) return ExitStatus::failed;
     if (!o.scaled_copy.empty() &&
         !write_out(o.scaled_copy, ppm(scaled.rgb, size.width, size.height)))
-        return ExitStatus::found;
+        return ExitStatus::failed;
     if (!o.result_copy.empty() && !write_out(o.result_copy, ppm(result, size.width, size.height)))
-        return ExitStatus::found;
+        return ExitStatus::failed;
 
     char error[64];
     std::snprintf(error, sizeof error, "%.2f a dot, %.2f as seen", rms_error(scaled.rgb, result),

@@ -9,6 +9,8 @@
 #include "os/file_identity.hpp"
 
 namespace vod::kvtool {
+
+using namespace toolkit;
 namespace {
 
 // An application's files, each also with its .bak copy: the item,

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "kvtool/application_files.hpp"
+#include "toolkit/files/application_files.hpp"
 
 namespace vod::kvtool {
 
@@ -26,7 +26,7 @@ namespace vod::kvtool {
 // or a link to one) or by name in its folder. When it is, the refusal is
 // told on `err` ("kvtool: ..."), naming the file it is.
 [[nodiscard]] bool output_apart_from_applications(const std::string& output, std::ostream& err);
-[[nodiscard]] bool output_apart_from(const ApplicationName& name, const std::string& output,
-                                     std::ostream& err);
+[[nodiscard]] bool output_apart_from(const toolkit::ApplicationName& name,
+                                     const std::string& output, std::ostream& err);
 
 }  // namespace vod::kvtool

@@ -3,9 +3,11 @@
 
 #include "kvtool/commands.hpp"
 #include "kvtool/output_targets.hpp"
-#include "kvtool/publish.hpp"
+#include "toolkit/publish/publish.hpp"
 
 namespace vod::kvtool {
+
+using namespace toolkit;
 
 ExitStatus publish_command(const Arguments& args, std::ostream& out, std::ostream& err) {
     static constexpr CommandOption options[] = {{"force", 'f', false, 0}};
@@ -20,10 +22,10 @@ ExitStatus publish_command(const Arguments& args, std::ostream& out, std::ostrea
     const std::string& site = read.line.operands[1];
     if (const std::string problem = folder_operand_problem(site); !problem.empty())
         return usage_error("publish", problem, err);
-    const ExitStatus status = publish_application(*name, site, force, err);
-    if (status == ExitStatus::ok)
-        out << name->id << ": published in " << site << " (open " << site << "/index.html)\n";
-    return status;
+    if (toolkit::publish_application(*name, site, force, err) != toolkit::SiteWrite::written)
+        return ExitStatus::failed;
+    out << name->id << ": published in " << site << " (open " << site << "/index.html)\n";
+    return ExitStatus::ok;
 }
 
 }  // namespace vod::kvtool

@@ -5,29 +5,32 @@
 #include <system_error>
 
 #include "formats/item_path.hpp"
-#include "kvtool/application_files.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/output_targets.hpp"
-#include "kvtool/tree_html.hpp"
-#include "kvtool/tree_text.hpp"
 #include "os/environment.hpp"
+#include "toolkit/files/application_files.hpp"
+#include "toolkit/tree/tree_html.hpp"
+#include "toolkit/tree/tree_text.hpp"
 
 namespace vod::kvtool {
+
+using namespace toolkit;
 namespace {
 
 namespace fs = std::filesystem;
 
-// The folders a page may show pictures from: the application's own (the
-// current folder while the page is made) and those the designer maps drive
-// letters to (VOD_DRIVE_A to VOD_DRIVE_Z), with their links followed.
-std::vector<fs::path> shown_folders() {
+// The folders a page may show pictures from: the application's own and
+// those the designer maps drive letters to (VOD_DRIVE_A to VOD_DRIVE_Z; a
+// relative one lies in the application's folder), with their links followed.
+std::vector<fs::path> shown_folders(const fs::path& application_folder) {
     std::vector<fs::path> folders;
     std::error_code ec;
-    if (const fs::path here = fs::canonical(".", ec); !ec) folders.push_back(here);
+    if (const fs::path here = fs::canonical(application_folder, ec); !ec) folders.push_back(here);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const auto root = get_environment(std::string("VOD_DRIVE_") + letter);
         if (!root) continue;
-        const fs::path folder = fs::canonical(root->empty() ? "." : *root, ec);
+        const fs::path folder =
+            fs::canonical(application_folder / (root->empty() ? "." : *root), ec);
         if (!ec) folders.push_back(folder);
     }
     return folders;
@@ -41,13 +44,13 @@ bool inside(const fs::path& file, const fs::path& folder) {
 // Item paths are the designer's, relative to the application's folder. A
 // path that leads elsewhere ("..\..\", an absolute path, a link out of the
 // folder) is not read: the page would carry someone else's files.
-FoundPicture picture_of(const std::string& item_path) {
+FoundPicture picture_of(const fs::path& application_folder, const std::string& item_path) {
     FoundPicture found;
-    const std::string resolved = resolve_item_path(item_path);
+    const std::string resolved = resolve_item_path(item_path, application_folder.string());
     std::error_code ec;
     const fs::path real = fs::canonical(resolved, ec);
     if (ec) return found;
-    const std::vector<fs::path> folders = shown_folders();
+    const std::vector<fs::path> folders = shown_folders(application_folder);
     if (std::none_of(folders.begin(), folders.end(),
                      [&](const fs::path& f) { return inside(real, f); })) {
         found.outside = true;
@@ -57,18 +60,6 @@ FoundPicture picture_of(const std::string& item_path) {
     if (file.status != ReadStatus::read) return found;
     found.picture = decode_shown_picture(file.bytes, applies_pcx_palette(item_path));
     return found;
-}
-
-// Runs `work` in the application's folder and comes back.
-template <class Work>
-bool in_folder(const std::string& folder, Work&& work) {
-    std::error_code ec;
-    const fs::path back = fs::current_path(ec);
-    if (!folder.empty()) fs::current_path(folder, ec);
-    if (ec) return false;
-    work();
-    if (!folder.empty()) fs::current_path(back, ec);
-    return true;
 }
 
 }  // namespace
@@ -86,26 +77,22 @@ ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& 
     if (!name) return usage_error("tree", application_name_error(read.line.operands[0]), err);
     if (html && html->empty())
         return usage_error("tree", "--html takes a file name (- for the standard output)", err);
-    if (html && !output_apart_from(*name, *html, err)) return ExitStatus::found;
+    if (html && !output_apart_from(*name, *html, err)) return ExitStatus::failed;
     const ApplicationFiles files = read_application_files(*name);
-    if (!readable_with_hierarchy(files, err)) return ExitStatus::found;
+    if (!readable_with_hierarchy(files, err)) return ExitStatus::failed;
     const HierarchyTree tree = build_tree(files.items.bytes, files.hierarchy.bytes);
     if (!html) {
         out << tree_text(tree, name->id);
         return ExitStatus::ok;
     }
-    std::error_code ec;
-    // The page is written where it was named before the folder is entered.
-    const std::string target = is_standard_stream(*html) ? *html : fs::absolute(*html, ec).string();
-    std::string page;
-    if (ec || !in_folder(name->folder, [&] { page = tree_html(tree, name->id, picture_of); })) {
-        err << "kvtool: " << name->folder << ": the folder cannot be entered\n";
-        return ExitStatus::found;
-    }
-    if (!write_output(target,
+    const fs::path folder = name->folder.empty() ? fs::path(".") : fs::path(name->folder);
+    const std::string page = tree_html(tree, name->id, [&](const std::string& item_path) {
+        return picture_of(folder, item_path);
+    });
+    if (!write_output(*html,
                       std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()),
                       out, err))
-        return ExitStatus::found;
+        return ExitStatus::failed;
     if (!is_standard_stream(*html))
         out << *html << ": " << tree.nodes << (tree.nodes == 1 ? " node" : " nodes")
             << " written\n";

@@ -2,6 +2,8 @@
 
 namespace vod::kvtool {
 
+using namespace toolkit;
+
 bool lock_for_writing(const ApplicationName& name, ApplicationLock& lock, std::ostream& err) {
     const LockOutcome outcome = lock.take(name.folder, name.id, LockHolder::kvtool);
     switch (outcome.status) {

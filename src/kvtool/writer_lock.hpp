@@ -12,8 +12,8 @@
 
 #include <ostream>
 
-#include "kvtool/application_files.hpp"
 #include "os/application_lock.hpp"
+#include "toolkit/files/application_files.hpp"
 
 namespace vod::kvtool {
 
@@ -21,7 +21,7 @@ namespace vod::kvtool {
 // ("kvtool: ID is open in a designer", or another kvtool command, or
 // another program) or why the lock file cannot be made on `err`, when the
 // command must stop without writing.
-[[nodiscard]] bool lock_for_writing(const ApplicationName& name, ApplicationLock& lock,
+[[nodiscard]] bool lock_for_writing(const toolkit::ApplicationName& name, ApplicationLock& lock,
                                     std::ostream& err);
 
 }  // namespace vod::kvtool

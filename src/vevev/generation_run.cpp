@@ -7,10 +7,10 @@
 
 #include "context/hierarchy_view.hpp"
 #include "context/item_record.hpp"
-#include "kvtool/application_files.hpp"
-#include "kvtool/check.hpp"
-#include "kvtool/palette_notes.hpp"
-#include "kvtool/publish.hpp"
+#include "toolkit/check/check.hpp"
+#include "toolkit/check/palette_notes.hpp"
+#include "toolkit/files/application_files.hpp"
+#include "toolkit/publish/publish.hpp"
 #include "vevev/entry_icon.hpp"
 
 namespace vod {
@@ -51,18 +51,19 @@ bool GenerationOutcome::complete() const {
 GenerationOutcome run_generation(const PlayCommand& play) {
     GenerationOutcome outcome;
     outcome.id = play.id;
-    const kvtool::ApplicationFiles files =
-        kvtool::read_application_files(kvtool::ApplicationName{"", play.id});
+    const toolkit::ApplicationFiles files =
+        toolkit::read_application_files(toolkit::ApplicationName{"", play.id});
     outcome.item_file = files.items.path;
     outcome.hierarchy_file = files.hierarchy.path;
     outcome.items_read = files.items.status;
     outcome.hierarchy_read = files.hierarchy.status;
     outcome.live_items = count_live_items(files.items.bytes);
     outcome.nodes = count_nodes(files.hierarchy.bytes);
-    for (const kvtool::Finding& f :
-         kvtool::check_application(files.items.bytes, files.hierarchy.bytes).findings)
-        outcome.findings.push_back(kvtool::finding_line(f, files.items.path, files.hierarchy.path));
-    outcome.palette_notes = kvtool::palette_notes(files.items.bytes).size();
+    for (const toolkit::Finding& f :
+         toolkit::check_application(files.items.bytes, files.hierarchy.bytes).findings)
+        outcome.findings.push_back(
+            toolkit::finding_line(f, files.items.path, files.hierarchy.path));
+    outcome.palette_notes = toolkit::palette_notes(files.items.bytes).size();
     if (!outcome.playable()) return outcome;
 
     PlayCommand entry_play = play;
@@ -83,7 +84,7 @@ GenerationOutcome run_generation(const PlayCommand& play) {
 
     outcome.site.name = play.id + "-web";
     std::string missing;
-    if (kvtool::web_player_folder(missing).empty()) {
+    if (toolkit::web_player_folder(missing).empty()) {
         outcome.site.player_missing = true;
         outcome.site.reason = "the player for the browser is not installed";
         return outcome;
@@ -92,8 +93,8 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     // site could not be written.
     std::ostringstream err;
     outcome.site.written =
-        kvtool::publish_application(kvtool::ApplicationName{"", play.id}, outcome.site.name, true,
-                                    err) == kvtool::ExitStatus::ok;
+        toolkit::publish_application(toolkit::ApplicationName{"", play.id}, outcome.site.name, true,
+                                     err) == toolkit::SiteWrite::written;
     if (!outcome.site.written) {
         std::string line, last;
         std::istringstream lines(err.str());

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +67,34 @@ TEST(ItemPath, DriveLettersAndSeparators) {
         SCOPED_TRACE(c.name);
         const DriveSetting setting(c.drive_c);
         EXPECT_EQ(resolve_item_path(c.path), c.resolved);
+    }
+}
+
+TEST(ItemPath, ResolvedInTheApplicationsFolder) {
+    // The application lies in app/, the process's folder is its parent:
+    // names are matched in app/, in any case, and a relative drive folder
+    // lies in app/ too. An absolute path stays where it is.
+    ScratchFolder folder;
+    std::filesystem::create_directories("app/pics/old");
+    std::filesystem::create_directories("app/drv");
+    std::ofstream("app/pics/old/city.pcx") << "x";
+    struct Case {
+        const char* name;
+        std::optional<std::string> drive_c;
+        const char* path;
+        const char* resolved;
+    };
+    const std::vector<Case> cases = {
+        {"matched in any case", std::nullopt, "PICS\\OLD\\CITY.PCX", "app/pics/old/city.pcx"},
+        {"no match: as written", std::nullopt, "PICS\\NEW.PCX", "app/pics/NEW.PCX"},
+        {"a relative drive folder", "drv", "C:\\PIC.PCX", "app/drv/PIC.PCX"},
+        {"an empty setting is the folder", "", "C:PIC.PCX", "app/./PIC.PCX"},
+        {"an absolute path", std::nullopt, "\\NO-SUCH-ROOT\\PIC.PCX", "/NO-SUCH-ROOT/PIC.PCX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DriveSetting setting(c.drive_c);
+        EXPECT_EQ(resolve_item_path(c.path, "app"), c.resolved);
     }
 }
 

@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "kvtool/application_files.hpp"
+#include "toolkit/files/application_files.hpp"
 
-namespace vod::kvtool {
+namespace vod::toolkit {
 namespace {
 
 struct NameCase {
@@ -45,4 +45,4 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{".", std::nullopt}, NameCase{"app/TOOLONGID", std::nullopt}));
 
 }  // namespace
-}  // namespace vod::kvtool
+}  // namespace vod::toolkit

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "kvtool/check.hpp"
-#include "kvtool/repair.hpp"
 #include "kvtool_files.hpp"
+#include "toolkit/check/check.hpp"
+#include "toolkit/check/repair.hpp"
 
-namespace vod::kvtool {
+namespace vod::toolkit {
 namespace {
 
 using namespace vod::testing_support;
@@ -278,4 +278,4 @@ TEST(KvtoolRepair, OneRunLeavesNothingForASecond) {
 }
 
 }  // namespace
-}  // namespace vod::kvtool
+}  // namespace vod::toolkit

@@ -5,14 +5,18 @@
 
 #include "formats/ega_colours.hpp"
 #include "kvtool/commands.hpp"
-#include "kvtool/dithering.hpp"
-#include "kvtool/picture_fit.hpp"
-#include "kvtool/shown_picture.hpp"
 #include "os/whole_file.hpp"
 #include "scratch_folder.hpp"
+#include "toolkit/pictures/dithering.hpp"
+#include "toolkit/pictures/picture_fit.hpp"
+#include "toolkit/pictures/shown_picture.hpp"
 
-namespace vod::kvtool {
+namespace vod::toolkit {
 namespace {
+
+using kvtool::Arguments;
+using kvtool::ExitStatus;
+using kvtool::run_kvtool;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -247,9 +251,9 @@ TEST(KvtoolImport, RefusesBadOptionsAndPictures) {
         {{"import", "--dither", "random", "a.png", "b.pcx"},
          ExitStatus::usage,
          "none, ordered or fs"},
-        {{"import", "missing.png", "b.pcx"}, ExitStatus::found, "missing.png: no such file"},
-        {{"import", "text.png", "b.pcx"}, ExitStatus::found, "not a PNG, JPEG, GIF or BMP"},
-        {{"import", ".", "b.pcx"}, ExitStatus::found, ".: not a regular file"},
+        {{"import", "missing.png", "b.pcx"}, ExitStatus::failed, "missing.png: no such file"},
+        {{"import", "text.png", "b.pcx"}, ExitStatus::failed, "not a PNG, JPEG, GIF or BMP"},
+        {{"import", ".", "b.pcx"}, ExitStatus::failed, ".: not a regular file"},
     };
     for (const auto& c : cases) {
         std::ostringstream out, err;
@@ -260,4 +264,4 @@ TEST(KvtoolImport, RefusesBadOptionsAndPictures) {
 }
 
 }  // namespace
-}  // namespace vod::kvtool
+}  // namespace vod::toolkit

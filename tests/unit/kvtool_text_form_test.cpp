@@ -2,11 +2,11 @@
 
 #include <random>
 
-#include "kvtool/text_escape.hpp"
-#include "kvtool/text_form.hpp"
 #include "kvtool_files.hpp"
+#include "toolkit/files/text_escape.hpp"
+#include "toolkit/text_form/text_form.hpp"
 
-namespace vod::kvtool {
+namespace vod::toolkit {
 namespace {
 
 using namespace vod::testing_support;
@@ -175,4 +175,4 @@ TEST(KvtoolTextEscape, QuotesEveryByteThatIsNotPrintable) {
 }
 
 }  // namespace
-}  // namespace vod::kvtool
+}  // namespace vod::toolkit

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "kvtool/html_text.hpp"
-#include "kvtool/print_listing.hpp"
-#include "kvtool/tree_html.hpp"
-#include "kvtool/tree_text.hpp"
 #include "kvtool_files.hpp"
+#include "toolkit/tree/html_text.hpp"
+#include "toolkit/tree/print_listing.hpp"
+#include "toolkit/tree/tree_html.hpp"
+#include "toolkit/tree/tree_text.hpp"
 
-namespace vod::kvtool {
+namespace vod::toolkit {
 namespace {
 
 using namespace vod::testing_support;
@@ -112,4 +112,4 @@ TEST(KvtoolListing, LaysTheListingOutInPagesWithHeadings) {
 }
 
 }  // namespace
-}  // namespace vod::kvtool
+}  // namespace vod::toolkit

@@ -20,11 +20,11 @@
 #include "driver/driver.hpp"
 #include "driver/web/page_run.hpp"
 #include "kvtool/commands.hpp"
-#include "kvtool/print_listing.hpp"
-#include "kvtool/publish.hpp"
 #include "os/environment.hpp"
 #include "os/process.hpp"
 #include "shell/startup.hpp"
+#include "toolkit/publish/publish.hpp"
+#include "toolkit/tree/print_listing.hpp"
 #include "vevev/generation_run.hpp"
 
 namespace {
@@ -98,7 +98,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_import(const char* options, const c
 // be read.
 extern "C" EMSCRIPTEN_KEEPALIVE int vod_page_application_files(const char* id, char* names,
                                                                int room) {
-    using namespace vod::kvtool;
+    using namespace vod::toolkit;
     const ApplicationName name{"", id};
     const ApplicationFiles files = read_application_files(name);
     std::ostringstream ignored;
@@ -143,12 +143,12 @@ int main(int argc, char** argv) {
     });
     // Their mains take the arguments after the program's own name.
     offer_page_program("ordtable", [](const std::vector<std::string>& program_args) {
-        return kvtool::ordtable_main({program_args.begin() + 1, program_args.end()});
+        return toolkit::ordtable_main({program_args.begin() + 1, program_args.end()});
     });
     offer_page_program("dumplist", [](const std::vector<std::string>& program_args) {
-        const int status = kvtool::dumplist_main({program_args.begin() + 1, program_args.end()});
+        const int status = toolkit::dumplist_main({program_args.begin() + 1, program_args.end()});
         if (status == 0 && program_args.size() > 1)
-            page_show_listing(kvtool::listing_text_name(program_args.back()).c_str());
+            page_show_listing(toolkit::listing_text_name(program_args.back()).c_str());
         return status;
     });
     const int status = run_in_page(page_rows(args.size() > 1 ? args[1] : "60"), [](Driver& driver) {

@@ -16,11 +16,11 @@
 
 #include "display/window_backend.hpp"
 #include "driver/font.hpp"
-#include "kvtool/application_files.hpp"
 #include "os/application_id.hpp"
 #include "os/command_line.hpp"
 #include "os/memory.hpp"
 #include "os/process.hpp"
+#include "toolkit/files/application_files.hpp"
 #include "vevev/generation_run.hpp"
 #include "vevev/report_screen.hpp"
 
