@@ -35,40 +35,42 @@ ErrorOr<bool, FileStatus> HierarchyFile::any_live_node(HierarchyRecord& record) 
     return Failure{status};
 }
 
-ErrorOr<std::size_t, FileStatus> HierarchyFile::scan(const RecordVisitor& visit) {
+FileStatus HierarchyBlockReader::start() {
     const FileExtent length = stream_.length();
-    if (length.status != FileStatus::ok) return Failure{length.status};
-    const auto whole = static_cast<std::size_t>(length.bytes / record_bytes);
-    FileStatus status = stream_.seek(0, SeekFrom::start);
-    if (status != FileStatus::ok) return Failure{status};
-    // Only the whole records are asked for, so that every read but the
-    // last of a file that shrank meanwhile delivers all it asks.
-    std::vector<std::uint8_t> block(std::min(hierarchy_block_size, whole * HierarchyRecord::size));
-    HierarchyBlockScanner scanner;
-    std::size_t done = 0;
-    std::size_t left = whole * HierarchyRecord::size;
-    while (left > 0) {
-        const std::size_t n = std::min(left, block.size());
-        const std::span<std::uint8_t> part(block.data(), n);
-        status = stream_.read(part);
-        if (status == FileStatus::end_of_file) {
-            // Another program shortened the file during the scan: the
-            // records before its new end came all the same, and the scan
-            // ends there. The stream stands behind the last byte that came.
-            const FileExtent at = stream_.position();
-            if (at.status != FileStatus::ok) return Failure{at.status};
-            const std::size_t got =
-                std::min(n, static_cast<std::size_t>(std::max<std::int64_t>(
-                                at.bytes - static_cast<std::int64_t>(done), 0)));
-            (void)scanner.feed(part.first(got), visit);  // the scan ends either way
-            return (done + got) / HierarchyRecord::size;
-        }
-        if (status != FileStatus::ok) return Failure{status};
-        if (scanner.feed(part, visit) == ScanStep::stop) return whole;
-        done += n;
-        left -= n;
+    if (length.status != FileStatus::ok) return length.status;
+    whole_ = static_cast<std::size_t>(length.bytes / record_bytes);
+    block_.resize(std::min(hierarchy_block_size, whole_ * HierarchyRecord::size));
+    return stream_.seek(0, SeekFrom::start);
+}
+
+FileStatus HierarchyBlockReader::next(std::span<const std::uint8_t>& block) {
+    block = {};
+    const std::size_t left = shortened_ ? 0 : whole_ * HierarchyRecord::size - done_;
+    if (left == 0) return FileStatus::ok;
+    const std::span<std::uint8_t> part(block_.data(), std::min(left, block_.size()));
+    const FileStatus status = stream_.read(part);
+    if (status == FileStatus::end_of_file) {
+        // Another program shortened the file during the scan: the records
+        // before its new end came all the same, and the scan ends there. The
+        // stream stands behind the last byte that came.
+        const FileExtent at = stream_.position();
+        if (at.status != FileStatus::ok) return at.status;
+        const std::size_t got =
+            std::min(part.size(), static_cast<std::size_t>(std::max<std::int64_t>(
+                                      at.bytes - static_cast<std::int64_t>(done_), 0)));
+        shortened_ = true;
+        done_ += got;
+        block = part.first(got);
+        return FileStatus::ok;
     }
-    return whole;
+    if (status != FileStatus::ok) return status;
+    done_ += part.size();
+    block = part;
+    return FileStatus::ok;
+}
+
+std::size_t HierarchyBlockReader::records() const {
+    return shortened_ ? done_ / HierarchyRecord::size : whole_;
 }
 
 ErrorOr<CalledItems, CutShort<CalledItems>> HierarchyFile::load_called_items(

@@ -51,38 +51,37 @@ FileStatus ItemFile::read_next(ItemRecord& record) {
     return read_record(record, place);
 }
 
-FileStatus ItemFile::scan(const ItemVisitor& visit) {
+FileStatus ItemBlockReader::start() {
     const FileExtent length = stream_.length();
     if (length.status != FileStatus::ok) return length.status;
-    const std::int64_t whole = length.bytes / record_bytes;
-    FileStatus status = rewind();
-    if (status != FileStatus::ok) return status;
-    // Only the whole records are asked for, so that every read but the last
-    // of a file that shrank meanwhile delivers all it asks.
-    std::vector<std::uint8_t> block(
-        static_cast<std::size_t>(std::min<std::int64_t>(item_block_records, whole) * record_bytes));
-    std::int64_t place = 1;
-    while (place <= whole) {
-        const auto records = std::min<std::int64_t>(item_block_records, whole - place + 1);
-        const std::span<std::uint8_t> part(block.data(),
-                                           static_cast<std::size_t>(records * record_bytes));
-        status = stream_.read(part);
-        std::int64_t came = records;
-        if (status == FileStatus::end_of_file) {
-            // The stream stands behind the last byte that came.
-            const FileExtent at = stream_.position();
-            if (at.status != FileStatus::ok) return at.status;
-            came = std::clamp<std::int64_t>(at.bytes / record_bytes - (place - 1), 0, records);
-        } else if (status != FileStatus::ok) {
-            return status;
-        }
-        for (std::int64_t i = 0; i < came; ++i, ++place) {
-            const ItemRecordBytes record(part.data() + i * record_bytes, ItemRecord::size);
-            if (visit(static_cast<std::int32_t>(place), record) == ScanStep::stop)
-                return FileStatus::ok;
-        }
-        if (status == FileStatus::end_of_file) return FileStatus::ok;
+    whole_ = length.bytes / record_bytes;
+    block_.resize(static_cast<std::size_t>(std::min<std::int64_t>(item_block_records, whole_) *
+                                           record_bytes));
+    return stream_.seek(0, SeekFrom::start);
+}
+
+FileStatus ItemBlockReader::next(std::span<const std::uint8_t>& block, std::int32_t& first) {
+    block = {};
+    first = static_cast<std::int32_t>(next_place_);
+    const std::int64_t records =
+        std::min<std::int64_t>(item_block_records, whole_ - next_place_ + 1);
+    if (records <= 0) return FileStatus::ok;
+    const std::span<std::uint8_t> part(block_.data(),
+                                       static_cast<std::size_t>(records * record_bytes));
+    const FileStatus status = stream_.read(part);
+    std::int64_t came = records;
+    if (status == FileStatus::end_of_file) {
+        // The stream stands behind the last byte that came; nothing is read
+        // after the new end.
+        const FileExtent at = stream_.position();
+        if (at.status != FileStatus::ok) return at.status;
+        came = std::clamp<std::int64_t>(at.bytes / record_bytes - (next_place_ - 1), 0, records);
+        whole_ = next_place_ - 1 + came;
+    } else if (status != FileStatus::ok) {
+        return status;
     }
+    next_place_ += came;
+    block = part.first(static_cast<std::size_t>(came * record_bytes));
     return FileStatus::ok;
 }
 

@@ -22,7 +22,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <span>
+#include <vector>
 
 #include "context/designer.hpp"
 #include "context/hierarchy_view.hpp"
@@ -36,9 +37,25 @@ namespace vod {
 // requests, in a block of its own size however large the file.
 inline constexpr std::size_t item_block_records = 256;
 
-// Called with the bytes of each whole record and its place (the record's
-// number, see above); answers whether the scan goes on.
-using ItemVisitor = std::function<ScanStep(std::int32_t place, ItemRecordBytes record)>;
+// The reads of ItemFile::scan: the file's whole records from the start,
+// item_block_records at a time, into a block of its own.
+class ItemBlockReader {
+public:
+    explicit ItemBlockReader(Stream& stream) : stream_(stream) {}
+
+    // Measures the file and puts the stream at its start.
+    FileStatus start();
+    // The next records' bytes into `block` (empty at the end), the first of
+    // them at place `first`. Only whole records are asked for; a file that
+    // shrank meanwhile ends at its new end, its last whole records given.
+    FileStatus next(std::span<const std::uint8_t>& block, std::int32_t& first);
+
+private:
+    Stream& stream_;
+    std::vector<std::uint8_t> block_;
+    std::int64_t whole_ = 0;
+    std::int64_t next_place_ = 1;
+};
 
 struct LiveRange {
     std::int32_t first = 0;
@@ -56,11 +73,28 @@ public:
     // Reads the record at the stream's position; `record` is unchanged
     // unless a whole record came (ok). end_of_file at the end of the file.
     FileStatus read_next(ItemRecord& record);
-    // Hands every whole record to `visit`, in place order from the start,
-    // reading item_block_records at a time; stops early when `visit` stops.
-    // A file that shrank during the scan ends it at its new end (ok). The
-    // first fault ends it, the records of the block it met not handed.
-    FileStatus scan(const ItemVisitor& visit);
+    // Hands the bytes of every whole record to `visit(std::int32_t place,
+    // ItemRecordBytes record)`, in place order from the start, reading
+    // item_block_records at a time; stops early when `visit` answers
+    // ScanStep::stop. A file that shrank during the scan ends it at its new
+    // end (ok). The first fault ends it, the records of the block it met not
+    // handed. A template, so that the visit of each record is a direct call.
+    template <class Visit>
+    FileStatus scan(Visit&& visit) {
+        ItemBlockReader reader(stream_);
+        FileStatus status = reader.start();
+        while (status == FileStatus::ok) {
+            std::span<const std::uint8_t> block;
+            std::int32_t place = 0;
+            status = reader.next(block, place);
+            if (status != FileStatus::ok || block.empty()) break;
+            for (std::size_t at = 0; at < block.size(); at += ItemRecord::size, ++place)
+                if (visit(place, ItemRecordBytes(block.data() + at, ItemRecord::size)) ==
+                    ScanStep::stop)
+                    return FileStatus::ok;
+        }
+        return status;
+    }
     // Loads record n into `into`; unchanged when there is no whole record n.
     FileStatus read_item(std::int32_t n, ItemRecord& into);
     // {0, 0} when no record is live.
@@ -132,8 +166,13 @@ FileStatus read_item_record(Designer& designer, ItemRecord& record,
 
 // ItemFile::scan of the designer's stream, its fault shown; not_open
 // without a stream.
-FileStatus scan_item_file(Designer& designer, const ItemVisitor& visit,
-                          const BlockPtr& buffer = nullptr);
+template <class Visit>
+FileStatus scan_item_file(Designer& designer, Visit&& visit, const BlockPtr& buffer = nullptr) {
+    if (!designer.item_stream.is_open()) return FileStatus::not_open;
+    const FileStatus status = ItemFile(designer.item_stream).scan(visit);
+    show_item_file_fault(designer.screen, caller(buffer), status);
+    return status;
+}
 
 // The operations of ItemFile on the current item record.
 FileStatus read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer = nullptr);

@@ -59,11 +59,6 @@ FileStatus read_item_record(Designer& designer, ItemRecord& record, const BlockP
     return shown(designer, buffer, ItemFile(designer.item_stream).read_next(record));
 }
 
-FileStatus scan_item_file(Designer& designer, const ItemVisitor& visit, const BlockPtr& buffer) {
-    if (!designer.item_stream.is_open()) return FileStatus::not_open;
-    return shown(designer, buffer, ItemFile(designer.item_stream).scan(visit));
-}
-
 FileStatus read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
     return shown(designer, buffer, file.read_item(n, designer.current_item_record));

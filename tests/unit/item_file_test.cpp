@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -518,6 +519,42 @@ TEST_F(ItemFileTest, ABlockScanStopsWhereItIsTold) {
                              }),
               FileStatus::ok);
     EXPECT_EQ(last, 5);
+}
+
+// A file cut while the first block is looked at, as another program would
+// cut it: the scan ends at the new end, without a fault.
+TEST_F(ItemFileTest, AFileShortenedDuringABlockScanEndsItAtTheNewEnd) {
+    constexpr std::size_t size = ItemRecord::size;
+    const std::size_t block = item_block_records;
+    struct Case {
+        const char* name;
+        std::size_t new_length;  // bytes
+        std::size_t visited;
+    };
+    const Case cases[] = {
+        {"not cut", (block + 100) * size, block + 100},
+        {"cut part-way through the second block", (block + 50) * size, block + 50},
+        {"cut part-way through a record", (block + 50) * size + size / 2, block + 50},
+        {"cut at the end of the first block", block * size, block},
+        {"cut to one record", size, block},  // the first block came before the cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(numbered_file(block + 100, 0), "r+b");
+        std::size_t visited = 0;
+        EXPECT_EQ(scan_item_file(designer,
+                                 [&](std::int32_t place, ItemRecordBytes) {
+                                     if (place == 1)
+                                         std::filesystem::resize_file(designer.item_file_name,
+                                                                      c.new_length);
+                                     EXPECT_EQ(place, static_cast<std::int32_t>(++visited));
+                                     return ScanStep::go_on;
+                                 }),
+                  FileStatus::ok);
+        EXPECT_EQ(visited, c.visited);
+        EXPECT_EQ(backend.waits, 0);
+        (void)designer.item_stream.close();  // open again on the next case's file
+    }
 }
 
 // A file of three blocks is three reads: the second one failing shows the
