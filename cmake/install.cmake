@@ -47,6 +47,10 @@ configure_file(${data}/changelog.in ${staged}/changelog @ONLY)
 add_custom_command(OUTPUT ${staged}/changelog.gz
   COMMAND ${VOD_GZIP} -9 -n -c ${staged}/changelog > ${staged}/changelog.gz
   DEPENDS ${staged}/changelog VERBATIM)
+# The AppStream screenshots are the user's guide's pictures (doc/images/,
+# made by tests/guide/first_application.sh), where the project publishes them.
+set(VOD_SCREENSHOT_URL "https://kalvio.org/vod/doc/images" CACHE STRING
+  "The public address of doc/images/, for the AppStream screenshots")
 configure_file(${data}/${VOD_DESKTOP_ID}.metainfo.xml ${staged}/${VOD_DESKTOP_ID}.metainfo.xml
   @ONLY)
 add_custom_target(vod_install_data ALL DEPENDS ${compressed_pages} ${staged}/changelog.gz)

@@ -24,6 +24,9 @@
     }
   }
   function fail(message) { end(message || 'no reason given'); }
+  document.getElementById('play-again').addEventListener('click', function () {
+    window.location.reload();
+  });
 
   var page = Object.assign({}, screen.backendSide, {
     ended: function (status) {

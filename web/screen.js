@@ -1,34 +1,155 @@
 // The screen of a page that runs one of vod's programs compiled to
-// WebAssembly: the canvas "#screen" scaled by whole factors, the page's own
-// full-screen key, the keys pressed before the program listens, the page's
-// side of the page backend (driver/web: Module.vodPage), the rows the
-// address asks for (?rows=) and window.vodIdle() for automation. The
-// program draws and decides everything; this only carries its frames and
-// the page's events. A page loads this as a classic script, before its own:
-// a page opened from the file system cannot load JavaScript modules.
+// WebAssembly: the canvas "#screen" fitted to the page, the screen's text
+// for screen readers beside it, the strip of keys of a touch device, the
+// page's own full-screen key, the keys pressed before the program listens,
+// the page's side of the page backend (driver/web: Module.vodPage), the
+// rows the page asks for and window.vodIdle() for automation. The program
+// draws and decides everything; this only carries its frames and the
+// page's events. A page loads this as a classic script, before its own: a
+// page opened from the file system cannot load JavaScript modules.
 window.vodScreen = (function () {
   'use strict';
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d');
+  // The program's frame as it drew it, pixel for pixel; the canvas shows it
+  // scaled.
+  var frame = document.createElement('canvas');
+  frame.width = canvas.width;
+  frame.height = canvas.height;
+  var frameContext = frame.getContext('2d');
   var yFactor = 1;
   var blank = false;
 
+  // --- the fit ---------------------------------------------------------------
   // The room the page gives the screen: the whole window, unless the page
   // says otherwise (one with things of its own beside the screen).
   var room = function () { return {width: window.innerWidth, height: window.innerHeight}; };
 
-  // The factor that fits, the same on both axes of the screen's shape.
+  // How the screen is shown in a room of `width` x `height` device pixels,
+  // the screen `screenWidth` x `screenHeight` of them at a factor of 1:
+  // - at a whole factor, each pixel of the screen a square of device
+  //   pixels, every glyph alike, where that fills at least three quarters
+  //   of the room's limiting side;
+  // - otherwise the whole room's limiting side, as pixel art is scaled: up
+  //   by the whole factor `upscale` with the nearest neighbour, then a
+  //   smooth last step to the size (down, or up by less than one).
+  // Device pixels: {width, height, crisp, upscale}.
+  function scaling(width, height, screenWidth, screenHeight) {
+    var fitted = Math.min(width / screenWidth, height / screenHeight);
+    var whole = Math.floor(fitted);
+    if (whole >= 1 && whole >= 0.75 * fitted)
+      return {width: screenWidth * whole, height: screenHeight * whole, crisp: true, upscale: 1};
+    return {width: Math.floor(screenWidth * fitted), height: Math.floor(screenHeight * fitted),
+            crisp: false, upscale: Math.max(1, Math.ceil(fitted))};
+  }
+
+  var shown = {crisp: true, upscale: 1};
+
+  // The frame onto the canvas as the fit has it: the frame's own pixels,
+  // or scaled up into the canvas's top left (the canvas may have a device
+  // pixel or two more, black).
+  function paint() {
+    context.fillStyle = '#000';
+    if (blank) {
+      context.fillRect(0, 0, canvas.width, canvas.height);
+    } else if (canvas.width === frame.width && canvas.height === frame.height) {
+      context.putImageData(frameContext.getImageData(0, 0, frame.width, frame.height), 0, 0);
+    } else {
+      var width = frame.width * shown.upscale, height = frame.height * yFactor * shown.upscale;
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      context.imageSmoothingEnabled = false;
+      context.drawImage(frame, 0, 0, width, height);
+    }
+  }
+
+  // The smallest step of CSS pixels that is a whole number of device
+  // pixels and of the 64ths the page lays out in.
+  function cssStep(ratio) {
+    for (var n = 1; n <= 256; ++n)
+      if (Math.abs(n / 64 * ratio - Math.round(n / 64 * ratio)) < 1e-9) return n / 64;
+    return 1;
+  }
+
   function fit() {
-    var width = canvas.width, height = canvas.height * yFactor, space = room();
-    // Whole factors where the room allows, the pixels crisp; in a room
-    // smaller than the screen (a phone), the screen shrunk to fit, so that
-    // none of it is cut off.
-    var fitted = Math.min(space.width / width, space.height / height);
-    var factor = fitted >= 1 ? Math.floor(fitted) : fitted;
-    canvas.style.width = width * factor + 'px';
-    canvas.style.height = height * factor + 'px';
+    var ratio = window.devicePixelRatio || 1;
+    var space = layoutKeys(room());
+    var screenWidth = frame.width, screenHeight = frame.height * yFactor;
+    var s = scaling(Math.floor(space.width * ratio), Math.floor(space.height * ratio),
+                    screenWidth, screenHeight);
+    var step = cssStep(ratio);
+    var cssWidth = s.width / ratio, cssHeight = s.height / ratio;
+    var width, height;
+    if (s.crisp && cssWidth % step === 0 && cssHeight % step === 0) {
+      // Crisp: the frame's own pixels, the browser scaling them by the
+      // whole factor.
+      width = frame.width;
+      height = frame.height;
+    } else if (s.crisp) {
+      // Crisp where the size is no whole step of CSS pixels (a ratio such
+      // as 1.5 or 3): the canvas a whole step, holding the device's own
+      // pixels, the frame scaled up here by the whole factor, with the
+      // device pixels to spare black.
+      s.upscale = s.width / screenWidth;
+      cssWidth = Math.ceil(cssWidth / step) * step;
+      cssHeight = Math.ceil(cssHeight / step) * step;
+      width = Math.round(cssWidth * ratio);
+      height = Math.round(cssHeight * ratio);
+    } else {
+      // Smooth: the frame scaled up by a whole factor (the 200-line mode's
+      // height doubled too), the browser taking the last step.
+      width = screenWidth * s.upscale;
+      height = screenHeight * s.upscale;
+    }
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    canvas.style.width = cssWidth + 'px';
+    canvas.style.height = cssHeight + 'px';
+    canvas.style.imageRendering = s.crisp ? 'pixelated' : 'auto';
+    align(step);
+    shown = s;
+    paint();
+  }
+
+  // Where the screen is in the viewport (CSS pixels): the canvas, less the
+  // device pixels it has to spare.
+  function screenRect() {
+    var r = canvas.getBoundingClientRect();
+    var width = frame.width * shown.upscale, height = frame.height * yFactor * shown.upscale;
+    if (canvas.width === frame.width && canvas.height === frame.height)
+      return {left: r.left, top: r.top, width: r.width, height: r.height};
+    return {left: r.left, top: r.top, width: r.width * width / canvas.width,
+            height: r.height * height / canvas.height};
+  }
+
+  // The canvas moved onto a whole device pixel, where centring left it
+  // between two (a CSS pixel of 1.5 or 3 device pixels): a screen pixel's
+  // edge on a device pixel's.
+  function align(step) {
+    canvas.style.position = 'relative';
+    canvas.style.left = canvas.style.top = '0px';
+    var r = canvas.getBoundingClientRect();
+    canvas.style.left = Math.round(r.left / step) * step - r.left + 'px';
+    canvas.style.top = Math.round(r.top / step) * step - r.top + 'px';
   }
   window.addEventListener('resize', fit);
+  // A turn of the device, where the browser tells it apart from a resize.
+  if (window.screen && window.screen.orientation && window.screen.orientation.addEventListener)
+    window.screen.orientation.addEventListener('change', fit);
+
+  // --- the keys --------------------------------------------------------------
+  // The browser's own keys, never the program's: reload (F5, Ctrl+R), close
+  // the tab (Ctrl+W), the address bar (Ctrl+L), a new tab (Ctrl+T), and the
+  // developer tools (F12); the letter as the layout types it, or the key's
+  // place where the layout types no Latin letter.
+  function browsersKey(event) {
+    if (event.code === 'F5' || event.code === 'F12') return true;
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return false;
+    var letter = /^[a-z]$/i.test(event.key) ? event.key
+      : /^Key[A-Z]$/.test(event.code) ? event.code.charAt(3) : '';
+    return /^[rwlt]$/i.test(letter);
+  }
 
   function toggleFullScreen() {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -44,16 +165,116 @@ window.vodScreen = (function () {
   });
 
   // Keys pressed before the program listens are kept, and given to it in
-  // order once it does, so that the keys work as soon as the page is open.
-  var early = [];
+  // order once it does, so that the keys work as soon as the page is open:
+  // those the page's own first lines kept while its scripts loaded
+  // (window.vodEarlyKeys), then these.
+  var early = window.vodEarlyKeys ? window.vodEarlyKeys.take() : [];
   function keepEarly(event) {
-    if (event.code === 'F11' || event.code === 'F12') return;
+    if (event.code === 'F11' || browsersKey(event)) return;
     event.preventDefault();
     early.push(event);
   }
   window.addEventListener('keydown', keepEarly, true);
   window.addEventListener('keyup', keepEarly, true);
 
+  // A key as the keyboard would send it, pressed and let go.
+  function sendKey(code, key) {
+    ['keydown', 'keyup'].forEach(function (type) {
+      window.dispatchEvent(new KeyboardEvent(type, {code: code, key: key, bubbles: true,
+                                                    cancelable: true}));
+    });
+  }
+
+  // The strip of keys a touch device has no keyboard for, outside the
+  // screen: below it, or beside it where that leaves the screen more room.
+  // Only on a page with a place for it ("#keys").
+  var strip = document.getElementById('keys');
+  var STRIP_KEYS = [['Esc', 'Escape', 'Escape'], ['Tab', 'Tab', 'Tab'], ['Enter', 'Enter', 'Enter'],
+                    ['\u2190', 'ArrowLeft', 'ArrowLeft', 'Left'],
+                    ['\u2191', 'ArrowUp', 'ArrowUp', 'Up'],
+                    ['\u2193', 'ArrowDown', 'ArrowDown', 'Down'],
+                    ['\u2192', 'ArrowRight', 'ArrowRight', 'Right'],
+                    ['PgUp', 'PageUp', 'PageUp', 'Page up'],
+                    ['PgDn', 'PageDown', 'PageDown', 'Page down']];
+  var touch = navigator.maxTouchPoints > 0 ||
+    (window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+  if (strip) {
+    STRIP_KEYS.forEach(function (k) {
+      var button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = k[0];
+      if (k[3]) button.setAttribute('aria-label', k[3]);
+      // Not in the way of the program's own Tab.
+      button.tabIndex = -1;
+      button.addEventListener('click', function () { sendKey(k[1], k[2]); });
+      strip.appendChild(button);
+    });
+    strip.hidden = !touch;
+  }
+
+  // The screen's room, less the strip's where it is shown.
+  function layoutKeys(space) {
+    if (!strip || strip.hidden) return space;
+    var below = {width: space.width, height: space.height - 56};
+    var beside = {width: space.width - 112, height: space.height};
+    var screenWidth = frame.width, screenHeight = frame.height * yFactor;
+    var besideFits = Math.min(beside.width / screenWidth, beside.height / screenHeight) >
+      Math.min(below.width / screenWidth, below.height / screenHeight);
+    document.body.classList.toggle('keys-beside', besideFits);
+    document.body.classList.toggle('keys-below', !besideFits);
+    return besideFits ? beside : below;
+  }
+
+  // --- the screen's text -----------------------------------------------------
+  // The screen's text, row by row as the program's script reads it
+  // (`screen FILE`), hidden from sight for screen readers, its buttons real
+  // buttons that press the screen's own.
+  var mirror = document.createElement('div');
+  mirror.id = 'screen-text';
+  mirror.className = 'vod-unseen';
+  canvas.insertAdjacentElement('afterend', mirror);
+  var mirrored = '';
+
+  // A press and release of the pointer on the middle of cells [col, col +
+  // width) of `row`, wherever the page shows the screen.
+  function pressCells(row, col, width) {
+    var r = screenRect();
+    var x = r.left + (col * 8 + width * 4) * r.width / frame.width;
+    var y = r.top + (row * 8 + 4) * r.height / frame.height;
+    var at = {clientX: x, clientY: y, button: 0, bubbles: true, cancelable: true};
+    window.dispatchEvent(new MouseEvent('mousemove', at));
+    canvas.dispatchEvent(new MouseEvent('mousedown', Object.assign({buttons: 1}, at)));
+    window.dispatchEvent(new MouseEvent('mouseup', at));
+  }
+
+  function showText(lines, buttons) {
+    var key = JSON.stringify([lines, buttons]);
+    if (key === mirrored) return;
+    mirrored = key;
+    var rows = lines.map(function (line, n) {
+      var row = document.createElement('div');
+      // A blank row is nothing to read.
+      if (!line.trim()) return row;
+      var at = 0;
+      // The row's text, each button's cells a button (in reading order).
+      buttons.forEach(function (b) {
+        if (b.row !== n || b.col < at) return;
+        row.appendChild(document.createTextNode(line.substring(at, b.col)));
+        var button = document.createElement('button');
+        button.type = 'button';
+        button.tabIndex = -1;
+        button.textContent = line.substr(b.col, b.width);
+        button.addEventListener('click', function () { pressCells(b.row, b.col, b.width); });
+        row.appendChild(button);
+        at = b.col + b.width;
+      });
+      row.appendChild(document.createTextNode(line.substring(at)));
+      return row;
+    });
+    mirror.replaceChildren.apply(mirror, rows);
+  }
+
+  // --- the page backend's side -----------------------------------------------
   // What the page backend calls (Module.vodPage); a page adds its own
   // entries, such as what it shows when the program has ended.
   var backendSide = {
@@ -68,34 +289,48 @@ window.vodScreen = (function () {
       if (blank) return;
       // For measuring: when the first frame was drawn, after navigation.
       if (window.vodFirstFrame === undefined) window.vodFirstFrame = performance.now();
-      context.putImageData(new ImageData(pixels, width, height), 0, 0);
+      var image = new ImageData(pixels, width, height);
+      frameContext.putImageData(image, 0, 0);
+      if (canvas.width === width && canvas.height === height) context.putImageData(image, 0, 0);
+      else paint();
     },
     setMode: function (width, height, factor) {
-      canvas.width = width;
-      canvas.height = height;
+      frame.width = width;
+      frame.height = height;
       yFactor = factor;
       fit();
     },
     setTitle: function (title) { document.title = title; },
-    showPointer: function (shown) { canvas.style.cursor = shown ? 'default' : 'none'; }
+    showPointer: function (on) { canvas.style.cursor = on ? 'default' : 'none'; },
+    showText: showText,
+    screenRect: screenRect
   };
 
-  // The rows the address asks for (?rows=25, 43 or 60), 60 otherwise.
+  // The rows the page starts with: those the address asks for (?rows=25,
+  // 43 or 60), else those the site was published with
+  // (window.vodPageDefaults.rows), else 60.
   function rows() {
+    var valid = function (r) { return r === '25' || r === '43' || r === '60'; };
     var asked = new URLSearchParams(window.location.search).get('rows');
-    return asked === '25' || asked === '43' || asked === '60' ? asked : '60';
+    if (valid(asked)) return asked;
+    var defaults = window.vodPageDefaults;
+    var published = defaults && defaults.rows !== undefined ? String(defaults.rows) : null;
+    return valid(published) ? published : '60';
   }
 
-  // The program has ended: the screen goes black, and stays so, and the
-  // page's keys are the browser's again (an early key too, when the program
-  // never came to listen).
+  // The program has ended: the screen goes black, and stays so, its text
+  // and the strip of keys go, and the page's keys are the browser's again
+  // (an early key too, when the program never came to listen).
   function clear() {
     blank = true;
     window.removeEventListener('keydown', keepEarly, true);
     window.removeEventListener('keyup', keepEarly, true);
     early = [];
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, canvas.width, canvas.height);
+    mirror.replaceChildren();
+    mirrored = '';
+    if (strip) strip.hidden = true;
+    document.body.classList.remove('keys-beside', 'keys-below');
+    fit();
   }
 
   function bytesOf(text) {
@@ -156,6 +391,11 @@ window.vodScreen = (function () {
     clear: clear,
     bytesOf: bytesOf,
     watchIdle: watchIdle,
-    start: start
+    start: start,
+    // For automation: the screen's own size in pixels, and how it is shown.
+    frameSize: function () { return [frame.width, frame.height]; },
+    screenRect: screenRect,
+    shown: function () { return shown; },
+    scaling: scaling
   };
 })();

@@ -99,5 +99,36 @@ TEST(PageKeys, FullScreenKeysAreThePages) {
     EXPECT_EQ(scancode_of_page_code("NoSuchKey"), SDL_SCANCODE_UNKNOWN);
 }
 
+TEST(PageKeys, BrowserShortcutsAreLeftToTheBrowser) {
+    struct Shortcut {
+        const char* code;
+        const char* key;
+        bool shift, ctrl, alt;
+        bool browsers;
+    };
+    const Shortcut cases[] = {
+        {"F5", "F5", false, false, false, true},
+        {"F5", "F5", false, true, false, true},
+        {"KeyR", "r", false, true, false, true},
+        {"KeyR", "R", true, true, false, true},
+        {"KeyW", "w", false, true, false, true},
+        {"KeyL", "l", false, true, false, true},
+        {"KeyT", "T", true, true, false, true},
+        // A French layout: Ctrl with the W position types z, the browser's undo.
+        {"KeyW", "z", false, true, false, false},
+        {"KeyZ", "w", false, true, false, true},
+        // A Cyrillic layout: the position counts.
+        {"KeyR", "\xD0\xBA", false, true, false, true},
+        {"KeyR", "r", false, false, false, false},
+        {"KeyR", "r", false, true, true, false},
+        {"KeyA", "a", false, true, false, false},
+        {"F4", "F4", false, false, false, false},
+    };
+    for (const Shortcut& c : cases)
+        EXPECT_EQ(is_browser_shortcut(PageKey{c.code, c.key, c.shift, c.ctrl, c.alt, false}),
+                  c.browsers)
+            << c.code << " " << c.key << " ctrl " << c.ctrl << " alt " << c.alt;
+}
+
 }  // namespace
 }  // namespace vod

@@ -34,12 +34,18 @@ def chromium_path():
     return found
 
 
-def start_browser(profile):
+def start_browser(profile, page_load=None):
+    """Chromium; `page_load` "none" has navigation return at once, not on
+    the page's load."""
     options = webdriver.ChromeOptions()
+    if page_load:
+        options.page_load_strategy = page_load
     options.binary_location = chromium_path()
+    # A window whose inside (1600 x 1057) shows the player's screen, and the
+    # designer's beside its folder, at a whole factor of 2.
     for flag in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--user-data-dir=" + profile, "--window-size=1400,1100"]:
+                 "--disable-sync", "--user-data-dir=" + profile, "--window-size=1600,1200"]:
         options.add_argument(flag)
     # Chromium refuses to start as root with its sandbox on.
     if hasattr(os, "geteuid") and os.geteuid() == 0:
@@ -49,6 +55,12 @@ def start_browser(profile):
     browser = webdriver.Chrome(service=Service(driver_path), options=options)
     browser.set_script_timeout(30)
     return browser
+
+
+def set_viewport(browser, width, height, ratio=1, mobile=False):
+    """The page's viewport in CSS pixels, at a device-pixel ratio."""
+    browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": mobile})
 
 
 class StaticServer:
@@ -90,14 +102,17 @@ class Page:
         ActionChains(self.browser).send_keys(text).perform()
         self.idle()
 
-    def click(self, x, y):
-        """A click on the middle of screen pixel (x, y), wherever the page
-        put and scaled the canvas."""
+    def client_point(self, x, y):
+        """Where the middle of screen pixel (x, y) is in the viewport,
+        wherever the page put and scaled the canvas."""
         left, top, w, h, cw, ch = self.browser.execute_script(
-            "var c = document.getElementById('screen'), r = c.getBoundingClientRect();"
-            "return [r.left, r.top, r.width, r.height, c.width, c.height];")
-        px = left + (x + 0.5) * w / cw
-        py = top + (y + 0.5) * h / ch
+            "var r = window.vodScreen.screenRect(), s = window.vodScreen.frameSize();"
+            "return [r.left, r.top, r.width, r.height, s[0], s[1]];")
+        return left + (x + 0.5) * w / cw, top + (y + 0.5) * h / ch
+
+    def click(self, x, y):
+        """A click on the middle of screen pixel (x, y)."""
+        px, py = self.client_point(x, y)
         actions = ActionBuilder(self.browser)
         actions.pointer_action.move_to_location(int(px), int(py)).click()
         actions.perform()
@@ -105,10 +120,8 @@ class Page:
 
     def tap(self, x, y):
         """A finger on the middle of screen pixel (x, y), lifted."""
-        left, top, w, h, cw, ch = self.browser.execute_script(
-            "var c = document.getElementById('screen'), r = c.getBoundingClientRect();"
-            "return [r.left, r.top, r.width, r.height, c.width, c.height];")
-        point = {"x": left + (x + 0.5) * w / cw, "y": top + (y + 0.5) * h / ch}
+        px, py = self.client_point(x, y)
+        point = {"x": px, "y": py}
         self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
                                      {"type": "touchStart", "touchPoints": [point]})
         self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The published page in a real browser against `vod --play`: the demo walk
-at 25 and 60 rows, from a static server on 127.0.0.1 and as a file:// URL,
+at 25, 43 and 60 rows, from a static server on 127.0.0.1 and as a file:// URL,
 the canvas compared pixel for pixel at every step with the snapshots of
 `vod --play DEMO --script` given the same keys and clicks; a damaged
 application showing the same messages; item names and an ID holding <, &
@@ -270,7 +270,7 @@ def main():
     browser = web_page.start_browser(os.path.join(work, "profile"))
     server = web_page.StaticServer(site)
     try:
-        for rows, served in ((60, True), (25, True), (60, False), (25, False)):
+        for rows, served in ((60, True), (25, True), (43, True), (60, False), (25, False)):
             demo_walk(browser, work, site, rows, served, server)
 
         # A damaged application: a called item whose item is missing (left

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "driver/screen_buttons.hpp"
+#include "driver/screen_text.hpp"
 #include "driver/sdl/sdl_frame.hpp"
 #include "driver/web/web_keys.hpp"
 #include "driver/web/web_pointer.hpp"
@@ -25,11 +27,29 @@ EM_JS(void, page_draw_frame, (const std::uint8_t* rgba, int width, int height), 
 });
 EM_JS(void, page_set_mode, (int width, int height, int y_factor),
       { Module.vodPage.setMode(width, height, y_factor); });
+// The screen's text, one line a row joined by newlines, and its buttons:
+// four numbers each (row, column, width in cells, focused).
+EM_JS(void, page_show_text, (const char* lines, const int* buttons, int button_count), {
+    if (!Module.vodPage.showText) return;
+    var found = [];
+    for (var i = 0; i < button_count; ++i) {
+        var at = (buttons >> 2) + 4 * i;
+        found.push({
+            row : HEAP32[at],
+            col : HEAP32[at + 1],
+            width : HEAP32[at + 2],
+            focused : HEAP32[at + 3] != 0
+        });
+    }
+    Module.vodPage.showText(UTF8ToString(lines).split('\n'), found);
+});
 EM_JS(void, page_set_title, (const char* title), { Module.vodPage.setTitle(UTF8ToString(title)); });
 EM_JS(void, page_listening, (), { Module.vodPage.ready(); });
-// The canvas's place in the page's viewport: left, top, width, height.
+// The screen's place in the page's viewport: left, top, width, height (the
+// canvas's, unless the page tells it apart).
 EM_JS(void, page_canvas_rect, (double* out), {
-    var r = document.getElementById('screen').getBoundingClientRect();
+    var r = Module.vodPage.screenRect ? Module.vodPage.screenRect()
+                                      : document.getElementById('screen').getBoundingClientRect();
     HEAPF64.set([ r.left, r.top, r.width, r.height ], out >> 3);
 });
 EM_JS(void, page_show_pointer, (int shown), { Module.vodPage.showPointer(shown != 0); });
@@ -112,6 +132,7 @@ public:
             rgba_[4 * i + 3] = 0xFF;
         }
         page_draw_frame(rgba_.data(), width_px_, height_px_);
+        show_text(screen);
     }
 
     InputEvent wait_input(int timeout_ms) override {
@@ -143,6 +164,21 @@ public:
     void set_title(std::string_view title) override { page_set_title(std::string(title).c_str()); }
 
 private:
+    // The screen's text and buttons for the page's text of the screen, as
+    // the script's `screen` reads them.
+    static void show_text(const ScreenView& screen) {
+        std::string lines;
+        const std::vector<std::string> rows = read_screen_text(screen);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i > 0) lines += '\n';
+            lines += rows[i];
+        }
+        std::vector<int> buttons;
+        for (const ScreenButton& b : find_screen_buttons(screen))
+            buttons.insert(buttons.end(), {b.row, b.col, b.width_cols, b.focused ? 1 : 0});
+        page_show_text(lines.c_str(), buttons.data(), static_cast<int>(buttons.size() / 4));
+    }
+
     // Every callback of the page, given `self`, or all removed (nullptr).
     static void listen(WebBackend* self) {
         const auto key = self ? on_key : nullptr;
@@ -232,6 +268,8 @@ private:
         key.repeat = event->repeat != 0;
         // The page's own key: it goes to the page's script, which takes it.
         if (is_full_screen_key(key)) return EM_FALSE;
+        // The browser's own keys (reload, close the tab) stay the browser's.
+        if (is_browser_shortcut(key)) return EM_FALSE;
         const PageKeyTranslator::Result result =
             type == EMSCRIPTEN_EVENT_KEYDOWN ? self->keys_.key_down(key) : self->keys_.key_up(key);
         for (const KeyPair pair : result.pairs) self->add_key(pair);

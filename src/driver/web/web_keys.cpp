@@ -152,4 +152,17 @@ bool is_full_screen_key(const PageKey& key) {
     return key.code == "F11" || (key.alt && (key.code == "Enter" || key.code == "NumpadEnter"));
 }
 
+bool is_browser_shortcut(const PageKey& key) {
+    if (key.code == "F5") return true;
+    if (!key.ctrl || key.alt) return false;
+    // The letter the layout types; a layout that types none (Cyrillic,
+    // Greek) has the browser read the key's position instead.
+    char letter = 0;
+    if (key.key.size() == 1 && std::isalpha(static_cast<unsigned char>(key.key[0])))
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(key.key[0])));
+    else if (key.code.size() == 4 && key.code.starts_with("Key"))
+        letter = static_cast<char>(std::tolower(static_cast<unsigned char>(key.code[3])));
+    return letter == 'r' || letter == 'w' || letter == 'l' || letter == 't';
+}
+
 }  // namespace vod

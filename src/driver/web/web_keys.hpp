@@ -53,4 +53,11 @@ private:
 // the window.
 bool is_full_screen_key(const PageKey& key);
 
+// Whether a key is one of the browser's own that a page must leave to it:
+// reload (F5, Ctrl+R), close the tab (Ctrl+W), the address bar (Ctrl+L) and
+// a new tab (Ctrl+T), with or without Shift. A letter is the one the layout
+// types, as the browser reads it, or the key's position on a layout that
+// types no Latin letter.
+[[nodiscard]] bool is_browser_shortcut(const PageKey& key);
+
 }  // namespace vod

@@ -135,7 +135,7 @@ std::string web_player_folder(std::string& error) {
     }
     error =
         "the player for the browser (vod-player.js) is not installed next to kvtool; "
-        "build it with emscripten installed";
+        "get it with scripts/install-deps.sh web and build again, or install the vod package";
     return {};
 }
 

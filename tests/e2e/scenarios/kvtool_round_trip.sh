@@ -56,12 +56,13 @@ status=0
 "$kvtool" dump --output out.txt demo/DEMO > out.err 2>&1 || status=$?
 [ "$status" = 1 ] && grep -qF "out.txt: not a regular file" out.err || fail "dump over a folder"
 
-# The example of the README is what a dump writes: loaded and dumped again,
-# it comes back line for line.
-readme=$VOD_E2E_DIR/../../README.md
-sed -n '/^    # The files of the Kalvio application DEMO/,/^## Layout/p' "$readme" |
-    sed '$d' | sed 's/^    //' | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' > example.txt
+# The example of the guide's kvtool page is what a dump writes: loaded and
+# dumped again, it comes back line for line.
+guide=$VOD_E2E_DIR/../../doc/kvtool.md
+sed -n '/^    # The files of the Kalvio application DEMO/,$p' "$guide" |
+    awk '/^[^ ]/ { exit } { print }' | sed 's/^    //' |
+    sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' > example.txt
 mkdir example
-"$kvtool" load example.txt example > /dev/null || fail "the README example does not load"
+"$kvtool" load example.txt example > /dev/null || fail "the guide's example does not load"
 (cd example && "$kvtool" dump DEMO) > example_again.txt
-diff example.txt example_again.txt > /dev/null || fail "README example: $(diff example.txt example_again.txt)"
+diff example.txt example_again.txt > /dev/null || fail "the guide's example: $(diff example.txt example_again.txt)"

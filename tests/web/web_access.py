@@ -1,0 +1,209 @@
+#!/usr/bin/python3
+"""The published page for a screen reader, read as one reads it: Chromium's
+accessibility tree (the DevTools protocol's Accessibility.getFullAXTree).
+Its text is the screen's text row by row, as `vod --play`'s own script
+reads it (`screen FILE`; blanks as an accessible name has them): a
+report's lines, a message box's lines; each
+button of the screen is a button of its name there, and pressing it in the
+tree does what a click on the screen does. With VOD_WEB_SCREENSHOTS set,
+the tree of the report and of the message box is saved there as
+24-ax-*.txt. Environment: VOD_BIN, VOD_KVTOOL, VOD_TOOLS_DIR (make_demo),
+VOD_E2E_DIR (app_files.py)."""
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_page  # noqa: E402
+
+VOD = os.environ["VOD_BIN"]
+KVTOOL = os.environ["VOD_KVTOOL"]
+TOOLS = os.environ["VOD_TOOLS_DIR"]
+E2E = os.environ["VOD_E2E_DIR"]
+failures = []
+
+
+def fail(text):
+    print("FAIL: " + text)
+    failures.append(text)
+
+
+def run(args, cwd, env=None, data=None):
+    done = subprocess.run(args, cwd=cwd, env=env, capture_output=True, text=True, input=data)
+    if done.returncode != 0:
+        raise SystemExit("%s: exit %d\n%s%s" % (" ".join(args), done.returncode, done.stdout,
+                                                done.stderr))
+    return done
+
+
+def in_vod(folder, app_id, lines):
+    """Runs a script in `vod --play`; its screens and snapshots are files
+    in `folder`."""
+    script = os.path.join(folder, "access.txt")
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    run([VOD, "--display", "headless", "--rows", "60", "--script", script, "--play", app_id],
+        folder, dict(os.environ, VOD_ROWS="60"))
+
+
+def plain(text):
+    """Text as an accessible name has it: each run of blanks one blank."""
+    return " ".join(text.split())
+
+
+def screen_rows(path):
+    """The rows of a `screen` file that hold more than blanks, as plain
+    text."""
+    with open(path, encoding="utf-8") as f:
+        return [plain(row) for row in f.read().split("\n") if row.strip()]
+
+
+class Tree:
+    """The page's accessibility tree as a screen reader has it: the nodes
+    that are not ignored, in the tree's order."""
+
+    def __init__(self, browser):
+        nodes = browser.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        by_id = {node["nodeId"]: node for node in nodes}
+        self.nodes = []  # (role, name, the id of the row it is in, its DOM node)
+
+        def walk(node, parent):
+            role = node.get("role", {}).get("value")
+            if not node.get("ignored"):
+                self.nodes.append((role, node.get("name", {}).get("value", ""), parent,
+                                   node.get("backendDOMNodeId")))
+            # Text and buttons are read whole, not their inner text.
+            if role in ("StaticText", "button"):
+                return
+            for child in node.get("childIds", []):
+                if child in by_id:
+                    walk(by_id[child], node["nodeId"])
+
+        walk(nodes[0], None)
+
+    def rows(self):
+        """The text of the tree, a line for each parent of text and
+        buttons: a row of the screen."""
+        rows, parent = [], object()
+        for role, name, parent_id, _ in self.nodes:
+            if role not in ("StaticText", "button"):
+                continue
+            if parent_id != parent:
+                rows.append("")
+                parent = parent_id
+            rows[-1] += " " + name
+        return [plain(row) for row in rows if row.strip()]
+
+    def buttons(self):
+        return [(plain(name), node) for role, name, _, node in self.nodes if role == "button"]
+
+    def dump(self):
+        return "".join("%s: %s\n" % (role, name) for role, name, _, _ in self.nodes
+                       if role not in ("generic", "InlineTextBox") and (name or role != "none"))
+
+
+def press(browser, page, tree, name):
+    """The button of that name pressed as a screen reader presses it: its
+    node in the tree, clicked."""
+    for button, node in tree.buttons():
+        if button == name:
+            found = browser.execute_cdp_cmd("DOM.resolveNode", {"backendNodeId": node})
+            browser.execute_cdp_cmd("Runtime.callFunctionOn", {
+                "objectId": found["object"]["objectId"],
+                "functionDeclaration": "function () { this.click(); }"})
+            page.idle()
+            return
+    fail("no button %r in the tree: %s" % (name, tree.buttons()))
+
+
+def check_screen(tree, rows, buttons, what):
+    got = tree.rows()
+    if got != rows:
+        fail("%s: the tree's text is not vod's screen:\n%s\nnot\n%s" % (
+            what, "\n".join(got), "\n".join(rows)))
+    names = [name for name, _ in tree.buttons()]
+    if names != buttons:
+        fail("%s: the tree's buttons are %s, not %s" % (what, names, buttons))
+    print("  %s: %d rows of text, buttons %s" % (what, len(got), names))
+
+
+def keep(tree, name):
+    folder = os.environ.get("VOD_WEB_SCREENSHOTS")
+    if folder:
+        with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+            f.write(tree.dump())
+
+
+def main():
+    work = web_page.temporary_folder()
+    demo = os.path.join(work, "demo")
+    os.makedirs(demo)
+    run([os.path.join(TOOLS, "make_demo"), demo], work)
+    demo_site = os.path.join(work, "demo-site")
+    run([KVTOOL, "publish", "DEMO", demo_site], demo)
+    in_vod(demo, "DEMO", ["screen main.screen", "click-text Sales report",
+                          "screen report.screen", "snapshot report.png", "key PgDn",
+                          "screen scrolled.screen", "key Esc", "key Esc", "click-text Continue"])
+    # A damaged application: its first screen is a message box.
+    broken = os.path.join(work, "broken")
+    os.makedirs(broken)
+    run([sys.executable, os.path.join(E2E, "app_files.py"), "BROKEN"], broken,
+        data="item|GONE.PCX|Gone picture|||G|0\n"
+             "node|1|1|VIEWABLE ITEM|||0,0,0,0|\n"
+             "node|2|7|VIEWABLE ITEM|||0,0,0,0|\n")
+    broken_site = os.path.join(work, "broken-site")
+    run([KVTOOL, "publish", "BROKEN", broken_site], broken)
+    in_vod(broken, "BROKEN", ["screen box.screen", "key Esc", "screen main.screen",
+                              "snapshot main.png", "key Esc", "click-text Continue"])
+
+    browser = web_page.start_browser(os.path.join(work, "profile"))
+    page = web_page.Page(browser)
+    try:
+        print("the report:")
+        page.open("file://%s/index.html" % demo_site)
+        tree = Tree(browser)
+        check_screen(tree, screen_rows(os.path.join(demo, "main.screen")),
+                     ["Sunset", "Sales report", "Programs", "Escape"], "Main Screen")
+        press(browser, page, tree, "Sales report")
+        count, box = web_page.differing(page.screen(),
+                                        web_page.read_png(os.path.join(demo, "report.png")))
+        if count:
+            fail("the Sales report pressed in the tree: %d pixels differ from vod's in %s" % (
+                count, box))
+        tree = Tree(browser)
+        report = screen_rows(os.path.join(demo, "report.screen"))
+        if not any("Line 1 " in row for row in report):
+            fail("vod's report screen has no report line: %s" % report)
+        check_screen(tree, report, ["Escape"], "the report")
+        keep(tree, "24-ax-report.txt")
+        # The text follows the screen.
+        page.key("PgDn")
+        check_screen(Tree(browser), screen_rows(os.path.join(demo, "scrolled.screen")),
+                     ["Escape"], "the report scrolled")
+
+        print("the message box:")
+        page.open("file://%s/index.html" % broken_site)
+        tree = Tree(browser)
+        box = screen_rows(os.path.join(broken, "box.screen"))
+        if not any("is missing" in row for row in box):
+            fail("vod's screen shows no message: %s" % box)
+        check_screen(tree, box, ["Escape"], "the message box")
+        keep(tree, "24-ax-message-box.txt")
+        press(browser, page, tree, "Escape")
+        count, where = web_page.differing(page.screen(),
+                                          web_page.read_png(os.path.join(broken, "main.png")))
+        if count:
+            fail("Escape pressed in the tree: %d pixels differ from vod's in %s" % (count, where))
+        check_screen(Tree(browser), screen_rows(os.path.join(broken, "main.screen")),
+                     ["Gone picture", "Escape"], "after the box")
+    finally:
+        browser.quit()
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print("the tree tells the screen")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
