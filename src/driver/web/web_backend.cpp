@@ -132,7 +132,12 @@ public:
             rgba_[4 * i + 3] = 0xFF;
         }
         page_draw_frame(rgba_.data(), width_px_, height_px_);
-        show_text(screen);
+        // Its text follows once the designer waits with nothing left to
+        // do (see wait_input), not for every frame an input draws on its
+        // way: reading the text off the screen takes longer than a frame.
+        text_screen_ = screen;
+        text_screen_.title = {};
+        text_behind_ = true;
     }
 
     InputEvent wait_input(int timeout_ms) override {
@@ -150,6 +155,10 @@ public:
                 const double left = deadline - emscripten_get_now();
                 if (left <= 0) return InputEvent{};
                 wait_ms = static_cast<int>(left) + 1;
+            }
+            if (text_behind_) {
+                text_behind_ = false;
+                show_text(text_screen_);
             }
             waiting_for_input = true;
             page_wait(wait_ms);
@@ -325,6 +334,8 @@ private:
     std::vector<std::uint32_t> xrgb_;  // as drawn last
     std::vector<std::uint32_t> next_;
     bool drawn_ = false;
+    ScreenView text_screen_;  // drawn last, its text not yet shown
+    bool text_behind_ = false;
     std::vector<std::uint8_t> rgba_;
     std::deque<InputEvent> ready_;
     PixelPoint pointer_{};       // as the player last took it
