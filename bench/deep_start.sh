@@ -10,18 +10,23 @@
 # from the main menu with "  View  " and checks the first line it shows;
 # the difference of the two runs' times is the skip over the lines before
 # the deep one. `wc -l` counts the same file in the same rounds. The runs
-# are interleaved, RUNS rounds of each (default 7), and the medians taken:
+# are interleaved, RUNS rounds of each (default 15), and the medians taken;
+# every run is pinned to one core (VOD_BENCH_CPU, default the last one), so
+# that the designer and wc -l meet the same caches and the same share of
+# the memory's bandwidth:
 #
 #   deep_start bytes=X ms=X mb_per_s=X wc_mb_per_s=X
 #
 # bytes: the bytes skipped; ms: the deep run less the line-1 run;
 # mb_per_s: bytes / ms; wc_mb_per_s: the whole file / the time of wc -l.
 # The file is read once before the rounds, so that every run finds it in
-# the page cache. The report is removed at the end unless VOD_BENCH_KEEP is
-# set.
+# the page cache. The machine's load is printed before and after: on a
+# loaded machine the memory's bandwidth is shared, and both rates drop. The
+# report is removed at the end unless VOD_BENCH_KEEP is set.
 set -euo pipefail
 build=$(cd "${1:?usage: deep_start.sh BUILD [RUNS]}" && pwd)
-runs=${2:-7}
+runs=${2:-15}
+cpu=${VOD_BENCH_CPU:-$(($(nproc) - 1))}
 dir=${VOD_BENCH_DIR:-${TMPDIR:-/tmp}/vod_report_bench}
 mkdir -p "$dir"
 VOD_BENCH_DIR=$dir "$build/report_bench" --write-only
@@ -72,7 +77,8 @@ done
 # anything else means it did not show what was asked.
 view() {
     local status=0
-    (cd "$work" && VOD_DISPLAY=headless "$build/vod" --script "$1.vod" > /dev/null 2>&1) ||
+    (cd "$work" &&
+        VOD_DISPLAY=headless taskset -c "$cpu" "$build/vod" --script "$1.vod" > /dev/null 2>&1) ||
         status=$?
     if [ "$status" != 3 ]; then
         echo "deep_start: the $1 run of the designer ended with $status" >&2
@@ -83,6 +89,7 @@ view() {
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 cat "$report" > /dev/null
+echo "load before: $(uptime)"
 view LINE1
 view DEEP
 : > "$work/line1.ns"
@@ -91,7 +98,7 @@ view DEEP
 for _ in $(seq 1 "$runs"); do
     took view LINE1 >> "$work/line1.ns"
     took view DEEP >> "$work/deep.ns"
-    took wc -l "$report" >> "$work/wc.ns"
+    took taskset -c "$cpu" wc -l "$report" >> "$work/wc.ns"
 done
 line1_ns=$(median < "$work/line1.ns")
 deep_ns=$(median < "$work/deep.ns")
@@ -103,3 +110,4 @@ awk -v bytes="$skipped" -v d="$((deep_ns - line1_ns))" -v wc="$wc_ns" -v size="$
     wc_rate = wc > 0 ? size / 1e6 / (wc / 1e9) : 0
     printf("deep_start bytes=%d ms=%.1f mb_per_s=%.0f wc_mb_per_s=%.0f\n", bytes, d / 1e6, rate, wc_rate)
 }'
+echo "load after: $(uptime) (runs pinned to cpu $cpu, $runs rounds)"

@@ -119,8 +119,8 @@ def main():
             "  window.addEventListener(kind, function (e) { window.vodInputAt = e.timeStamp; },"
             "                          true); });"
             "var draw = Module.vodPage.drawFrame;"
-            "Module.vodPage.drawFrame = function (p, w, h) {"
-            "  draw(p, w, h); window.vodDrawnAt = performance.now(); };")
+            "Module.vodPage.drawFrame = function (p, w, h, x, y, dw, dh) {"
+            "  draw(p, w, h, x, y, dw, dh); window.vodDrawnAt = performance.now(); };")
         steps, memory = [], []
         started = time.time()
         item, going = 0, 1
@@ -180,8 +180,8 @@ def main():
             "  window.addEventListener(kind, function (e) { window.vodInputAt = e.timeStamp; },"
             "                          true); });"
             "var draw = Module.vodPage.drawFrame;"
-            "Module.vodPage.drawFrame = function (p, w, h) {"
-            "  draw(p, w, h); window.vodDrawnAt = performance.now(); };")
+            "Module.vodPage.drawFrame = function (p, w, h, x, y, dw, dh) {"
+            "  draw(p, w, h, x, y, dw, dh); window.vodDrawnAt = performance.now(); };")
         in_page = 0.0
         for n, line in enumerate(steps):
             designer_walk.give(page, big, n + 4, line)

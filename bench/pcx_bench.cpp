@@ -83,13 +83,13 @@ bool read_picture(const fs::path& path, Picture& picture) {
 
 bool load_ours(const Picture& p, const vod::PcxScreen* screen) {
     vod::Stream stream(vod::StreamKind::picture);
-    if (stream.open(p.path, "rb") != vod::FileStatus::ok) return false;
+    if (!stream.open(p.path, "rb")) return false;
     // As show_pcx_file reads it: the stream just opened, read from 0.
     vod::PcxFileSource source(stream);
     const vod::PcxPicture picture = screen == nullptr ? vod::load_pcx_picture(source, 4)
                                                       : vod::load_pcx_picture(source, *screen);
     keep(picture.work);
-    return picture.code == vod::PcxResult::shown && stream.close() == vod::FileStatus::ok;
+    return picture.code == vod::PcxResult::shown && stream.close().has_value();
 }
 
 // The picture's file operations while `load` runs.

@@ -44,29 +44,56 @@ public:
     vod::PixelPoint pointer_position() const override { return {}; }
 };
 
-// One megabyte of numbered lines of 10 to 150 bytes, ending with a newline.
-std::string megabyte_of_lines() {
-    std::string block;
-    std::uint32_t seed = 12345;
-    for (int n = 1; block.size() < (1u << 20); ++n) {
-        seed = seed * 1103515245u + 12345u;
-        std::string line = "Line " + std::to_string(n) + " of the generated report ";
-        line.resize(10 + (seed >> 16) % 141, '.');
-        block += line + "\n";
+// Numbered lines of 10 to 150 bytes, a megabyte at a time, each ending with
+// a newline (the line there cut short). Every megabyte has lines of its
+// own: a report made of one megabyte over and over would let the processor
+// learn where its newlines are, which no real report does.
+class ReportLines {
+public:
+    std::string next_megabyte() {
+        std::string block;
+        block.reserve((1u << 20) + 256);
+        while (block.size() < (1u << 20)) {
+            seed_ = seed_ * 1103515245u + 12345u;
+            std::string line = "Line " + std::to_string(++number_) + " of the generated report ";
+            line.resize(10 + (seed_ >> 16) % 141, '.');
+            block += line;
+            block += '\n';
+        }
+        block.resize(1u << 20);
+        block.back() = '\n';
+        return block;
     }
-    block.resize(1u << 20);
-    block.back() = '\n';
-    return block;
-}
 
+private:
+    std::uint32_t seed_ = 12345;
+    long number_ = 0;
+};
+
+// The report of `megabytes` megabytes, unless it is there already (as
+// made, which its second megabyte tells).
 bool write_report(const fs::path& path, std::size_t megabytes) {
-    if (fs::exists(path) && fs::file_size(path) == megabytes << 20) return true;
-    const std::string block = megabyte_of_lines();
+    if (fs::exists(path) && fs::file_size(path) == megabytes << 20) {
+        if (megabytes < 2) return true;
+        ReportLines lines;
+        (void)lines.next_megabyte();
+        const std::string second = lines.next_megabyte();
+        std::string found(second.size(), '\0');
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        const bool same = file != nullptr && std::fseek(file, 1L << 20, SEEK_SET) == 0 &&
+                          std::fread(found.data(), 1, found.size(), file) == found.size() &&
+                          found == second;
+        if (file != nullptr) std::fclose(file);
+        if (same) return true;
+    }
+    ReportLines lines;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return false;
     bool ok = true;
-    for (std::size_t i = 0; i < megabytes && ok; ++i)
+    for (std::size_t i = 0; i < megabytes && ok; ++i) {
+        const std::string block = lines.next_megabyte();
         ok = std::fwrite(block.data(), 1, block.size(), file) == block.size();
+    }
     return std::fclose(file) == 0 && ok;
 }
 
@@ -86,7 +113,7 @@ struct OpenReport {
         g.R = info.rows;
         g.C = info.cols;
         window = vod::report_window_geometry(g, false);
-        if (stream.open(path.string(), "rb") != vod::FileStatus::ok) return;
+        if (!stream.open(path.string(), "rb")) return;
         file = std::make_unique<vod::ReportFile>(stream);
         const std::int64_t length = file->measure_length();
         display_buffer = vod::allocate_block(static_cast<std::size_t>(window.width));

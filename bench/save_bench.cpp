@@ -36,15 +36,15 @@ struct ItemFixture {
         fs::remove(path);
         {
             vod::Stream make(vod::StreamKind::item);
-            if (make.open(path.string(), "a+b") != vod::FileStatus::ok) std::abort();
+            if (!make.open(path.string(), "a+b")) std::abort();
             for (int n = 1; n <= 100; ++n) {
                 vod::ItemRecord r{};
                 r.item_number = n;
-                if (make.write(r.pack()) != vod::FileStatus::ok) std::abort();
+                if (!make.write(r.pack())) std::abort();
             }
-            if (make.sync() != vod::FileStatus::ok) std::abort();
+            if (!make.sync()) std::abort();
         }
-        if (stream.open(path.string(), "r+b") != vod::FileStatus::ok) std::abort();
+        if (!stream.open(path.string(), "r+b")) std::abort();
         record.item_number = 50;
     }
     ~ItemFixture() {
@@ -59,8 +59,8 @@ void save(benchmark::State& state, bool synced) {
     std::int32_t count = 0;
     for (auto _ : state) {
         f.record.reference_count = ++count;
-        if (file.rewrite_item(f.record) != vod::FileStatus::ok) state.SkipWithError("write");
-        if (synced && f.stream.sync_data() != vod::FileStatus::ok) state.SkipWithError("sync");
+        if (!file.rewrite_item(f.record)) state.SkipWithError("write");
+        if (synced && !f.stream.sync_data()) state.SkipWithError("sync");
     }
     state.SetLabel(bench_folder().string());
 }
@@ -82,7 +82,7 @@ void BM_NodeStoreWithCountSynced(benchmark::State& state) {
     const fs::path nodes_path = bench_folder() / "vod-save-bench-node.kvh";
     fs::remove(nodes_path);
     vod::Stream nodes(vod::StreamKind::hierarchy);
-    if (nodes.open(nodes_path.string(), "a+b") != vod::FileStatus::ok) std::abort();
+    if (!nodes.open(nodes_path.string(), "a+b")) std::abort();
     vod::ItemFile file(items.stream);
     vod::HierarchyRecord node{};
     node.key = "1";
@@ -90,10 +90,10 @@ void BM_NodeStoreWithCountSynced(benchmark::State& state) {
     std::int32_t count = 0;
     for (auto _ : state) {
         items.record.reference_count = ++count;
-        if (file.rewrite_item(items.record) != vod::FileStatus::ok) state.SkipWithError("count");
-        if (items.stream.sync_data() != vod::FileStatus::ok) state.SkipWithError("sync");
-        if (nodes.write(node.pack()) != vod::FileStatus::ok) state.SkipWithError("node");
-        if (nodes.sync_data() != vod::FileStatus::ok) state.SkipWithError("sync");
+        if (!file.rewrite_item(items.record)) state.SkipWithError("count");
+        if (!items.stream.sync_data()) state.SkipWithError("sync");
+        if (!nodes.write(node.pack())) state.SkipWithError("node");
+        if (!nodes.sync_data()) state.SkipWithError("sync");
     }
     nodes.close();
     fs::remove(nodes_path);

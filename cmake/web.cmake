@@ -1,8 +1,6 @@
 # The player compiled to WebAssembly with emscripten (preset "web"): the
-# layers `vod --play` needs, the page backend (driver/web) and the window's
-# key mapping it shares (driver/sdl/sdl_keys.cpp, which needs SDL's key
-# names only, not the library), linked into vod-player.js and its
-# WebAssembly, with the fonts inside. A page opened from the file system
+# layers `vod --play` needs and the page backend (driver/web), linked into
+# vod-player.js and its WebAssembly, with the fonts inside. A page opened from the file system
 # cannot fetch the WebAssembly, so it goes to the page as a script too:
 # vod-player-wasm.js holds it gzip-compressed in base64, which the page
 # inflates (DecompressionStream) and hands to vod-player.js.
@@ -30,7 +28,10 @@ include(cmake/layers.cmake)
 vod_layer(vod_os DIR os)
 target_compile_definitions(vod_os PUBLIC VOD_VERSION="${PROJECT_VERSION}")
 vod_layer(vod_formats DIR formats LINKS vod_os)
-vod_layer(vod_driver DIR driver HIDE sdl script web LINKS vod_formats)
+# The script, its feed and its snapshots (PNG) are the headless runs' and the
+# window's; the page has no scripts.
+vod_layer(vod_driver DIR driver HIDE sdl script web
+          EXCLUDE script.cpp script_feed.cpp snapshot.cpp LINKS vod_formats)
 # The page carries its fonts uncompressed (no zlib here).
 target_compile_definitions(vod_driver PRIVATE VOD_NO_ZLIB=1)
 vod_layer(vod_screen DIR screen LINKS vod_driver)
@@ -52,18 +53,7 @@ vod_layer(vod_kvtool DIR kvtool HIDE main LINKS vod_toolkit)
 # The generator's files for "Generate Application", written in the page.
 vod_layer(vod_vevev DIR vevev HIDE main LINKS vod_toolkit)
 
-# The window's key mapping and frame conversion, on their own.
-set(sdl_keys_root ${CMAKE_BINARY_DIR}/layers/vod_sdl_keys)
-file(MAKE_DIRECTORY ${sdl_keys_root}/driver)
-if(NOT IS_SYMLINK ${sdl_keys_root}/driver/sdl)
-  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/driver/sdl ${sdl_keys_root}/driver/sdl SYMBOLIC)
-endif()
-add_library(vod_sdl_keys STATIC src/driver/sdl/sdl_keys.cpp src/driver/sdl/sdl_frame.cpp)
-target_compile_options(vod_sdl_keys PRIVATE ${VOD_STRICT_WARNINGS})
-target_include_directories(vod_sdl_keys PUBLIC ${sdl_keys_root})
-target_link_libraries(vod_sdl_keys PUBLIC vod_driver)
-
-vod_layer(vod_web DIR driver/web LINKS vod_driver vod_sdl_keys)
+vod_layer(vod_web DIR driver/web LINKS vod_driver)
 
 add_executable(vod-player src/web_player.cpp)
 target_compile_options(vod-player PRIVATE ${VOD_STRICT_WARNINGS})

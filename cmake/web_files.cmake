@@ -1,7 +1,9 @@
 # The page's own code (web/ at the top of the sources) built into the shared tools (publishing),
 # which writes it into every site it publishes: each file turned into bytes
 # of a C++ source (cmake/embed_web.cmake), made again whenever it changes.
-set(VOD_WEB_FILES player.html page.css screen.js player.js)
+# The designer's icon goes along, as the favicon of a site whose
+# application has no icon of its own.
+set(VOD_WEB_FILES player.html page.css screen.js player.js ../data/icons/vod-48.png)
 set(web_files_source ${CMAKE_BINARY_DIR}/generated/web_files.cpp)
 set(web_file_paths)
 foreach(file ${VOD_WEB_FILES})

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file.size() > 64 * record_bytes) file.resize(64 * record_bytes);
 
     vod::Stream stream(vod::StreamKind::item);
-    if (stream.open_memory(file, mode) != vod::FileStatus::ok) return 0;
+    if (!stream.open_memory(file, mode)) return 0;
     vod::ItemFile items(stream);
     vod::ItemRecord current;
     FuzzedDataProvider ops(script.data(), script.size());
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Bytes before = file;
         const vod::ItemRecord held = current;
         const auto n = ops.ConsumeIntegralInRange<std::int32_t>(-3, 70);
-        vod::FileStatus status = vod::FileStatus::ok;
+        vod::FileResult<void> status;
         bool writes = false;
         switch (ops.ConsumeIntegralInRange<int>(0, 10)) {
             case 0:
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     check(range->first <= range->last);
                     check(range->first >= 0);
                 } else {
-                    status = range.error();
+                    status = vod::Failure{range.error()};
                 }
                 break;
             }
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (number)
                     check(*number >= 1);
                 else
-                    status = number.error();
+                    status = vod::Failure{number.error()};
                 break;
             }
             case 5:
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // Every bit the deletion does not own is kept.
                 check((current.flags & ~vod::ItemRecord::deleted_flag) ==
                       (flags & ~vod::ItemRecord::deleted_flag));
-                if (status != vod::FileStatus::ok) check(current.flags == flags);
+                if (!status) check(current.flags == flags);
                 break;
             }
             case 8:
@@ -147,18 +147,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case 9: {
                 const auto any = items.any_live_item(current);
-                if (!any) status = any.error();
+                if (!any) status = vod::Failure{any.error()};
                 break;
             }
             default: {
-                if (items.rewind() == vod::FileStatus::ok) {
+                if (items.rewind().has_value()) {
                     vod::ItemRecord record;
-                    while (items.read_next(record) == vod::FileStatus::ok) {}
+                    while (items.read_next(record).has_value()) {}
                 }
                 break;
             }
         }
-        check_one_record_at_most(before, file, writes && status == vod::FileStatus::ok);
+        check_one_record_at_most(before, file, writes && status.has_value());
     }
     return 0;
 }

@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::uint8_t> held(report, report + report_size);
     vod::Stream stream(vod::StreamKind::report);
-    check(stream.open_memory(held, "rb") == vod::FileStatus::ok);
+    check(stream.open_memory(held, "rb").has_value());
     vod::ReportFile designer(stream);
     check(exercise(designer, report, report_size, lines, width, start_line) == by_stdio);
     return 0;

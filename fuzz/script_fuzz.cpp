@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "driver/script/script.hpp"
+#include "driver/script.hpp"
 
 namespace {
 

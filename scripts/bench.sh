@@ -5,6 +5,8 @@
 #       the picture loader on every .pcx file in DIR, beside SDL2_image,
 #       Pillow and memcpy, and nothing else; with --deep-start, then the
 #       deep start of the 1 GB report through the designer
+#   scripts/bench.sh --deep-start
+#       the deep start alone
 #   scripts/bench.sh [BENCHMARK OPTIONS]
 #       the picture loader on pictures made with netpbm as authors' pictures
 #       look (bench/make_pictures.sh; made once into BUILD/pictures), then
@@ -63,6 +65,12 @@ if [ -n "$pictures" ]; then
     exit 0
 fi
 
+if [ -n "$deep_start" ]; then
+    cmake --build "$build" --target report_bench vod kvtool
+    run_deep_start
+    exit 0
+fi
+
 targets=()
 for source in bench/*_bench.cpp; do
     [ -e "$source" ] || continue
@@ -95,6 +103,8 @@ if [ -f "$build/vod-player.js" ] && [ -x /usr/bin/python3 ]; then
     echo
     echo "=== web_budget"
     /usr/bin/python3 "$top/bench/web_budget.py" "$build"
+    echo "=== web_big"
+    /usr/bin/python3 "$top/bench/web_big.py" "$build"
 fi
 # The designer's page: its size, first frame, steps and memory.
 if [ -f "$build/designer-site/index.html" ] && [ -x /usr/bin/python3 ]; then

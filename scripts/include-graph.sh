@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Prints the include graph of src/ by layer: "from -> to (count)", one line
-# an edge. Layers: os, formats, driver, driver/script, driver/sdl, screen,
-# display, context, the work areas (viewer, items, hierarchy, player,
-# generation), toolkit (the shared tools on an application's files), kvtool,
-# vevev, shell, main.
+# an edge. Layers: os, formats, driver, driver/script, driver/sdl,
+# driver/web, screen, display, context, the work areas (viewer, items,
+# hierarchy, player, generation), toolkit (the shared tools on an
+# application's files), kvtool, vevev, shell, main.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 layer_of() {
     case "$1" in
         driver/script/*) echo driver/script ;;
         driver/sdl/*) echo driver/sdl ;;
+        driver/web/*) echo driver/web ;;
         */*) echo "${1%%/*}" ;;
         *) echo main ;;
     esac

@@ -285,14 +285,25 @@ window.vodScreen = (function () {
         window.dispatchEvent(new KeyboardEvent(event.type, event));
       });
     },
-    drawFrame: function (pixels, width, height) {
+    // The whole screen's pixels, of which only the area x, y, w, h differs
+    // from what the canvas shows: only that is put on it.
+    drawFrame: function (pixels, width, height, x, y, w, h) {
       if (blank) return;
       // For measuring: when the first frame was drawn, after navigation.
       if (window.vodFirstFrame === undefined) window.vodFirstFrame = performance.now();
       var image = new ImageData(pixels, width, height);
-      frameContext.putImageData(image, 0, 0);
-      if (canvas.width === width && canvas.height === height) context.putImageData(image, 0, 0);
-      else paint();
+      // Only the area that changed: the whole frame where none is given.
+      if (w === undefined) {
+        x = 0;
+        y = 0;
+        w = width;
+        h = height;
+      }
+      frameContext.putImageData(image, 0, 0, x, y, w, h);
+      if (canvas.width === width && canvas.height === height)
+        context.putImageData(image, 0, 0, x, y, w, h);
+      else
+        paint();
     },
     setMode: function (width, height, factor) {
       frame.width = width;

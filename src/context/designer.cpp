@@ -11,7 +11,7 @@ std::array<Designer::ApplicationFile, 3> Designer::application_files() {
 int Designer::close_application_streams() {
     int closed = 0;
     for (const ApplicationFile& file : application_files())
-        if (file.stream.close() == FileStatus::ok) ++closed;
+        if (file.stream.close().has_value()) ++closed;
     return closed;
 }
 

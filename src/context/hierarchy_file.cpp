@@ -18,55 +18,52 @@ std::int64_t offset_of(std::size_t place) {
 
 }  // namespace
 
-FileStatus HierarchyFile::read_next(HierarchyRecord& record) {
+FileResult<void> HierarchyFile::read_next(HierarchyRecord& record) {
     std::array<std::uint8_t, HierarchyRecord::size> bytes{};
-    const FileStatus status = stream_.read(bytes);
-    if (status == FileStatus::ok) record = HierarchyRecord::unpack(bytes);
+    const FileResult<void> status = stream_.read(bytes);
+    if (status.has_value()) record = HierarchyRecord::unpack(bytes);
     return status;
 }
 
-ErrorOr<bool, FileStatus> HierarchyFile::any_live_node(HierarchyRecord& record) {
-    FileStatus status = stream_.seek(0, SeekFrom::start);
-    while (status == FileStatus::ok) {
+FileResult<bool> HierarchyFile::any_live_node(HierarchyRecord& record) {
+    FileResult<void> status = stream_.seek(0, SeekFrom::start);
+    while (status.has_value()) {
         status = read_next(record);
-        if (status == FileStatus::ok && record.live()) return true;
+        if (status.has_value() && record.live()) return true;
     }
-    if (status == FileStatus::end_of_file) return false;
-    return Failure{status};
+    if (status == Failure{FileError::end_of_file}) return false;
+    return Failure{status.release_error()};
 }
 
-FileStatus HierarchyBlockReader::start() {
-    const FileExtent length = stream_.length();
-    if (length.status != FileStatus::ok) return length.status;
-    whole_ = static_cast<std::size_t>(length.bytes / record_bytes);
+FileResult<void> HierarchyBlockReader::start() {
+    whole_ = static_cast<std::size_t>(VOD_TRY(stream_.length()) / record_bytes);
     block_.resize(std::min(hierarchy_block_size, whole_ * HierarchyRecord::size));
     return stream_.seek(0, SeekFrom::start);
 }
 
-FileStatus HierarchyBlockReader::next(std::span<const std::uint8_t>& block) {
+FileResult<void> HierarchyBlockReader::next(std::span<const std::uint8_t>& block) {
     block = {};
     const std::size_t left = shortened_ ? 0 : whole_ * HierarchyRecord::size - done_;
-    if (left == 0) return FileStatus::ok;
+    if (left == 0) return {};
     const std::span<std::uint8_t> part(block_.data(), std::min(left, block_.size()));
-    const FileStatus status = stream_.read(part);
-    if (status == FileStatus::end_of_file) {
+    FileResult<void> status = stream_.read(part);
+    if (status == Failure{FileError::end_of_file}) {
         // Another program shortened the file during the scan: the records
         // before its new end came all the same, and the scan ends there. The
         // stream stands behind the last byte that came.
-        const FileExtent at = stream_.position();
-        if (at.status != FileStatus::ok) return at.status;
+        const std::int64_t at = VOD_TRY(stream_.position());
         const std::size_t got =
             std::min(part.size(), static_cast<std::size_t>(std::max<std::int64_t>(
-                                      at.bytes - static_cast<std::int64_t>(done_), 0)));
+                                      at - static_cast<std::int64_t>(done_), 0)));
         shortened_ = true;
         done_ += got;
         block = part.first(got);
-        return FileStatus::ok;
+        return {};
     }
-    if (status != FileStatus::ok) return status;
+    if (!status) return Failure{status.release_error()};
     done_ += part.size();
     block = part;
-    return FileStatus::ok;
+    return {};
 }
 
 std::size_t HierarchyBlockReader::records() const {
@@ -76,7 +73,7 @@ std::size_t HierarchyBlockReader::records() const {
 ErrorOr<CalledItems, CutShort<CalledItems>> HierarchyFile::load_called_items(
     std::string_view calling_key) {
     CalledItemCollector collect(calling_key);
-    const ErrorOr<std::size_t, FileStatus> scanned = scan(
+    const FileResult<std::size_t> scanned = scan(
         [&](std::size_t place, HierarchyRecordBytes record) { return collect(place, record); });
     if (!scanned) return Failure{CutShort<CalledItems>{scanned.error(), collect.result()}};
     return collect.result();
@@ -86,40 +83,38 @@ ErrorOr<std::optional<FoundRecord>, CutShort<std::optional<FoundRecord>>>
 HierarchyFile::find_hierarchy_record(std::string_view key) {
     using Found = std::optional<FoundRecord>;
     RecordFinder find(key);
-    const ErrorOr<std::size_t, FileStatus> scanned =
+    const FileResult<std::size_t> scanned =
         scan([&](std::size_t place, HierarchyRecordBytes record) { return find(place, record); });
     Found found = find.result();
     if (!scanned) return Failure{CutShort<Found>{scanned.error(), std::move(found)}};
     if (found) {
-        const FileStatus status = stream_.seek(offset_of(found->place + 1), SeekFrom::start);
-        if (status != FileStatus::ok) return Failure{CutShort<Found>{status, std::move(found)}};
+        const FileResult<void> status = stream_.seek(offset_of(found->place + 1), SeekFrom::start);
+        if (!status) return Failure{CutShort<Found>{status.error(), std::move(found)}};
     }
     return found;
 }
 
-ErrorOr<AppendPlan, FileStatus> HierarchyFile::plan_append(const HierarchyRecord& calling,
-                                                           const CalledItemTable& table, int slot) {
+FileResult<AppendPlan> HierarchyFile::plan_append(const HierarchyRecord& calling,
+                                                  const CalledItemTable& table, int slot) {
     // The plan on an empty file gives the key, the record and the counts;
     // the file then says where it goes and whether the position is free.
     AppendPlan plan = plan_append_called_item(HierarchyView({}), calling, table, slot);
     if (plan.status != AppendStatus::appended) return plan;
     RecordFinder find(plan.slot.key);
-    const ErrorOr<std::size_t, FileStatus> scanned =
-        scan([&](std::size_t place, HierarchyRecordBytes record) { return find(place, record); });
-    if (!scanned) return Failure{scanned.error()};
+    VOD_TRY(
+        scan([&](std::size_t place, HierarchyRecordBytes record) { return find(place, record); }));
     if (find.result()) {
         plan.status = AppendStatus::position_taken;
         plan.deltas = ReferenceDeltas{};
         return plan;
     }
-    const FileExtent length = stream_.length();
-    if (length.status != FileStatus::ok) return Failure{length.status};
-    plan.write.place = static_cast<std::size_t>(length.bytes / record_bytes);
-    plan.replaced_tail_bytes = static_cast<std::size_t>(length.bytes % record_bytes);
+    const std::int64_t length = VOD_TRY(stream_.length());
+    plan.write.place = static_cast<std::size_t>(length / record_bytes);
+    plan.replaced_tail_bytes = static_cast<std::size_t>(length % record_bytes);
     return plan;
 }
 
-ErrorOr<RewritePlan, FileStatus> HierarchyFile::plan_rewrite(const HierarchyRecord& slot) {
+FileResult<RewritePlan> HierarchyFile::plan_rewrite(const HierarchyRecord& slot) {
     RewritePlan plan;
     if (classify_key(slot.key) != KeyKind::node || !slot_used(slot) ||
         slot.kind() == NodeKind::none) {
@@ -128,7 +123,7 @@ ErrorOr<RewritePlan, FileStatus> HierarchyFile::plan_rewrite(const HierarchyReco
     }
     auto found = find_hierarchy_record(slot.key);
     // What the find had found before its fault plays no part in the plan.
-    if (!found) return Failure{found.error().status};
+    if (!found) return Failure{found.error().error};
     if (!found.value()) {
         plan.status = RewriteStatus::record_missing;
         return plan;
@@ -143,77 +138,71 @@ ErrorOr<RewritePlan, FileStatus> HierarchyFile::plan_rewrite(const HierarchyReco
     return plan;
 }
 
-ErrorOr<std::vector<RecordWrite>, FileStatus> HierarchyFile::plan_clear_subitem_hotspots(
+FileResult<std::vector<RecordWrite>> HierarchyFile::plan_clear_subitem_hotspots(
     std::string_view node_key) {
     std::vector<RecordWrite> writes;
     if (classify_key(node_key) != KeyKind::node) return writes;
     // Of two live records with one key only the first is the node, as a
     // load takes it.
     std::vector<std::string> seen;
-    const ErrorOr<std::size_t, FileStatus> scanned =
-        scan([&](std::size_t place, HierarchyRecordBytes bytes) {
-            const std::string_view key = record_key(bytes);
-            if (classify_key(key) != KeyKind::node || !is_called_item_key(key, node_key))
-                return ScanStep::go_on;
-            const std::string lower = lower_key(key);
-            if (std::find(seen.begin(), seen.end(), lower) != seen.end()) return ScanStep::go_on;
-            seen.push_back(lower);
-            HierarchyRecord record = HierarchyRecord::unpack(bytes);
-            if (record.has_hotspot()) {
-                record.clear_hotspot();
-                writes.push_back(RecordWrite{place, record.pack()});
-            }
+    VOD_TRY(scan([&](std::size_t place, HierarchyRecordBytes bytes) {
+        const std::string_view key = record_key(bytes);
+        if (classify_key(key) != KeyKind::node || !is_called_item_key(key, node_key))
             return ScanStep::go_on;
-        });
-    if (!scanned) return Failure{scanned.error()};
+        const std::string lower = lower_key(key);
+        if (std::find(seen.begin(), seen.end(), lower) != seen.end()) return ScanStep::go_on;
+        seen.push_back(lower);
+        HierarchyRecord record = HierarchyRecord::unpack(bytes);
+        if (record.has_hotspot()) {
+            record.clear_hotspot();
+            writes.push_back(RecordWrite{place, record.pack()});
+        }
+        return ScanStep::go_on;
+    }));
     return writes;
 }
 
-FileStatus HierarchyFile::write_appended(const RecordWrite& write) {
-    const FileExtent length = stream_.length();
-    if (length.status != FileStatus::ok) return length.status;
-    const std::int64_t boundary = length.bytes / record_bytes * record_bytes;
-    if (offset_of(write.place) != boundary) return FileStatus::write_error;
+FileResult<void> HierarchyFile::write_appended(const RecordWrite& write) {
+    const std::int64_t length = VOD_TRY(stream_.length());
+    const std::int64_t boundary = length / record_bytes * record_bytes;
+    if (offset_of(write.place) != boundary) return Failure{FileError::write_error};
     // A trailing partial record, which every scan ignores, gives way, so
     // that the new record starts on a record boundary.
-    if (boundary != length.bytes && stream_.truncate(boundary) != FileStatus::ok)
-        return FileStatus::write_error;
-    FileStatus status = stream_.seek(boundary, SeekFrom::start);
-    if (status == FileStatus::ok) status = stream_.write(write.bytes);
-    if (status == FileStatus::ok) status = stream_.flush();
-    if (status == FileStatus::ok) return FileStatus::ok;
+    if (boundary != length && !stream_.truncate(boundary)) return Failure{FileError::write_error};
+    FileResult<void> status = stream_.seek(boundary, SeekFrom::start);
+    if (status.has_value()) status = stream_.write(write.bytes);
+    if (status.has_value()) status = stream_.flush();
+    if (status.has_value()) return {};
     // The write's failure is what the caller hears; should the cut fail
     // too, the partial record is one every scan passes over.
     (void)stream_.truncate(boundary);
-    return status == FileStatus::access_error ? status : FileStatus::write_error;
+    return status == Failure{FileError::access_error} ? status : Failure{FileError::write_error};
 }
 
-FileStatus HierarchyFile::write_in_place(const RecordWrite& write) {
-    if (stream_.appends()) return FileStatus::write_error;
-    const FileExtent length = stream_.length();
-    if (length.status != FileStatus::ok) return length.status;
-    if (offset_of(write.place + 1) > length.bytes) return FileStatus::write_error;
+FileResult<void> HierarchyFile::write_in_place(const RecordWrite& write) {
+    if (stream_.appends()) return Failure{FileError::write_error};
+    const std::int64_t length = VOD_TRY(stream_.length());
+    if (offset_of(write.place + 1) > length) return Failure{FileError::write_error};
     std::array<std::uint8_t, HierarchyRecord::size> old{};
-    FileStatus status = stream_.seek(offset_of(write.place), SeekFrom::start);
-    if (status == FileStatus::ok) status = stream_.read(old);
-    if (status == FileStatus::end_of_file) status = FileStatus::read_error;
-    if (status != FileStatus::ok) return status;
-    status = stream_.seek(offset_of(write.place), SeekFrom::start);
-    if (status != FileStatus::ok) return status;
+    FileResult<void> status = stream_.seek(offset_of(write.place), SeekFrom::start);
+    if (status.has_value()) status = stream_.read(old);
+    if (status == Failure{FileError::end_of_file}) status = Failure{FileError::read_error};
+    if (!status) return status;
+    VOD_TRY(stream_.seek(offset_of(write.place), SeekFrom::start));
     status = stream_.write(write.bytes);
-    if (status == FileStatus::ok) status = stream_.flush();
-    if (status == FileStatus::ok) return FileStatus::ok;
+    if (status.has_value()) status = stream_.flush();
+    if (status.has_value()) return {};
     // Part of the new bytes may be in the record: the old ones go back, as
     // far as the stream lets them; the write's failure is what the caller
     // hears.
-    if (stream_.seek(offset_of(write.place), SeekFrom::start) == FileStatus::ok &&
-        stream_.write(old) == FileStatus::ok)
+    if (stream_.seek(offset_of(write.place), SeekFrom::start).has_value() &&
+        stream_.write(old).has_value())
         (void)stream_.flush();
-    return FileStatus::write_error;
+    return Failure{FileError::write_error};
 }
 
-void show_hierarchy_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileStatus status) {
-    file_fault_dialog(screen, buffer, FileKind::hierarchy, status);
+void show_hierarchy_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileError error) {
+    file_fault_dialog(screen, buffer, FileKind::hierarchy, error);
 }
 
 }  // namespace vod

@@ -1,7 +1,7 @@
 #pragma once
 // Operations on the hierarchy file, at the two levels of the item file (see
 // context/item_file.hpp): HierarchyFile over a stream, answering a
-// FileStatus and showing nothing, and the functions on the designer's
+// FileResult and showing nothing, and the functions on the designer's
 // hierarchy stream, calling item record and called item table, which show
 // a fault through show_hierarchy_file_fault (and the item file's through
 // show_item_file_fault) and carry on.
@@ -26,6 +26,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "context/called_items.hpp"
@@ -45,12 +46,12 @@ public:
     explicit HierarchyBlockReader(Stream& stream) : stream_(stream) {}
 
     // Measures the file and puts the stream at its start.
-    FileStatus start();
+    FileResult<void> start();
     // The next block of whole records' bytes into `block`, empty at the end.
     // Only the whole records are asked for, so every read but the last of a
     // file that another program shortens meanwhile delivers all it asks; the
     // last one gives what came before the new end, and then the end.
-    FileStatus next(std::span<const std::uint8_t>& block);
+    FileResult<void> next(std::span<const std::uint8_t>& block);
     // The whole records of the file, or of what came of a shortened one.
     std::size_t records() const;
 
@@ -65,7 +66,7 @@ private:
 // The fault that cut a scan short, with what the scan had found before it.
 template <typename T>
 struct CutShort {
-    FileStatus status;
+    FileError error;
     T before;
 };
 
@@ -76,10 +77,10 @@ public:
     // Reads one record at the stream's position; `record` is unchanged
     // unless a whole record came (ok). end_of_file at the end of the file,
     // where a trailing part of a record is ignored.
-    FileStatus read_next(HierarchyRecord& record);
+    FileResult<void> read_next(HierarchyRecord& record);
     // Reads records into `record` from the start until a live one: whether
     // there is one.
-    ErrorOr<bool, FileStatus> any_live_node(HierarchyRecord& record);
+    FileResult<bool> any_live_node(HierarchyRecord& record);
 
     // Hands every whole record, from offset 0, to `visit` until it stops;
     // reads in blocks of hierarchy_block_size. Answers the number of whole
@@ -90,15 +91,13 @@ public:
     // record)` and answers a ScanStep; a template, so that the visit of each
     // record is a direct call.
     template <class Visit>
-    ErrorOr<std::size_t, FileStatus> scan(Visit&& visit) {
+    FileResult<std::size_t> scan(Visit&& visit) {
         HierarchyBlockReader reader(stream_);
-        FileStatus status = reader.start();
-        if (status != FileStatus::ok) return Failure{status};
+        VOD_TRY(reader.start());
         HierarchyBlockScanner scanner;
         for (;;) {
             std::span<const std::uint8_t> block;
-            status = reader.next(block);
-            if (status != FileStatus::ok) return Failure{status};
+            VOD_TRY(reader.next(block));
             if (block.empty() || scanner.feed(block, visit) == ScanStep::stop)
                 return reader.records();
         }
@@ -115,20 +114,19 @@ public:
 
     // The append of the slot, planned on the file as it is: its key, its
     // place after the whole records, the position not yet taken.
-    ErrorOr<AppendPlan, FileStatus> plan_append(const HierarchyRecord& calling,
-                                                const CalledItemTable& table, int slot);
+    FileResult<AppendPlan> plan_append(const HierarchyRecord& calling, const CalledItemTable& table,
+                                       int slot);
     // The rewrite of the slot over the first live record with its key.
-    ErrorOr<RewritePlan, FileStatus> plan_rewrite(const HierarchyRecord& slot);
+    FileResult<RewritePlan> plan_rewrite(const HierarchyRecord& slot);
     // The called items of `node_key` with a hotspot, with their rectangles
     // made zero.
-    ErrorOr<std::vector<RecordWrite>, FileStatus> plan_clear_subitem_hotspots(
-        std::string_view node_key);
+    FileResult<std::vector<RecordWrite>> plan_clear_subitem_hotspots(std::string_view node_key);
 
     // Writes a planned append after the whole records, then flushes.
-    FileStatus write_appended(const RecordWrite& write);
+    FileResult<void> write_appended(const RecordWrite& write);
     // Writes a record over the whole record at its place, then flushes (not
     // on a stream in an "a" mode, which would add it at the end instead).
-    FileStatus write_in_place(const RecordWrite& write);
+    FileResult<void> write_in_place(const RecordWrite& write);
 
 private:
     Stream& stream_;
@@ -136,7 +134,7 @@ private:
 
 // The dialog for a fault of the hierarchy file; nothing for ok or
 // end_of_file.
-void show_hierarchy_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileStatus status);
+void show_hierarchy_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileError error);
 
 // --- on the designer's hierarchy stream ---------------------------------------
 
@@ -146,16 +144,16 @@ enum class HierarchyFileMode { append, update };  // "a+b", "r+b"
 // Re-opens the hierarchy stream on its name in `mode`. On failure shows the
 // shell's dialog ("Unable to access the hierarchy file."); the caller then
 // does not go on with the stream.
-FileStatus reopen_hierarchy_file(Designer& designer, HierarchyFileMode mode);
+FileResult<void> reopen_hierarchy_file(Designer& designer, HierarchyFileMode mode);
 
 // Reads one record at the stream's position into `record` (see
 // HierarchyFile::read_next); a read error shows the read dialog.
-FileStatus read_hierarchy_record(Designer& designer, HierarchyRecord& record,
-                                 const BlockPtr& buffer);
+FileResult<void> read_hierarchy_record(Designer& designer, HierarchyRecord& record,
+                                       const BlockPtr& buffer);
 
 // Whether the file holds a live node (not_open without a stream). Reads
 // into the calling item record.
-ErrorOr<bool, FileStatus> any_live_node(Designer& designer, const BlockPtr& buffer = nullptr);
+FileResult<bool> any_live_node(Designer& designer, const BlockPtr& buffer = nullptr);
 
 // Resets the 35 slots of the called item table.
 void clear_called_items(Designer& designer);
@@ -181,19 +179,25 @@ void set_main_screen(Designer& designer, const BlockPtr& buffer = nullptr);
 // (the calling item already 101 levels deep, say).
 ChildKeyStatus make_called_item_key(Designer& designer);
 
-struct NodeWrite {
-    FileStatus status = FileStatus::ok;  // the hierarchy file's
-    AppendStatus append = AppendStatus::nothing_pending;
-    RewriteStatus rewrite = RewriteStatus::not_a_node;
-    ReferenceDeltas deltas;  // the counts changed in the item file
-    // The item file's trouble when a count the new node needs could not be
-    // raised: the node is then not written, so that no count is too low.
-    FileStatus counts = FileStatus::ok;
-    bool written() const {
-        return status == FileStatus::ok && counts == FileStatus::ok &&
-               (append == AppendStatus::appended || rewrite == RewriteStatus::rewritten);
-    }
+// The file whose fault kept a planned node from being written, its dialog
+// shown. A fault of the item file is a count the node needs that could not
+// be raised: the node is then not written, so that no count is too low.
+enum class NodeFile : std::uint8_t { hierarchy, items };
+struct NodeFault {
+    NodeFile file = NodeFile::hierarchy;
+    FileError error = FileError::write_error;
+    friend bool operator==(const NodeFault&, const NodeFault&) = default;
 };
+
+// Why no node was written: what the plan found in its stead (an
+// AppendStatus other than appended, a RewriteStatus other than rewritten),
+// or a fault of one of the files.
+template <typename Plan>
+using NodeNotWritten = std::variant<Plan, NodeFault>;
+// A node written, with the counts it changed in the item file; or why none
+// was.
+template <typename Plan>
+using NodeWrite = ErrorOr<ReferenceDeltas, NodeNotWritten<Plan>>;
 
 // The node writes below push both files to the disk before they answer, in
 // the order that keeps a count from ever being too low after a power cut:
@@ -204,12 +208,12 @@ struct NodeWrite {
 // Writes the selected slot as a new record after the others, with its key
 // made first, and raises its item's count for a viewable item node. The
 // slot keeps the new key when it was written.
-NodeWrite append_called_item(Designer& designer, const BlockPtr& buffer = nullptr);
+NodeWrite<AppendStatus> append_called_item(Designer& designer, const BlockPtr& buffer = nullptr);
 // Writes the selected slot over the record with its key; the counts follow
 // the record the file held (its item lowered) and the slot (raised).
 // Nothing is written when no live record has the key. The calling item
 // record is the same afterwards.
-NodeWrite rewrite_called_item(Designer& designer, const BlockPtr& buffer = nullptr);
+NodeWrite<RewriteStatus> rewrite_called_item(Designer& designer, const BlockPtr& buffer = nullptr);
 // Makes the hotspot of every called item of the selected called item zero,
 // rewriting each changed record; answers how many were rewritten.
 std::size_t clear_subitem_hotspots(Designer& designer, const BlockPtr& buffer = nullptr);
@@ -229,6 +233,6 @@ inline void restore_called_items(Designer& designer) {
 enum class DeltaSide { raises, lowers };
 ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas& deltas,
                                        DeltaSide side, const BlockPtr& buffer = nullptr,
-                                       FileStatus* trouble = nullptr);
+                                       FileResult<void>* trouble = nullptr);
 
 }  // namespace vod

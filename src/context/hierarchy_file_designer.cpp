@@ -12,13 +12,8 @@
 namespace vod {
 namespace {
 
-FileStatus shown(Designer& d, const BlockPtr& buffer, FileStatus status) {
-    show_hierarchy_file_fault(d.screen, caller(buffer), status);
-    return status;
-}
-
 template <typename T>
-ErrorOr<T, FileStatus> shown(Designer& d, const BlockPtr& buffer, ErrorOr<T, FileStatus> result) {
+FileResult<T> shown(Designer& d, const BlockPtr& buffer, FileResult<T> result) {
     if (!result) show_hierarchy_file_fault(d.screen, caller(buffer), result.error());
     return result;
 }
@@ -53,22 +48,23 @@ ReferenceDeltas negated(const ReferenceDeltas& deltas) {
 
 }  // namespace
 
-FileStatus reopen_hierarchy_file(Designer& designer, HierarchyFileMode mode) {
+FileResult<void> reopen_hierarchy_file(Designer& designer, HierarchyFileMode mode) {
     const char* how = mode == HierarchyFileMode::append ? "a+b" : "r+b";
-    const FileStatus status = designer.hierarchy_stream.open(designer.hierarchy_file_name, how);
-    if (status != FileStatus::ok) reopen_failure_dialog(designer.screen, ReopenKind::hierarchy);
+    const FileResult<void> status =
+        designer.hierarchy_stream.open(designer.hierarchy_file_name, how);
+    if (!status) reopen_failure_dialog(designer.screen, ReopenKind::hierarchy);
     return status;
 }
 
-FileStatus read_hierarchy_record(Designer& designer, HierarchyRecord& record,
-                                 const BlockPtr& buffer) {
-    if (!designer.hierarchy_stream.is_open()) return FileStatus::not_open;
+FileResult<void> read_hierarchy_record(Designer& designer, HierarchyRecord& record,
+                                       const BlockPtr& buffer) {
+    if (!designer.hierarchy_stream.is_open()) return Failure{FileError::not_open};
     return shown(designer, buffer, file_of(designer).read_next(record));
 }
 
-ErrorOr<bool, FileStatus> any_live_node(Designer& designer, const BlockPtr& buffer) {
-    if (!designer.hierarchy_stream.is_open()) return Failure{FileStatus::not_open};
-    ErrorOr<bool, FileStatus> any = file_of(designer).any_live_node(designer.calling_item_record);
+FileResult<bool> any_live_node(Designer& designer, const BlockPtr& buffer) {
+    if (!designer.hierarchy_stream.is_open()) return Failure{FileError::not_open};
+    FileResult<bool> any = file_of(designer).any_live_node(designer.calling_item_record);
     if (!any) show_hierarchy_file_fault(designer.screen, caller(buffer), any.error());
     return any;
 }
@@ -88,8 +84,9 @@ int load_called_items(Designer& designer, const BlockPtr& buffer) {
             // After a fault (its dialog shown) the table holds the slots read
             // before it; a slot that looks free is checked against the file
             // again when it is stored.
-            show_hierarchy_file_fault(designer.screen, caller(buffer), loaded.error().status);
-            called = loaded.error().before;
+            CutShort<CalledItems> cut = loaded.release_error();
+            show_hierarchy_file_fault(designer.screen, caller(buffer), cut.error);
+            called = std::move(cut.before);
         }
     }
     designer.called_item_table = called.table;
@@ -106,8 +103,9 @@ bool find_hierarchy_record(Designer& designer, std::string_view key, const Block
         // A fault of the scan (its dialog shown) finds nothing, as a missing
         // record does; a record found before the seek behind it failed is
         // still the one taken.
-        show_hierarchy_file_fault(designer.screen, caller(buffer), result.error().status);
-        found = result.error().before;
+        CutShort<std::optional<FoundRecord>> cut = result.release_error();
+        show_hierarchy_file_fault(designer.screen, caller(buffer), cut.error);
+        found = std::move(cut.before);
     }
     if (!found) return false;
     designer.calling_item_record = std::move(found->record);
@@ -166,19 +164,19 @@ ChildKeyStatus make_called_item_key(Designer& designer) {
 
 ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas& deltas,
                                        DeltaSide side, const BlockPtr& buffer,
-                                       FileStatus* trouble) {
+                                       FileResult<void>* trouble) {
     ReferenceDeltas applied;
-    auto note = [&](FileStatus status) {
-        if (trouble != nullptr && *trouble == FileStatus::ok) *trouble = status;
+    auto note = [&](FileResult<void> status) {
+        if (trouble != nullptr && trouble->has_value()) *trouble = status;
     };
     if (!designer.item_stream.is_open()) return applied;
     ItemFile items(designer.item_stream);
     for (const ReferenceDelta& d : side_of(deltas, side).entries()) {
         ItemRecord item;
         item.item_number = 0;
-        FileStatus status = items.read_item(d.item_number, item);
-        if (status != FileStatus::ok) {
-            show_item_file_fault(designer.screen, caller(buffer), status);
+        FileResult<void> status = items.read_item(d.item_number, item);
+        if (!status) {
+            show_item_file_fault(designer.screen, caller(buffer), status.error());
             note(status);
             continue;
         }
@@ -190,11 +188,12 @@ ReferenceDeltas apply_reference_deltas(Designer& designer, const ReferenceDeltas
         const std::int32_t before = item.reference_count;
         item.reference_count = change.count;
         status = items.rewrite_item(item);
-        show_item_file_fault(designer.screen, caller(buffer), status);
-        if (status == FileStatus::ok)
+        if (status.has_value())
             applied.add(d.item_number, change.count - before);
-        else
+        else {
+            show_item_file_fault(designer.screen, caller(buffer), status.error());
             note(status);
+        }
     }
     sync_item_file(designer, buffer);
     return applied;
@@ -207,82 +206,73 @@ namespace {
 // that went through are taken back and the node must not be written:
 // stored, it would leave its item's count too low, and the item could be
 // deleted while it is still called.
-ReferenceDeltas raise_counts_first(Designer& designer, const ReferenceDeltas& deltas,
-                                   const BlockPtr& buffer, NodeWrite& result) {
+FileResult<ReferenceDeltas> raise_counts_first(Designer& designer, const ReferenceDeltas& deltas,
+                                               const BlockPtr& buffer) {
+    FileResult<void> trouble;
     const ReferenceDeltas raised =
-        apply_reference_deltas(designer, deltas, DeltaSide::raises, buffer, &result.counts);
-    if (result.counts != FileStatus::ok)
-        apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
-    return raised;
+        apply_reference_deltas(designer, deltas, DeltaSide::raises, buffer, &trouble);
+    if (trouble) return raised;
+    apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
+    return Failure{trouble.release_error()};
+}
+
+template <typename Plan>
+Failure<NodeNotWritten<Plan>> node_fault(NodeFile file, FileError error) {
+    return Failure{NodeNotWritten<Plan>{NodeFault{file, error}}};
 }
 
 }  // namespace
 
-NodeWrite append_called_item(Designer& designer, const BlockPtr& buffer) {
-    NodeWrite result;
-    if (!slot_in_table(designer.selected_slot) || !designer.hierarchy_stream.is_open()) {
-        result.append = AppendStatus::no_such_slot;
-        return result;
-    }
+NodeWrite<AppendStatus> append_called_item(Designer& designer, const BlockPtr& buffer) {
+    if (!slot_in_table(designer.selected_slot) || !designer.hierarchy_stream.is_open())
+        return Failure{NodeNotWritten<AppendStatus>{AppendStatus::no_such_slot}};
     HierarchyFile file = file_of(designer);
-    ErrorOr<AppendPlan, FileStatus> planned =
+    FileResult<AppendPlan> planned =
         shown(designer, buffer,
               file.plan_append(designer.calling_item_record, designer.called_item_table,
                                designer.selected_slot));
-    if (!planned) {
-        // The file fails only once the plan has come through as an append:
-        // the answer names the append that could not be planned.
-        result.status = planned.error();
-        result.append = AppendStatus::appended;
-        return result;
-    }
+    if (!planned) return node_fault<AppendStatus>(NodeFile::hierarchy, planned.release_error());
     const AppendPlan& plan = planned.value();
-    result.append = plan.status;
-    if (plan.status != AppendStatus::appended) return result;
-    const ReferenceDeltas raised = raise_counts_first(designer, plan.deltas, buffer, result);
-    if (result.counts != FileStatus::ok) return result;
-    result.status = shown(designer, buffer, file.write_appended(plan.write));
-    if (result.status != FileStatus::ok) {
+    if (plan.status != AppendStatus::appended)
+        return Failure{NodeNotWritten<AppendStatus>{plan.status}};
+    FileResult<ReferenceDeltas> raised = raise_counts_first(designer, plan.deltas, buffer);
+    if (!raised) return node_fault<AppendStatus>(NodeFile::items, raised.release_error());
+    FileResult<void> written = shown(designer, buffer, file.write_appended(plan.write));
+    if (!written) {
         // The record is not in the file: neither is the count it raised.
-        apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
-        return result;
+        apply_reference_deltas(designer, negated(*raised), DeltaSide::lowers, buffer);
+        return node_fault<AppendStatus>(NodeFile::hierarchy, written.release_error());
     }
     sync_hierarchy_file(designer, buffer);
     designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)] = plan.slot;
-    result.deltas = raised;
-    return result;
+    return std::move(raised).value();
 }
 
-NodeWrite rewrite_called_item(Designer& designer, const BlockPtr& buffer) {
-    NodeWrite result;
+NodeWrite<RewriteStatus> rewrite_called_item(Designer& designer, const BlockPtr& buffer) {
     if (!slot_in_table(designer.selected_slot) || !designer.hierarchy_stream.is_open())
-        return result;
+        return Failure{NodeNotWritten<RewriteStatus>{RewriteStatus::not_a_node}};
     HierarchyFile file = file_of(designer);
     const HierarchyRecord& slot =
         designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)];
-    ErrorOr<RewritePlan, FileStatus> planned = shown(designer, buffer, file.plan_rewrite(slot));
-    if (!planned) {
-        // A fault leaves the answer as an empty plan's.
-        result.status = planned.error();
-        result.rewrite = RewritePlan{}.status;
-        return result;
-    }
+    FileResult<RewritePlan> planned = shown(designer, buffer, file.plan_rewrite(slot));
+    if (!planned) return node_fault<RewriteStatus>(NodeFile::hierarchy, planned.release_error());
     const RewritePlan& plan = planned.value();
-    result.rewrite = plan.status;
-    if (plan.status != RewriteStatus::rewritten) return result;
-    const ReferenceDeltas raised = raise_counts_first(designer, plan.deltas, buffer, result);
-    if (result.counts != FileStatus::ok) return result;
-    result.status = shown(designer, buffer, file.write_in_place(plan.write));
-    if (result.status != FileStatus::ok) {
-        apply_reference_deltas(designer, negated(raised), DeltaSide::lowers, buffer);
-        return result;
+    if (plan.status != RewriteStatus::rewritten)
+        return Failure{NodeNotWritten<RewriteStatus>{plan.status}};
+    FileResult<ReferenceDeltas> raised = raise_counts_first(designer, plan.deltas, buffer);
+    if (!raised) return node_fault<RewriteStatus>(NodeFile::items, raised.release_error());
+    FileResult<void> written = shown(designer, buffer, file.write_in_place(plan.write));
+    if (!written) {
+        apply_reference_deltas(designer, negated(*raised), DeltaSide::lowers, buffer);
+        return node_fault<RewriteStatus>(NodeFile::hierarchy, written.release_error());
     }
     sync_hierarchy_file(designer, buffer);
     const ReferenceDeltas lowered =
         apply_reference_deltas(designer, plan.deltas, DeltaSide::lowers, buffer);
-    for (const ReferenceDelta& d : raised.entries()) result.deltas.add(d.item_number, d.delta);
-    for (const ReferenceDelta& d : lowered.entries()) result.deltas.add(d.item_number, d.delta);
-    return result;
+    ReferenceDeltas changed;
+    for (const ReferenceDelta& d : raised->entries()) changed.add(d.item_number, d.delta);
+    for (const ReferenceDelta& d : lowered.entries()) changed.add(d.item_number, d.delta);
+    return changed;
 }
 
 std::size_t clear_subitem_hotspots(Designer& designer, const BlockPtr& buffer) {
@@ -290,12 +280,12 @@ std::size_t clear_subitem_hotspots(Designer& designer, const BlockPtr& buffer) {
     const HierarchyRecord& slot =
         designer.called_item_table[static_cast<std::size_t>(designer.selected_slot)];
     HierarchyFile file = file_of(designer);
-    const ErrorOr<std::vector<RecordWrite>, FileStatus> writes =
+    const FileResult<std::vector<RecordWrite>> writes =
         shown(designer, buffer, file.plan_clear_subitem_hotspots(slot.key));
     if (!writes) return 0;
     std::size_t cleared = 0;
     for (const RecordWrite& write : writes.value())
-        if (shown(designer, buffer, file.write_in_place(write)) == FileStatus::ok) ++cleared;
+        if (shown(designer, buffer, file.write_in_place(write)).has_value()) ++cleared;
     sync_hierarchy_file(designer, buffer);
     return cleared;
 }

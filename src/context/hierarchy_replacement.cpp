@@ -13,21 +13,19 @@ namespace vod {
 
 namespace {
 
-FileStatus read_whole_file(Stream& stream, std::vector<std::uint8_t>& bytes) {
-    const FileExtent length = stream.length();
-    if (length.status != FileStatus::ok) return length.status;
-    FileStatus status = stream.seek(0, SeekFrom::start);
-    if (status != FileStatus::ok) return status;
-    bytes.resize(static_cast<std::size_t>(length.bytes));
+FileResult<void> read_whole_file(Stream& stream, std::vector<std::uint8_t>& bytes) {
+    const std::int64_t length = VOD_TRY(stream.length());
+    VOD_TRY(stream.seek(0, SeekFrom::start));
+    bytes.resize(static_cast<std::size_t>(length));
     for (std::size_t at = 0; at < bytes.size(); at += hierarchy_block_size) {
         const std::size_t n = std::min(hierarchy_block_size, bytes.size() - at);
-        status = stream.read(std::span<std::uint8_t>(bytes.data() + at, n));
+        const FileResult<void> status = stream.read(std::span<std::uint8_t>(bytes.data() + at, n));
         // The file cannot have become shorter under the designer; a read
         // that finds its end early is a read that failed.
-        if (status == FileStatus::end_of_file) return FileStatus::read_error;
-        if (status != FileStatus::ok) return status;
+        if (status == Failure{FileError::end_of_file}) return Failure{FileError::read_error};
+        if (!status) return status;
     }
-    return FileStatus::ok;
+    return {};
 }
 
 // The new file, beside `target`, in blocks: the writes a save of the
@@ -48,9 +46,8 @@ TreeReplacement remove_from_hierarchy_file(Stream& stream, const std::string& fi
     if (classify_key(key) != KeyKind::node) return result;
 
     std::vector<std::uint8_t> bytes;
-    result.status = read_whole_file(stream, bytes);
-    if (result.status != FileStatus::ok) {
-        result.failed = ReplacementStep::read;
+    if (FileResult<void> read = read_whole_file(stream, bytes); !read) {
+        result.fault = ReplacementFault{ReplacementStep::read, read.release_error()};
         return result;
     }
     const RemovalResult pass = scope == RemovalScope::node_and_subordinates
@@ -68,8 +65,8 @@ TreeReplacement remove_from_hierarchy_file(Stream& stream, const std::string& fi
     const std::string replaced = replacement_target(target);
     FileReplacement next(replaced, StreamKind::hierarchy, replacement_mode(replaced));
     if (!next.made() || !write_new_file(next, bytes)) {
-        result.status = next.made() ? FileStatus::write_error : FileStatus::access_error;
-        result.failed = ReplacementStep::write;
+        result.fault = ReplacementFault{
+            ReplacementStep::write, next.made() ? FileError::write_error : FileError::access_error};
         return result;
     }
     // A folder that could not be pushed after the rename still holds the
@@ -80,18 +77,16 @@ TreeReplacement remove_from_hierarchy_file(Stream& stream, const std::string& fi
             break;
         case ReplacementStatus::cannot_create:
         case ReplacementStatus::cannot_write:
-            result.status = FileStatus::write_error;
-            result.failed = ReplacementStep::write;
+            result.fault = ReplacementFault{ReplacementStep::write, FileError::write_error};
             return result;
         case ReplacementStatus::cannot_replace:
-            result.status = FileStatus::write_error;
-            result.failed = ReplacementStep::replace;
+            result.fault = ReplacementFault{ReplacementStep::replace, FileError::write_error};
             return result;
     }
     result.tally = pass.tally;
     // In the mode it was in: add mode appends, the others write in place.
-    result.status = stream.open(target, stream.appends() ? "a+b" : "r+b");
-    if (result.status != FileStatus::ok) result.failed = ReplacementStep::reopen;
+    if (FileResult<void> opened = stream.open(target, stream.appends() ? "a+b" : "r+b"); !opened)
+        result.fault = ReplacementFault{ReplacementStep::reopen, opened.release_error()};
     return result;
 }
 

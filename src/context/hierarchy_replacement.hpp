@@ -16,6 +16,7 @@
 // in between leaves a count too high (which only stops a deletion) and
 // never one too low.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,22 +27,27 @@ namespace vod {
 
 // The step at which the file work stopped.
 enum class ReplacementStep {
-    none,     // everything went through
     read,     // reading the file: nothing changed
     write,    // writing the new file beside it: nothing changed
     replace,  // renaming it over the file: nothing changed
     reopen,   // the new tree is in place, but the stream could not be opened on it
 };
 
+// The fault that stopped the file work, and where.
+struct ReplacementFault {
+    ReplacementStep step = ReplacementStep::read;
+    FileError error = FileError::read_error;
+    friend bool operator==(const ReplacementFault&, const ReplacementFault&) = default;
+};
+
 struct TreeReplacement {
     RemovalStatus removal = RemovalStatus::not_a_node;  // what the pass found
-    ReplacementStep failed = ReplacementStep::none;
-    FileStatus status = FileStatus::ok;  // the fault of the failed step
-    RemovalTally tally;  // valid when the new tree is in place (failed none or reopen)
+    std::optional<ReplacementFault> fault;              // none: everything went through
+    RemovalTally tally;  // valid when the new tree is in place (no fault, or reopen)
 
     bool tree_replaced() const {
         return removal == RemovalStatus::removed &&
-               (failed == ReplacementStep::none || failed == ReplacementStep::reopen);
+               (!fault || fault->step == ReplacementStep::reopen);
     }
 };
 

@@ -2,7 +2,7 @@
 // The record operations on the viewable item file, at two levels:
 //
 // ItemFile works on a stream and the records it is given, and answers a
-// FileStatus (ok, or the first fault met); it shows nothing, so that it can
+// FileResult<void> (ok, or the first fault met); it shows nothing, so that it can
 // run on any stream, one in memory included. The functions below it work on
 // the designer's item file stream and its current item record, show the
 // fault through show_item_file_fault (with the caller's image buffer, null
@@ -44,11 +44,11 @@ public:
     explicit ItemBlockReader(Stream& stream) : stream_(stream) {}
 
     // Measures the file and puts the stream at its start.
-    FileStatus start();
+    FileResult<void> start();
     // The next records' bytes into `block` (empty at the end), the first of
     // them at place `first`. Only whole records are asked for; a file that
     // shrank meanwhile ends at its new end, its last whole records given.
-    FileStatus next(std::span<const std::uint8_t>& block, std::int32_t& first);
+    FileResult<void> next(std::span<const std::uint8_t>& block, std::int32_t& first);
 
 private:
     Stream& stream_;
@@ -68,73 +68,73 @@ public:
 
     // The number of whole records (a trailing partial record does not
     // count).
-    FileExtent whole_records();
-    FileStatus rewind();
+    FileResult<std::int64_t> whole_records();
+    FileResult<void> rewind();
     // Reads the record at the stream's position; `record` is unchanged
     // unless a whole record came (ok). end_of_file at the end of the file.
-    FileStatus read_next(ItemRecord& record);
+    FileResult<void> read_next(ItemRecord& record);
     // Hands the bytes of every whole record to `visit(std::int32_t place,
     // ItemRecordBytes record)`, in place order from the start, reading
     // item_block_records at a time; stops early when `visit` answers
     // ScanStep::stop. A file that shrank during the scan ends it at its new
-    // end (ok). The first fault ends it, the records of the block it met not
-    // handed. A template, so that the visit of each record is a direct call.
+    // end (no fault). The first fault ends it, the records of the block it
+    // met not handed. A template, so that the visit of each record is a
+    // direct call.
     template <class Visit>
-    FileStatus scan(Visit&& visit) {
+    FileResult<void> scan(Visit&& visit) {
         ItemBlockReader reader(stream_);
-        FileStatus status = reader.start();
-        while (status == FileStatus::ok) {
+        VOD_TRY(reader.start());
+        for (;;) {
             std::span<const std::uint8_t> block;
             std::int32_t place = 0;
-            status = reader.next(block, place);
-            if (status != FileStatus::ok || block.empty()) break;
+            VOD_TRY(reader.next(block, place));
+            if (block.empty()) return {};
             for (std::size_t at = 0; at < block.size(); at += ItemRecord::size, ++place)
                 if (visit(place, ItemRecordBytes(block.data() + at, ItemRecord::size)) ==
                     ScanStep::stop)
-                    return FileStatus::ok;
+                    return {};
         }
-        return status;
     }
     // Loads record n into `into`; unchanged when there is no whole record n.
-    FileStatus read_item(std::int32_t n, ItemRecord& into);
+    FileResult<void> read_item(std::int32_t n, ItemRecord& into);
     // {0, 0} when no record is live.
-    ErrorOr<LiveRange, FileStatus> find_live_range();
+    FileResult<LiveRange> find_live_range();
     // The nearest live item before / after `current`, into `current`; when
     // there is none `current` stays as it was.
-    FileStatus step_to_previous_live(ItemRecord& current);
-    FileStatus step_to_next_live(ItemRecord& current);
+    FileResult<void> step_to_previous_live(ItemRecord& current);
+    FileResult<void> step_to_next_live(ItemRecord& current);
     // 1 for a file without a whole record, else the last record's place
     // plus 1; reads the last record into `current`.
-    ErrorOr<std::int32_t, FileStatus> next_item_number(ItemRecord& current);
+    FileResult<std::int32_t> next_item_number(ItemRecord& current);
     // After the whole records, then flushed. A file that ends in a partial
     // record is not written to (write_error): the new record could not land
     // on a record boundary.
-    FileStatus append_item(const ItemRecord& record);
+    FileResult<void> append_item(const ItemRecord& record);
     // Over the whole record of record.item_number (write_error, with
     // nothing written, for any other number, and on a stream in an "a"
     // mode, which would write it after the others).
-    FileStatus rewrite_item(const ItemRecord& record);
+    FileResult<void> rewrite_item(const ItemRecord& record);
     // Sets the deleted bit and rewrites; the bit is taken back when the
     // record could not be written.
-    FileStatus mark_item_deleted(ItemRecord& current);
+    FileResult<void> mark_item_deleted(ItemRecord& current);
     // Loads record n into `current`, adds delta to its reference_count and
     // writes it back over itself; when the write fails the count is taken
     // back in `current` too. Nothing is written when record n is missing.
-    FileStatus adjust_reference_count(std::int32_t n, int delta, ItemRecord& current);
+    FileResult<void> adjust_reference_count(std::int32_t n, int delta, ItemRecord& current);
     // Reads records into `current` until a live one: whether there is one.
-    ErrorOr<bool, FileStatus> any_live_item(ItemRecord& current);
+    FileResult<bool> any_live_item(ItemRecord& current);
 
 private:
-    FileStatus read_at(std::int64_t place, ItemRecord& record);
-    FileStatus read_record(ItemRecord& record, std::int64_t place);
-    FileStatus write_in_place(const ItemRecord& record);
+    FileResult<void> read_at(std::int64_t place, ItemRecord& record);
+    FileResult<void> read_record(ItemRecord& record, std::int64_t place);
+    FileResult<void> write_in_place(const ItemRecord& record);
 
     Stream& stream_;
 };
 
 // The dialog for a fault of the viewable item file: the read, write or
 // access dialog; nothing for ok or end_of_file.
-void show_item_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileStatus status);
+void show_item_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileError error);
 
 // --- on the designer's item file stream and current item record ---------------
 
@@ -145,10 +145,10 @@ enum class ItemFileMode { append, update };  // "a+b", "r+b"
 // that is not a regular file included) shows the shell's dialog ("Unable
 // to access the viewable item" / "file."); the caller then returns without
 // drawing.
-FileStatus reopen_item_file(Designer& designer, ItemFileMode mode);
+FileResult<void> reopen_item_file(Designer& designer, ItemFileMode mode);
 
 // Pushes what was written to the file.
-FileStatus flush_item_file(Designer& designer);
+FileResult<void> flush_item_file(Designer& designer);
 
 // Pushes what the stream wrote since its last push to the disk
 // (fdatasync), once; a failure shows the write error dialog. Every save
@@ -157,38 +157,37 @@ FileStatus flush_item_file(Designer& designer);
 void sync_item_file(Designer& designer, const BlockPtr& buffer = nullptr);
 
 // Positions the stream on the first record for read_item_record.
-FileStatus rewind_item_file(Designer& designer, const BlockPtr& buffer = nullptr);
+FileResult<void> rewind_item_file(Designer& designer, const BlockPtr& buffer = nullptr);
 
 // Reads the record at the stream's position into `record` (see
 // ItemFile::read_next); a read error shows the read dialog.
-FileStatus read_item_record(Designer& designer, ItemRecord& record,
-                            const BlockPtr& buffer = nullptr);
+FileResult<void> read_item_record(Designer& designer, ItemRecord& record,
+                                  const BlockPtr& buffer = nullptr);
 
 // ItemFile::scan of the designer's stream, its fault shown; not_open
 // without a stream.
 template <class Visit>
-FileStatus scan_item_file(Designer& designer, Visit&& visit, const BlockPtr& buffer = nullptr) {
-    if (!designer.item_stream.is_open()) return FileStatus::not_open;
-    const FileStatus status = ItemFile(designer.item_stream).scan(visit);
-    show_item_file_fault(designer.screen, caller(buffer), status);
+FileResult<void> scan_item_file(Designer& designer, Visit&& visit,
+                                const BlockPtr& buffer = nullptr) {
+    if (!designer.item_stream.is_open()) return Failure{FileError::not_open};
+    FileResult<void> status = ItemFile(designer.item_stream).scan(visit);
+    if (!status) show_item_file_fault(designer.screen, caller(buffer), status.error());
     return status;
 }
 
 // The operations of ItemFile on the current item record.
-FileStatus read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer = nullptr);
-ErrorOr<LiveRange, FileStatus> find_live_range(Designer& designer,
-                                               const BlockPtr& buffer = nullptr);
-FileStatus step_to_previous_live(Designer& designer, const BlockPtr& buffer = nullptr);
-FileStatus step_to_next_live(Designer& designer, const BlockPtr& buffer = nullptr);
-ErrorOr<std::int32_t, FileStatus> next_item_number(Designer& designer,
-                                                   const BlockPtr& buffer = nullptr);
-FileStatus append_item(Designer& designer, const BlockPtr& buffer = nullptr);
-FileStatus rewrite_item(Designer& designer, const BlockPtr& buffer = nullptr);
-FileStatus mark_item_deleted(Designer& designer, const BlockPtr& buffer = nullptr);
-FileStatus adjust_reference_count(Designer& designer, std::int32_t n, int delta,
-                                  const BlockPtr& buffer = nullptr);
+FileResult<void> read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer = nullptr);
+FileResult<LiveRange> find_live_range(Designer& designer, const BlockPtr& buffer = nullptr);
+FileResult<void> step_to_previous_live(Designer& designer, const BlockPtr& buffer = nullptr);
+FileResult<void> step_to_next_live(Designer& designer, const BlockPtr& buffer = nullptr);
+FileResult<std::int32_t> next_item_number(Designer& designer, const BlockPtr& buffer = nullptr);
+FileResult<void> append_item(Designer& designer, const BlockPtr& buffer = nullptr);
+FileResult<void> rewrite_item(Designer& designer, const BlockPtr& buffer = nullptr);
+FileResult<void> mark_item_deleted(Designer& designer, const BlockPtr& buffer = nullptr);
+FileResult<void> adjust_reference_count(Designer& designer, std::int32_t n, int delta,
+                                        const BlockPtr& buffer = nullptr);
 // Whether any live item exists (not_open without a stream). Overwrites the
 // current item record.
-ErrorOr<bool, FileStatus> any_live_item(Designer& designer, const BlockPtr& buffer = nullptr);
+FileResult<bool> any_live_item(Designer& designer, const BlockPtr& buffer = nullptr);
 
 }  // namespace vod

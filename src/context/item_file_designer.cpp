@@ -7,40 +7,35 @@
 namespace vod {
 namespace {
 
-FileStatus shown(Designer& d, const BlockPtr& buffer, FileStatus status) {
-    show_item_file_fault(d.screen, caller(buffer), status);
-    return status;
-}
-
 // A save that went through is pushed to the disk before the screen
 // confirms it. The record is in the file whatever the sync answers, so the
 // save's own status stands; a failed sync shows its write error.
-FileStatus synced(Designer& d, const BlockPtr& buffer, FileStatus status) {
-    if (status == FileStatus::ok) sync_item_file(d, buffer);
+FileResult<void> synced(Designer& d, const BlockPtr& buffer, FileResult<void> status) {
+    if (status.has_value()) sync_item_file(d, buffer);
     return status;
 }
 
 template <typename T>
-ErrorOr<T, FileStatus> shown(Designer& d, const BlockPtr& buffer, ErrorOr<T, FileStatus> result) {
+FileResult<T> shown(Designer& d, const BlockPtr& buffer, FileResult<T> result) {
     if (!result) show_item_file_fault(d.screen, caller(buffer), result.error());
     return result;
 }
 
 }  // namespace
 
-void show_item_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileStatus status) {
-    file_fault_dialog(screen, buffer, FileKind::item, status);
+void show_item_file_fault(ScreenLayer& screen, const CallerBuffer& buffer, FileError error) {
+    file_fault_dialog(screen, buffer, FileKind::item, error);
 }
 
-FileStatus reopen_item_file(Designer& designer, ItemFileMode mode) {
+FileResult<void> reopen_item_file(Designer& designer, ItemFileMode mode) {
     const char* how = mode == ItemFileMode::append ? "a+b" : "r+b";
-    const FileStatus status = designer.item_stream.open(designer.item_file_name, how);
-    if (status != FileStatus::ok) reopen_failure_dialog(designer.screen, ReopenKind::item);
+    const FileResult<void> status = designer.item_stream.open(designer.item_file_name, how);
+    if (!status) reopen_failure_dialog(designer.screen, ReopenKind::item);
     return status;
 }
 
-FileStatus flush_item_file(Designer& designer) {
-    if (!designer.item_stream.is_open()) return FileStatus::not_open;
+FileResult<void> flush_item_file(Designer& designer) {
+    if (!designer.item_stream.is_open()) return Failure{FileError::not_open};
     return designer.item_stream.flush();
 }
 
@@ -49,68 +44,68 @@ void sync_item_file(Designer& designer, const BlockPtr& buffer) {
         fault_already_shown(shown(designer, buffer, designer.item_stream.sync_data()));
 }
 
-FileStatus rewind_item_file(Designer& designer, const BlockPtr& buffer) {
+FileResult<void> rewind_item_file(Designer& designer, const BlockPtr& buffer) {
     return shown(designer, buffer, ItemFile(designer.item_stream).rewind());
 }
 
-FileStatus read_item_record(Designer& designer, ItemRecord& record, const BlockPtr& buffer) {
+FileResult<void> read_item_record(Designer& designer, ItemRecord& record, const BlockPtr& buffer) {
     // Without a stream there is nothing to read, and nothing to report.
-    if (!designer.item_stream.is_open()) return FileStatus::not_open;
+    if (!designer.item_stream.is_open()) return Failure{FileError::not_open};
     return shown(designer, buffer, ItemFile(designer.item_stream).read_next(record));
 }
 
-FileStatus read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer) {
+FileResult<void> read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
     return shown(designer, buffer, file.read_item(n, designer.current_item_record));
 }
 
-ErrorOr<LiveRange, FileStatus> find_live_range(Designer& designer, const BlockPtr& buffer) {
+FileResult<LiveRange> find_live_range(Designer& designer, const BlockPtr& buffer) {
     return shown(designer, buffer, ItemFile(designer.item_stream).find_live_range());
 }
 
-FileStatus step_to_previous_live(Designer& designer, const BlockPtr& buffer) {
+FileResult<void> step_to_previous_live(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
     return shown(designer, buffer, file.step_to_previous_live(designer.current_item_record));
 }
 
-FileStatus step_to_next_live(Designer& designer, const BlockPtr& buffer) {
+FileResult<void> step_to_next_live(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
     return shown(designer, buffer, file.step_to_next_live(designer.current_item_record));
 }
 
-ErrorOr<std::int32_t, FileStatus> next_item_number(Designer& designer, const BlockPtr& buffer) {
+FileResult<std::int32_t> next_item_number(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
     return shown(designer, buffer, file.next_item_number(designer.current_item_record));
 }
 
-FileStatus append_item(Designer& designer, const BlockPtr& buffer) {
+FileResult<void> append_item(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
     return synced(designer, buffer,
                   shown(designer, buffer, file.append_item(designer.current_item_record)));
 }
 
-FileStatus rewrite_item(Designer& designer, const BlockPtr& buffer) {
+FileResult<void> rewrite_item(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
     return synced(designer, buffer,
                   shown(designer, buffer, file.rewrite_item(designer.current_item_record)));
 }
 
-FileStatus mark_item_deleted(Designer& designer, const BlockPtr& buffer) {
+FileResult<void> mark_item_deleted(Designer& designer, const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
     return synced(designer, buffer,
                   shown(designer, buffer, file.mark_item_deleted(designer.current_item_record)));
 }
 
-FileStatus adjust_reference_count(Designer& designer, std::int32_t n, int delta,
-                                  const BlockPtr& buffer) {
+FileResult<void> adjust_reference_count(Designer& designer, std::int32_t n, int delta,
+                                        const BlockPtr& buffer) {
     ItemFile file(designer.item_stream);
     return synced(designer, buffer,
                   shown(designer, buffer,
                         file.adjust_reference_count(n, delta, designer.current_item_record)));
 }
 
-ErrorOr<bool, FileStatus> any_live_item(Designer& designer, const BlockPtr& buffer) {
-    if (!designer.item_stream.is_open()) return Failure{FileStatus::not_open};
+FileResult<bool> any_live_item(Designer& designer, const BlockPtr& buffer) {
+    if (!designer.item_stream.is_open()) return Failure{FileError::not_open};
     return shown(designer, buffer,
                  ItemFile(designer.item_stream).any_live_item(designer.current_item_record));
 }

@@ -9,6 +9,6 @@
 
 namespace vod {
 
-inline void fault_already_shown(FileStatus) {}
+inline void fault_already_shown(FileResult<void>) {}
 
 }  // namespace vod

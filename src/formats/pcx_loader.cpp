@@ -250,8 +250,8 @@ bool PcxFileSource::seek_back(std::size_t count) {
 
 std::int64_t PcxFileSource::length() {
     // The position the length leaves does not matter: reads give their own.
-    const FileExtent length = stream_.length();
-    return length.status == FileStatus::ok ? length.bytes : -1;
+    const FileResult<std::int64_t> length = stream_.length();
+    return length.value_or(-1);
 }
 
 std::size_t PcxMemorySource::read(std::uint8_t* to, std::size_t count) {

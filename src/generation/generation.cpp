@@ -106,7 +106,7 @@ void reopen_application_files(Designer& designer) {
     // Every file is tried, whatever happened to the one before.
     const auto files = designer.application_files();
     for (std::size_t i = 0; i < files.size(); ++i)
-        if (files[i].stream.open(files[i].name, "a+b") != FileStatus::ok)
+        if (!files[i].stream.open(files[i].name, "a+b"))
             reopen_failure_dialog(designer.screen, static_cast<ReopenKind>(i));
 }
 

@@ -46,10 +46,13 @@ bool place_viewable_item(EditorScreen& d, const ModeState& s) {
 
 // Appends the selected slot; answers whether it was written.
 bool append_selected(EditorScreen& d) {
-    const NodeWrite w = append_called_item(d);
-    if (w.append == AppendStatus::calling_item_too_deep) level_limit_message(d);
-    if (!w.written()) return false;
-    for (const ReferenceDelta& delta : w.deltas.entries())
+    const NodeWrite<AppendStatus> w = append_called_item(d);
+    if (!w) {
+        if (w.error() == NodeNotWritten<AppendStatus>{AppendStatus::calling_item_too_deep})
+            level_limit_message(d);
+        return false;
+    }
+    for (const ReferenceDelta& delta : w->entries())
         adjust_window_count(d, delta.item_number, delta.delta);
     d.designer.hierarchy_present = true;
     return true;
@@ -118,44 +121,57 @@ void called_top_row(EditorScreen& d) {
     highlight_called_row(d, code::first_called_row);
 }
 
+namespace cmd = mode_command;
+namespace fx = mode_effect;
+
+struct ApplyAdd {
+    EditorScreen& d;
+    const ModeState& s;
+    std::optional<ModeCommand> operator()(const fx::PlaceItem&) const {
+        return cmd::Placed{place_viewable_item(d, s)};
+    }
+    std::optional<ModeCommand> operator()(const fx::Store&) const {
+        return cmd::Stored{store_pending(d, s)};
+    }
+    std::optional<ModeCommand> operator()(const fx::EmptySlot&) const {
+        clear_called_row(d, code::called_row_code(d.lists.cursor_row));
+        slot(d) = empty_called_item();
+        return std::nullopt;
+    }
+    std::optional<ModeCommand> operator()(const fx::Define& e) const {
+        // An add mode definition answers only whether it was stored.
+        return cmd::Defined{DefinitionEnd::left, define_node(d, s, e.menu)};
+    }
+    std::optional<ModeCommand> operator()(const fx::Hotspot& e) const {
+        return cmd::HotspotEnded{hotspot_in_add_mode(d, e.selection)};
+    }
+    std::optional<ModeCommand> operator()(const fx::Walk& e) const {
+        walk(d, e.down);
+        return std::nullopt;
+    }
+    std::optional<ModeCommand> operator()(const fx::CalledTopRow&) const {
+        called_top_row(d);
+        return std::nullopt;
+    }
+    std::optional<ModeCommand> operator()(const fx::Abandon&) const {
+        clear_called_row(d, code::called_row_code(d.lists.cursor_row));
+        slot(d).name.clear();
+        slot(d).key = std::string(main_screen_key);
+        return std::nullopt;
+    }
+    // Change mode's own effects are never stepped here.
+    std::optional<ModeCommand> operator()(const auto&) const { return std::nullopt; }
+};
+
 }  // namespace
 
 std::optional<ModeCommand> apply_add_effect(EditorScreen& d, const ModeState& s, const Effect& e) {
-    switch (e.kind) {
-        case EffectKind::place_item:
-            return ModeCommand::answer(Reply::placed, place_viewable_item(d, s));
-        case EffectKind::store:
-            return ModeCommand::answer(Reply::stored, store_pending(d, s));
-        case EffectKind::empty_slot:
-            clear_called_row(d, code::called_row_code(d.lists.cursor_row));
-            slot(d) = empty_called_item();
-            return std::nullopt;
-        case EffectKind::define:
-            return ModeCommand{Reply::defined, 0, define_node(d, s, e.arg == 1)};
-        case EffectKind::hotspot: {
-            ModeCommand reply{Reply::hotspot};
-            reply.outcome = hotspot_in_add_mode(d, static_cast<AddModeSelection>(e.arg));
-            return reply;
-        }
-        case EffectKind::walk:
-            walk(d, e.arg == 1);
-            return std::nullopt;
-        case EffectKind::called_top_row:
-            called_top_row(d);
-            return std::nullopt;
-        case EffectKind::abandon:
-            clear_called_row(d, code::called_row_code(d.lists.cursor_row));
-            slot(d).name.clear();
-            slot(d).key = std::string(main_screen_key);
-            return std::nullopt;
-        default:
-            return std::nullopt;
-    }
+    return std::visit(ApplyAdd{d, s}, e);
 }
 
 void add_called_items(EditorScreen& d) {
-    if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
-    if (reopen_hierarchy_file(d, HierarchyFileMode::append) != FileStatus::ok) return;
+    if (!reopen_item_file(d, ItemFileMode::update)) return;
+    if (!reopen_hierarchy_file(d, HierarchyFileMode::append)) return;
     write_mode_header(d, ModeHeader::add);
     d.set_list_position(0, d.lists.cursor_row);
     select_first_free_slot(d);

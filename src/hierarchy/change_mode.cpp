@@ -80,9 +80,9 @@ bool save_change(EditorScreen& d, SubordinateRemoval removal) {
         if (!conversion.deltas.empty()) redraw_item_window(d);
         if (conversion.status != ConversionStatus::converted) return false;
     }
-    const NodeWrite w = rewrite_called_item(d);
-    window_counts(d, w.deltas);
-    if (!w.written()) return false;
+    const NodeWrite<RewriteStatus> w = rewrite_called_item(d);
+    if (!w) return false;
+    window_counts(d, *w);
     backup_called_items(d);
     // A viewable item node that became a menu or a program: its called
     // items' hotspots would lie on a picture no longer shown.
@@ -90,7 +90,7 @@ bool save_change(EditorScreen& d, SubordinateRemoval removal) {
     return true;
 }
 
-ModeCommand define_node(EditorScreen& d, const ModeState& s, bool menu) {
+mode_command::Defined define_node(EditorScreen& d, const ModeState& s, bool menu) {
     highlight_called_row(d, 0);
     if (s.focus == ModeFocus::item_list) highlight_item_row(d, 0);
     const DefinitionRequest request{DefinitionRequest::Caller::change_mode, s.pending, false,
@@ -99,8 +99,7 @@ ModeCommand define_node(EditorScreen& d, const ModeState& s, bool menu) {
         menu ? define_menu(d, request) : define_as_external_program(d, request);
     // A conversion lowered the item window's counts itself.
     if (!definition.deltas.empty()) redraw_item_window(d);
-    ModeCommand reply{Reply::defined};
-    reply.end = definition.end;
+    mode_command::Defined reply{definition.end};
     if (definition.end == DefinitionEnd::moved_up || definition.end == DefinitionEnd::moved_down) {
         d.set_list_position(0, 0);
         draw_calling_item_area(d, 0);
@@ -127,50 +126,60 @@ bool walk(EditorScreen& d, bool down) {
     return true;
 }
 
+namespace cmd = mode_command;
+namespace fx = mode_effect;
+
+struct ApplyChange {
+    EditorScreen& d;
+    const ModeState& s;
+    std::optional<ModeCommand> operator()(const fx::ReplaceItem&) const {
+        return cmd::Placed{replace_selected_item(d)};
+    }
+    std::optional<ModeCommand> operator()(const fx::Save&) const {
+        const bool written = save_change(d, SubordinateRemoval::not_run);
+        draw_called_items(d, d.lists.first_visible_slot);
+        redraw_mode_highlights(d, s);
+        return cmd::Saved{written};
+    }
+    std::optional<ModeCommand> operator()(const fx::UndoChange&) const {
+        highlight_called_row(d, 0);
+        slot(d) = d.designer.hierarchy
+                      .saved_called_item_table[static_cast<std::size_t>(d.designer.selected_slot)];
+        draw_called_items(d, d.lists.first_visible_slot);
+        highlight_called_row(d, row(d));
+        return std::nullopt;
+    }
+    std::optional<ModeCommand> operator()(const fx::Define& e) const {
+        return define_node(d, s, e.menu);
+    }
+    std::optional<ModeCommand> operator()(const fx::Hotspot&) const {
+        cmd::HotspotEnded reply{hotspot_in_change_mode(d, s.selected)};
+        if (reply.outcome == HotspotOutcome::marked)
+            reply.ok = save_change(d, SubordinateRemoval::not_run);
+        return reply;
+    }
+    std::optional<ModeCommand> operator()(const fx::Walk& e) const {
+        return cmd::Walked{walk(d, e.down)};
+    }
+    std::optional<ModeCommand> operator()(const fx::Restore&) const {
+        restore_called_items(d);
+        draw_called_items(d, d.lists.first_visible_slot);
+        return std::nullopt;
+    }
+    // Add mode's own effects are never stepped here.
+    std::optional<ModeCommand> operator()(const auto&) const { return std::nullopt; }
+};
+
 }  // namespace
 
 std::optional<ModeCommand> apply_change_effect(EditorScreen& d, const ModeState& s,
                                                const Effect& e) {
-    switch (e.kind) {
-        case EffectKind::replace_item:
-            return ModeCommand::answer(Reply::placed, replace_selected_item(d));
-        case EffectKind::save: {
-            const bool written = save_change(d, SubordinateRemoval::not_run);
-            draw_called_items(d, d.lists.first_visible_slot);
-            redraw_mode_highlights(d, s);
-            return ModeCommand::answer(Reply::saved, written);
-        }
-        case EffectKind::undo_change:
-            highlight_called_row(d, 0);
-            slot(d) =
-                d.designer.hierarchy
-                    .saved_called_item_table[static_cast<std::size_t>(d.designer.selected_slot)];
-            draw_called_items(d, d.lists.first_visible_slot);
-            highlight_called_row(d, row(d));
-            return std::nullopt;
-        case EffectKind::define:
-            return define_node(d, s, e.arg == 1);
-        case EffectKind::hotspot: {
-            ModeCommand reply{Reply::hotspot};
-            reply.outcome = hotspot_in_change_mode(d, s.selected);
-            if (reply.outcome == HotspotOutcome::marked)
-                reply.ok = save_change(d, SubordinateRemoval::not_run);
-            return reply;
-        }
-        case EffectKind::walk:
-            return ModeCommand::answer(Reply::walked, walk(d, e.arg == 1));
-        case EffectKind::restore:
-            restore_called_items(d);
-            draw_called_items(d, d.lists.first_visible_slot);
-            return std::nullopt;
-        default:
-            return std::nullopt;
-    }
+    return std::visit(ApplyChange{d, s}, e);
 }
 
 void change_called_items(EditorScreen& d, int highlighted) {
-    if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
-    if (reopen_hierarchy_file(d, HierarchyFileMode::update) != FileStatus::ok) return;
+    if (!reopen_item_file(d, ItemFileMode::update)) return;
+    if (!reopen_hierarchy_file(d, HierarchyFileMode::update)) return;
     write_mode_header(d, ModeHeader::change);
     backup_called_items(d);
     const bool used = highlighted != 0 && row_used(d, highlighted);

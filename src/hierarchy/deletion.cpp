@@ -35,15 +35,14 @@ DeletionAnswer ask_deletion(EditorScreen& d) {
 
 // One place shows what went wrong with the files during a removal.
 void show_replacement_fault(EditorScreen& d, const BlockPtr& buffer, const TreeReplacement& r) {
-    switch (r.failed) {
-        case ReplacementStep::none:
-            return;
+    if (!r.fault) return;
+    switch (r.fault->step) {
         case ReplacementStep::read:
-            show_hierarchy_file_fault(d.designer.screen, caller(buffer), r.status);
+            show_hierarchy_file_fault(d.designer.screen, caller(buffer), r.fault->error);
             return;
         case ReplacementStep::write:
         case ReplacementStep::replace:
-            show_hierarchy_file_fault(d.designer.screen, caller(buffer), FileStatus::write_error);
+            show_hierarchy_file_fault(d.designer.screen, caller(buffer), FileError::write_error);
             return;
         case ReplacementStep::reopen:
             reopen_failure_dialog(d.designer.screen, ReopenKind::hierarchy);
@@ -97,7 +96,7 @@ RemovalReport remove_called_item(EditorScreen& d, std::string_view key, RemovalN
             const std::int32_t lowered = report.deltas.of(entry.item_number);
             entry.reference_count = adjusted_reference_count(entry.reference_count, lowered).count;
         }
-    } else if (replacement.failed != ReplacementStep::none) {
+    } else if (replacement.fault) {
         report.outcome = RemovalOutcome::file_trouble;
     } else {
         report.outcome = replacement.removal == RemovalStatus::removed
@@ -123,8 +122,8 @@ DeletionReport delete_called_item(EditorScreen& d, int highlighted_row_code) {
         return report;
     }
     // The pass must not run on a stream that failed to open again.
-    if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok ||
-        reopen_hierarchy_file(d, HierarchyFileMode::update) != FileStatus::ok) {
+    if (!reopen_item_file(d, ItemFileMode::update) ||
+        !reopen_hierarchy_file(d, HierarchyFileMode::update)) {
         report.outcome = DeletionOutcome::not_started;
         return report;
     }

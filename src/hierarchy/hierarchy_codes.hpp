@@ -44,6 +44,8 @@ inline constexpr std::uint8_t last_item_row = 0xD7;
 // Rows of the Called Items list: FFh the first visible row, down to F0h.
 inline constexpr std::uint8_t first_called_row = 0xFF;
 inline constexpr std::uint8_t last_called_row = 0xF0;
+inline constexpr int visible_called_rows = first_called_row - last_called_row + 1;
+static_assert(visible_called_rows == 16);
 
 constexpr bool is_item_row(int code) {
     return code >= first_item_row && code <= last_item_row;

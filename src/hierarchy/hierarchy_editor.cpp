@@ -43,7 +43,7 @@ private:
 
 EditorView HierarchyEditor::view() const {
     EditorView v;
-    for (int row = 0; row < 16; ++row)
+    for (int row = 0; row < code::visible_called_rows; ++row)
         v.row_used[static_cast<std::size_t>(row)] =
             row < editor_layout(d_).W && row_used(d_, code::called_row_code(row));
     return v;
@@ -155,7 +155,8 @@ void HierarchyEditor::run() {
 EditorStep editor_step(EditorState state, int c, const EditorView& view) {
     auto used = [&](int row_code) {
         const int row = code::called_row_of(row_code);
-        return row >= 0 && row < 16 && view.row_used[static_cast<std::size_t>(row)];
+        return row >= 0 && row < code::visible_called_rows &&
+               view.row_used[static_cast<std::size_t>(row)];
     };
     switch (c) {
         case code::escape_key:

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "hierarchy/editor_screen.hpp"
+#include "hierarchy/hierarchy_codes.hpp"
 
 namespace vod {
 
@@ -22,7 +23,7 @@ struct EditorState {
 };
 // Which visible rows (from the first) hold a called item.
 struct EditorView {
-    std::array<bool, 16> row_used{};
+    std::array<bool, hierarchy_code::visible_called_rows> row_used{};
 };
 enum class EditorAction {
     none,

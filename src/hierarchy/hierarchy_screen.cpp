@@ -41,9 +41,9 @@ std::string item_display_name(EditorScreen& d, std::int32_t item_number) {
     if (!d.designer.item_stream.is_open() || item_number < 1) return {};
     ItemRecord item;
     item.item_number = 0;
-    const FileStatus status = ItemFile(d.designer.item_stream).read_item(item_number, item);
-    show_item_file_fault(d.designer.screen, caller(nullptr), status);
-    if (status != FileStatus::ok || item.item_number != item_number || !item.live()) return {};
+    const FileResult<void> status = ItemFile(d.designer.item_stream).read_item(item_number, item);
+    if (!status) show_item_file_fault(d.designer.screen, caller(nullptr), status.error());
+    if (!status || item.item_number != item_number || !item.live()) return {};
     return display_name(item);
 }
 

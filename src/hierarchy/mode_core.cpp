@@ -7,27 +7,33 @@ namespace {
 
 namespace code = hierarchy_code;
 
+namespace cmd = mode_command;
+namespace fx = mode_effect;
 using Effects = std::vector<Effect>;
 
 bool row_used(const ModeView& view, int row_code) {
     const int row = code::called_row_of(row_code);
-    return row >= 0 && row < 16 && view.row_used[static_cast<std::size_t>(row)];
+    return row >= 0 && row < code::visible_called_rows &&
+           view.row_used[static_cast<std::size_t>(row)];
 }
 
 // Add mode: the selected entry becomes the pending item, in the first
 // free slot (the selection may be on a stored node the user pointed at).
 void place(ModeState& s, Effects& e, bool selected_free) {
     if (s.focus == ModeFocus::called_list || !selected_free) {
-        e.push_back({EffectKind::select_free});
+        e.push_back(fx::SelectFree{});
         if (!s.view.free_slot) return;
         if (s.focus == ModeFocus::called_list) s.focus = ModeFocus::item_list;
     }
-    e.push_back({EffectKind::place_item});
+    e.push_back(fx::PlaceItem{});
 }
 
 // Change mode: the selected entry replaces the selected called item.
 void replace(const ModeState& s, Effects& e) {
-    e.push_back({s.selected ? EffectKind::replace_item : EffectKind::message_select});
+    if (s.selected)
+        e.push_back(fx::ReplaceItem{});
+    else
+        e.push_back(fx::MessageSelect{});
 }
 
 // The start of a pass: add mode stores an item whose hotspot was marked;
@@ -36,13 +42,12 @@ void on_pass(ModeState& s, Effects& e) {
     if (s.kind == ModeKind::add) {
         if (!s.store_next) return;
         s.store_next = false;
-        e.push_back({EffectKind::store});
+        e.push_back(fx::Store{});
         return;
     }
     const bool opens = s.selected && s.open && s.view.selected_node != SelectedNode::other;
     s.open = false;
-    if (opens)
-        e.push_back({EffectKind::define, s.view.selected_node == SelectedNode::menu ? 1 : 0});
+    if (opens) e.push_back(fx::Define{s.view.selected_node == SelectedNode::menu});
 }
 
 // A change written: nothing pending, nothing to open.
@@ -65,7 +70,7 @@ void change_taken(ModeState& s, bool written_to_file) {
     if (s.focus == ModeFocus::called_list) s.focus = ModeFocus::bar;
 }
 
-void on_defined(ModeState& s, const ModeCommand& c) {
+void on_defined(ModeState& s, const cmd::Defined& c) {
     if (s.kind == ModeKind::add) {
         if (c.ok) s.pending = false;
     } else if (c.end == DefinitionEnd::moved_up || c.end == DefinitionEnd::moved_down) {
@@ -76,64 +81,59 @@ void on_defined(ModeState& s, const ModeCommand& c) {
     }
 }
 
-void on_hotspot(ModeState& s, Effects& e, const ModeCommand& c) {
+void on_hotspot(ModeState& s, Effects& e, const cmd::HotspotEnded& c) {
     if (c.outcome == HotspotOutcome::not_started) return;
     if (s.kind == ModeKind::add) {
         s.store_next = c.outcome == HotspotOutcome::marked;
-        if (!s.store_next) e.push_back({EffectKind::redraw_highlights});
+        if (!s.store_next) e.push_back(fx::RedrawHighlights{});
         return;
     }
     if (c.outcome == HotspotOutcome::marked) change_taken(s, c.ok);
-    e.push_back({EffectKind::redraw_highlights});
+    e.push_back(fx::RedrawHighlights{});
     if (s.pending && s.focus == ModeFocus::called_list) s.focus = ModeFocus::bar;
 }
 
-ModeStep on_reply(ModeState s, const ModeCommand& c) {
-    Effects e;
-    switch (c.reply) {
-        case Reply::pass:
-            on_pass(s, e);
-            break;
-        case Reply::placed:
-            if (c.ok) s.pending = true;
-            break;
-        case Reply::stored:
-            if (c.ok) s.pending = false;
-            break;
-        case Reply::saved:
-            if (c.ok) written(s);
-            break;
-        case Reply::defined:
-            on_defined(s, c);
-            break;
-        case Reply::hotspot:
-            on_hotspot(s, e, c);
-            break;
-        case Reply::walked:
-            if (c.ok) {
-                s.selected = false;
-                s.focus = ModeFocus::bar;
-            }
-            break;
-        case Reply::moved:
-            if (s.kind == ModeKind::change) s.selected = c.ok;
-            break;
-        case Reply::answered:
-            if (c.ok) {
-                e.push_back({s.kind == ModeKind::add ? EffectKind::abandon : EffectKind::restore});
-                e.push_back({EffectKind::finish});
-                s.pending = false;
-                s.leave = true;
-            }
-            break;
-        case Reply::none:
-            break;
+// The replies, one overload each: what an effect's outcome changes.
+struct OnReply {
+    ModeState& s;
+    Effects& e;
+
+    void operator()(const cmd::Key&) const {}
+    void operator()(const cmd::Pass&) const { on_pass(s, e); }
+    void operator()(const cmd::Placed& c) const {
+        if (c.ok) s.pending = true;
     }
-    return {s, e};
-}
+    void operator()(const cmd::Stored& c) const {
+        if (c.ok) s.pending = false;
+    }
+    void operator()(const cmd::Saved& c) const {
+        if (c.ok) written(s);
+    }
+    void operator()(const cmd::Defined& c) const { on_defined(s, c); }
+    void operator()(const cmd::HotspotEnded& c) const { on_hotspot(s, e, c); }
+    void operator()(const cmd::Walked& c) const {
+        if (c.ok) {
+            s.selected = false;
+            s.focus = ModeFocus::bar;
+        }
+    }
+    void operator()(const cmd::Moved& c) const {
+        if (s.kind == ModeKind::change) s.selected = c.called_row_highlighted;
+    }
+    void operator()(const cmd::Answered& c) const {
+        if (!c.abandon) return;
+        if (s.kind == ModeKind::add)
+            e.push_back(fx::Abandon{});
+        else
+            e.push_back(fx::Restore{});
+        e.push_back(fx::Finish{});
+        s.pending = false;
+        s.leave = true;
+    }
+};
 
 void on_item_row(ModeState& s, Effects& e, int c) {
-    e.push_back({EffectKind::select_entry, c});
+    e.push_back(fx::SelectEntry{c});
     if (s.kind == ModeKind::add)
         place(s, e, s.view.selected_free);
     else
@@ -146,7 +146,7 @@ void on_called_row(ModeState& s, Effects& e, int c) {
     const bool add = s.kind == ModeKind::add;
     if (!add && s.pending) return;
     if (row_used(s.view, c)) {
-        e.push_back({EffectKind::point_called, c});
+        e.push_back(fx::PointCalled{c});
         if (!add) {
             s.selected = true;
             s.open = true;
@@ -158,7 +158,7 @@ void on_called_row(ModeState& s, Effects& e, int c) {
 void on_enter(ModeState& s, Effects& e) {
     if (s.kind == ModeKind::change) {
         if (!s.selected)
-            e.push_back({EffectKind::message_select});
+            e.push_back(fx::MessageSelect{});
         else if (s.focus == ModeFocus::called_list)
             s.open = true;
         else if (s.focus == ModeFocus::item_list)
@@ -167,8 +167,8 @@ void on_enter(ModeState& s, Effects& e) {
     }
     bool selected_free = s.view.selected_free;
     if (s.focus == ModeFocus::called_list) {
-        e.push_back({EffectKind::unhighlight_called});
-        e.push_back({EffectKind::select_free});
+        e.push_back(fx::UnhighlightCalled{});
+        e.push_back(fx::SelectFree{});
         if (!s.view.free_slot) return;
         s.focus = ModeFocus::item_list;
         selected_free = true;
@@ -183,11 +183,14 @@ void on_pending_button(ModeState& s, Effects& e, int c) {
     if (!s.pending) return;
     if (c == code::continue_button && add) {
         s.store_next = false;
-        e.push_back({EffectKind::store});
+        e.push_back(fx::Store{});
     } else if (c == code::save && !add) {
-        e.push_back({EffectKind::save});
+        e.push_back(fx::Save{});
     } else if (c == code::undo) {
-        e.push_back({add ? EffectKind::empty_slot : EffectKind::undo_change});
+        if (add)
+            e.push_back(fx::EmptySlot{});
+        else
+            e.push_back(fx::UndoChange{});
         s.pending = false;
     }
 }
@@ -196,10 +199,10 @@ void on_pending_button(ModeState& s, Effects& e, int c) {
 void on_walk(ModeState& s, Effects& e, bool down) {
     if (s.pending) return;
     if (s.kind == ModeKind::change && down && !s.selected) {
-        e.push_back({EffectKind::message_select});
+        e.push_back(fx::MessageSelect{});
         return;
     }
-    e.push_back({EffectKind::walk, down ? 1 : 0});
+    e.push_back(fx::Walk{down});
     if (s.kind == ModeKind::add && s.focus == ModeFocus::called_list) s.focus = ModeFocus::bar;
 }
 
@@ -207,14 +210,13 @@ void on_walk(ModeState& s, Effects& e, bool down) {
 // free slot, change mode the selected called item.
 void on_define(ModeState& s, Effects& e, bool menu) {
     if (s.kind == ModeKind::change) {
-        e.push_back({s.selected ? Effect{EffectKind::define, menu ? 1 : 0}
-                                : Effect{EffectKind::message_select}});
+        e.push_back(s.selected ? Effect{fx::Define{menu}} : Effect{fx::MessageSelect{}});
         return;
     }
-    e.push_back({EffectKind::select_free});
+    e.push_back(fx::SelectFree{});
     if (!s.view.free_slot) return;
     if (s.focus == ModeFocus::called_list) s.focus = ModeFocus::item_list;
-    e.push_back({EffectKind::define, menu ? 1 : 0});
+    e.push_back(fx::Define{menu});
 }
 
 void on_hotspot_button(const ModeState& s, Effects& e) {
@@ -225,7 +227,7 @@ void on_hotspot_button(const ModeState& s, Effects& e) {
         else if (s.focus == ModeFocus::called_list && !s.view.selected_free)
             selection = AddModeSelection::stored_item;
     }
-    e.push_back({EffectKind::hotspot, static_cast<int>(selection)});
+    e.push_back(fx::Hotspot{selection});
 }
 
 // The key with scan code 38h: between the two lists.
@@ -233,17 +235,17 @@ void on_alt(ModeState& s, Effects& e) {
     const bool add = s.kind == ModeKind::add;
     if (s.focus == ModeFocus::called_list) {
         if (add) {
-            e.push_back({EffectKind::unhighlight_called});
-            e.push_back({EffectKind::select_free});
+            e.push_back(fx::UnhighlightCalled{});
+            e.push_back(fx::SelectFree{});
         }
         s.focus = ModeFocus::item_list;
         return;
     }
     if (s.focus != ModeFocus::item_list || s.pending || !s.view.row_used[0]) return;
     if (add) {
-        e.push_back({EffectKind::called_top_row});
+        e.push_back(fx::CalledTopRow{});
     } else if (!s.selected) {
-        e.push_back({EffectKind::point_called, code::first_called_row});
+        e.push_back(fx::PointCalled{code::first_called_row});
         s.selected = true;
     }
     s.focus = ModeFocus::called_list;
@@ -251,10 +253,10 @@ void on_alt(ModeState& s, Effects& e) {
 
 void on_leave(ModeState& s, Effects& e) {
     if (s.pending) {
-        e.push_back({EffectKind::confirm_leave});
+        e.push_back(fx::ConfirmLeave{});
         return;
     }
-    e.push_back({EffectKind::finish});
+    e.push_back(fx::Finish{});
     s.leave = true;
 }
 
@@ -265,7 +267,7 @@ void on_movement(ModeState& s, Effects& e, int c) {
     // the Called Items list stays put.
     if (move.list == MovedList::called_list && s.pending) return;
     s.focus = move.focus;
-    e.push_back({EffectKind::move, move.key, static_cast<int>(move.list)});
+    e.push_back(fx::Move{move.list, move.key});
 }
 
 ModeStep on_code(ModeState s, int c) {
@@ -297,7 +299,7 @@ ModeStep on_code(ModeState s, int c) {
                 break;
             case code::tab:
                 s.focus = focus_after_tab(s.focus);
-                e.push_back({EffectKind::tab_highlight, s.focus == ModeFocus::item_list ? 1 : 0});
+                e.push_back(fx::TabHighlight{s.focus == ModeFocus::item_list});
                 break;
             case code::alt:
                 on_alt(s, e);
@@ -317,8 +319,10 @@ ModeStep on_code(ModeState s, int c) {
 }  // namespace
 
 ModeStep step(ModeState state, const ModeCommand& command) {
-    if (command.reply != Reply::none) return on_reply(state, command);
-    return on_code(state, command.code);
+    if (const auto* key = std::get_if<cmd::Key>(&command)) return on_code(state, key->code);
+    Effects e;
+    std::visit(OnReply{state, e}, command);
+    return {state, e};
 }
 
 ModeState start_state(ModeKind kind, bool highlighted_row_used) {

@@ -1,5 +1,9 @@
 #include "hierarchy/mode_loop.hpp"
 
+#include <stdexcept>
+#include <utility>
+#include <variant>
+
 #include "hierarchy/called_list.hpp"
 #include "hierarchy/hierarchy_bars.hpp"
 #include "hierarchy/hierarchy_screen.hpp"
@@ -11,59 +15,76 @@ namespace {
 
 namespace code = hierarchy_code;
 
-// The effects both modes run the same way; nullopt for the others.
-std::optional<std::optional<ModeCommand>> apply_shared(EditorScreen& d, const ModeState& s,
-                                                       const Effect& e) {
-    switch (e.kind) {
-        case EffectKind::message_select:
-            select_a_called_item_message(d);
-            return std::optional<ModeCommand>{};
-        case EffectKind::select_entry:
-            d.lists.item_window.selected_entry = code::item_row_of(e.arg);
-            highlight_item_row(d, e.arg);
-            return std::optional<ModeCommand>{};
-        case EffectKind::point_called:
-            highlight_called_row(d, e.arg);
-            d.set_list_position(d.lists.first_visible_slot, code::called_row_of(e.arg));
-            return std::optional<ModeCommand>{};
-        case EffectKind::unhighlight_called:
-            highlight_called_row(d, 0);
-            return std::optional<ModeCommand>{};
-        case EffectKind::select_free:
-            select_first_free_slot(d);
-            return std::optional<ModeCommand>{};
-        case EffectKind::redraw_highlights:
-            redraw_mode_highlights(d, s);
-            return std::optional<ModeCommand>{};
-        case EffectKind::tab_highlight:
-            if (e.arg == 0) {
-                highlight_item_row(d, 0);
-            } else {
-                d.lists.item_window.selected_entry = 0;
-                highlight_item_row(d, code::first_item_row);
-            }
-            return std::optional<ModeCommand>{};
-        case EffectKind::move:
-            run_list_move(d, ListMove{static_cast<MovedList>(e.arg2), e.arg, s.focus});
-            return std::optional<ModeCommand>{
-                ModeCommand::answer(Reply::moved, d.lists.highlighted_called_row != 0)};
-        case EffectKind::confirm_leave:
-            return std::optional<ModeCommand>{ModeCommand::answer(
-                Reply::answered, abandon_changes_confirmation(d.designer.screen, caller(nullptr)) ==
-                                     AbandonAnswer::abandon)};
-        case EffectKind::finish:
-            highlight_called_row(d, 0);
-            highlight_item_row(d, 0);
-            blank_mode_header(d);
-            return std::optional<ModeCommand>{};
-        default:
-            return std::nullopt;
-    }
-}
+namespace cmd = mode_command;
+namespace fx = mode_effect;
 
-std::optional<ModeCommand> apply(EditorScreen& d, const ModeState& s, const Effect& e) {
-    if (auto shared = apply_shared(d, s, e)) return *shared;
-    return s.kind == ModeKind::add ? apply_add_effect(d, s, e) : apply_change_effect(d, s, e);
+using Reply = std::optional<ModeCommand>;
+
+// The effects both modes run the same way; the others are the mode's own
+// (mode_effects.hpp).
+struct ApplyShared {
+    EditorScreen& d;
+    const ModeState& s;
+    const Effect& effect;
+
+    Reply operator()(const fx::MessageSelect&) const {
+        select_a_called_item_message(d);
+        return std::nullopt;
+    }
+    Reply operator()(const fx::SelectEntry& e) const {
+        d.lists.item_window.selected_entry = code::item_row_of(e.row_code);
+        highlight_item_row(d, e.row_code);
+        return std::nullopt;
+    }
+    Reply operator()(const fx::PointCalled& e) const {
+        highlight_called_row(d, e.row_code);
+        d.set_list_position(d.lists.first_visible_slot, code::called_row_of(e.row_code));
+        return std::nullopt;
+    }
+    Reply operator()(const fx::UnhighlightCalled&) const {
+        highlight_called_row(d, 0);
+        return std::nullopt;
+    }
+    Reply operator()(const fx::SelectFree&) const {
+        select_first_free_slot(d);
+        return std::nullopt;
+    }
+    Reply operator()(const fx::RedrawHighlights&) const {
+        redraw_mode_highlights(d, s);
+        return std::nullopt;
+    }
+    Reply operator()(const fx::TabHighlight& e) const {
+        if (!e.first_item_row) {
+            highlight_item_row(d, 0);
+        } else {
+            d.lists.item_window.selected_entry = 0;
+            highlight_item_row(d, code::first_item_row);
+        }
+        return std::nullopt;
+    }
+    Reply operator()(const fx::Move& e) const {
+        run_list_move(d, ListMove{e.list, e.key, s.focus});
+        return cmd::Moved{d.lists.highlighted_called_row != 0};
+    }
+    Reply operator()(const fx::ConfirmLeave&) const {
+        return cmd::Answered{abandon_changes_confirmation(d.designer.screen, caller(nullptr)) ==
+                             AbandonAnswer::abandon};
+    }
+    Reply operator()(const fx::Finish&) const {
+        highlight_called_row(d, 0);
+        highlight_item_row(d, 0);
+        blank_mode_header(d);
+        return std::nullopt;
+    }
+    template <typename Own>
+    Reply operator()(const Own&) const {
+        return s.kind == ModeKind::add ? apply_add_effect(d, s, effect)
+                                       : apply_change_effect(d, s, effect);
+    }
+};
+
+Reply apply(EditorScreen& d, const ModeState& s, const Effect& e) {
+    return std::visit(ApplyShared{d, s, e}, e);
 }
 
 class ModeLoop {
@@ -72,8 +93,8 @@ public:
 
     void run() {
         while (!state_.leave) {
-            if (run_step(ModeCommand::pass())) continue;
-            run_step(ModeCommand::key(next_code()));
+            if (run_step(cmd::Pass{})) continue;
+            run_step(cmd::Key{next_code()});
         }
     }
 
@@ -88,8 +109,13 @@ private:
             const ModeStep s = step(state_, *next);
             state_ = s.state;
             next.reset();
-            for (const Effect& e : s.effects)
-                if (std::optional<ModeCommand> reply = apply(d_, state_, e)) next = reply;
+            for (const Effect& e : s.effects) {
+                Reply reply = apply(d_, state_, e);
+                if (!reply) continue;
+                // One reply a step: a second would be lost unstepped.
+                if (next) throw std::logic_error("a mode step replied twice");
+                next = std::move(reply);
+            }
             any = any || !s.effects.empty();
         }
         return any;
@@ -133,7 +159,7 @@ ModeView mode_view(const EditorScreen& d) {
     ModeView v;
     const int w = editor_layout(d).W;
     const int first = d.lists.first_visible_slot;
-    for (int row = 0; row < 16 && row < w; ++row)
+    for (int row = 0; row < code::visible_called_rows && row < w; ++row)
         v.row_used[static_cast<std::size_t>(row)] = row_used(d, code::called_row_code(row));
     v.free_slot = false;
     for (int s = std::max(first, 0); s < max_called_items; ++s)

@@ -117,7 +117,7 @@ void AddEditor::save_new_item() {
     r.item_number = next_number_;
     if (!entries_complete()) return;
     keep_layout_fields(r, info().layout);
-    if (append_item(d_, buffer_) != FileStatus::ok) {
+    if (!append_item(d_, buffer_)) {
         // The write dialog has been shown: the entries stay on the form, to
         // be saved again or abandoned, rather than vanish as if stored.
         return;
@@ -184,7 +184,7 @@ void AddEditor::leave() {
 }
 
 void AddEditor::run() {
-    if (reopen_item_file(d_, ItemFileMode::append) != FileStatus::ok) return;
+    if (!reopen_item_file(d_, ItemFileMode::append)) return;
     const Geometry& g = d_.screen.geometry;
     // Sized in 16 bits, as the driver's callers always have.
     buffer_ = allocate_block(static_cast<std::uint16_t>((g.C - 10) * g.P * 32));
@@ -193,7 +193,7 @@ void AddEditor::run() {
         return;
     }
     draw_item_header(d_, "mode: add    ");
-    const ErrorOr<std::int32_t, FileStatus> next = next_item_number(d_, buffer_);
+    const FileResult<std::int32_t> next = next_item_number(d_, buffer_);
     if (!next) {
         // Without the record count the new item's number would not name
         // its place; the dialog has been shown.

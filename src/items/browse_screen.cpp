@@ -73,13 +73,13 @@ void browse_items(Designer& d, std::int32_t starting_item) {
     const Geometry& g = screen.geometry;
     ItemRecord& item = d.current_item_record;
 
-    if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
+    if (!reopen_item_file(d, ItemFileMode::update)) return;
     BlockPtr buffer = allocate_block(static_cast<std::uint16_t>((g.C - 10) * g.P * 32));
     if (!buffer) {
         out_of_memory_dialog(screen, caller(nullptr));
         return;
     }
-    ErrorOr<LiveRange, FileStatus> found = find_live_range(d, buffer);
+    FileResult<LiveRange> found = find_live_range(d, buffer);
     // A file that cannot be read (its dialog shown) cannot be browsed now;
     // one without a live item (damaged since the flag was taken) has
     // nothing to browse.
@@ -128,7 +128,7 @@ void browse_items(Designer& d, std::int32_t starting_item) {
                 driver.clear_rows(0);
                 add_items(d, false);
                 driver.set_image_buffer(buffer);
-                if (reopen_item_file(d, ItemFileMode::update) != FileStatus::ok) return;
+                if (!reopen_item_file(d, ItemFileMode::update)) return;
                 found = find_live_range(d, buffer);
                 if (!found) return;
                 range = *found;

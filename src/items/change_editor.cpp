@@ -163,7 +163,7 @@ void ChangeEditor::save() {
     keep_layout_fields(item_, layout_);
     // A write that failed has shown its dialog; the changes stay pending so
     // that leaving still asks, instead of passing the edit off as stored.
-    if (rewrite_item(d_, caller_buffer_) != FileStatus::ok) return;
+    if (!rewrite_item(d_, caller_buffer_)) return;
     undo_copy_ = item_;
     // The fields show what was stored (a starting line typed as letters is
     // stored, and shown, as 0).

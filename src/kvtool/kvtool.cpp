@@ -50,11 +50,14 @@ constexpr Subcommand subcommands[] = {
      "      cut down, as PPM. PICTURE - reads the standard input, OUT.PCX - writes\n"
      "      the standard output (the report then goes to the standard error).\n"},
     {"publish", publish_command,
-     "  kvtool publish [-f|--force] [DIR/]ID SITE\n"
+     "  kvtool publish [-f|--force] [--rows 25|43|60] [--lang TAG] [DIR/]ID SITE\n"
      "      Writes the folder SITE, whose index.html plays the application in a web\n"
      "      browser, opened from the file system or from any web server. The page\n"
-     "      holds the application's files and the player; an existing SITE is\n"
-     "      refused unless --force is given.\n"},
+     "      holds the player and the application's files, each picture and report\n"
+     "      loaded as it is first shown; its icon is the application's first. The\n"
+     "      page has 25, 43 or 60 rows (60 unless --rows; an address's ?rows= wins)\n"
+     "      and the language TAG (en unless --lang). An existing SITE is refused\n"
+     "      unless --force is given, which replaces it as a whole.\n"},
 };
 
 }  // namespace

@@ -1,14 +1,12 @@
 // kvtool tree [--html FILE] [DIR/]ID
-#include <algorithm>
 #include <filesystem>
 #include <ostream>
-#include <system_error>
 
 #include "formats/item_path.hpp"
 #include "kvtool/commands.hpp"
 #include "kvtool/output_targets.hpp"
-#include "os/environment.hpp"
 #include "toolkit/files/application_files.hpp"
+#include "toolkit/publish/packed_place.hpp"
 #include "toolkit/tree/tree_html.hpp"
 #include "toolkit/tree/tree_text.hpp"
 
@@ -19,44 +17,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders a page may show pictures from: the application's own and
-// those the designer maps drive letters to (VOD_DRIVE_A to VOD_DRIVE_Z; a
-// relative one lies in the application's folder), with their links followed.
-std::vector<fs::path> shown_folders(const fs::path& application_folder) {
-    std::vector<fs::path> folders;
-    std::error_code ec;
-    if (const fs::path here = fs::canonical(application_folder, ec); !ec) folders.push_back(here);
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        const auto root = get_environment(std::string("VOD_DRIVE_") + letter);
-        if (!root) continue;
-        const fs::path folder =
-            fs::canonical(application_folder / (root->empty() ? "." : *root), ec);
-        if (!ec) folders.push_back(folder);
-    }
-    return folders;
-}
-
-bool inside(const fs::path& file, const fs::path& folder) {
-    const auto [end, at] = std::mismatch(folder.begin(), folder.end(), file.begin(), file.end());
-    return end == folder.end();
-}
-
 // Item paths are the designer's, relative to the application's folder. A
-// path that leads elsewhere ("..\..\", an absolute path, a link out of the
-// folder) is not read: the page would carry someone else's files.
-FoundPicture picture_of(const fs::path& application_folder, const std::string& item_path) {
+// file the published site would not carry (packed_place.hpp) is not read:
+// the page would carry someone else's files.
+FoundPicture picture_of(PackedPlaces& places, const fs::path& application_folder,
+                        const std::string& item_path) {
     FoundPicture found;
-    const std::string resolved = resolve_item_path(item_path, application_folder.string());
-    std::error_code ec;
-    const fs::path real = fs::canonical(resolved, ec);
-    if (ec) return found;
-    const std::vector<fs::path> folders = shown_folders(application_folder);
-    if (std::none_of(folders.begin(), folders.end(),
-                     [&](const fs::path& f) { return inside(real, f); })) {
+    const FilePlace place =
+        places.place_of(resolve_item_path(item_path, application_folder.string()));
+    if (place.verdict == PlaceVerdict::missing) return found;
+    if (place.verdict == PlaceVerdict::symbolic_link) {
+        found.outside = true;
+        found.why = "is a symbolic link";
+        return found;
+    }
+    if (place.verdict == PlaceVerdict::other_names) {
+        found.outside = true;
+        found.why = "has other names (hard links) outside the application's folder";
+        return found;
+    }
+    if (place.verdict != PlaceVerdict::inside) {
         found.outside = true;
         return found;
     }
-    const WholeFile file = read_whole_file(real.string());
+    const WholeFile file = read_whole_file(place.real);
     if (file.status != ReadStatus::read) return found;
     found.picture = decode_shown_picture(file.bytes, applies_pcx_palette(item_path));
     return found;
@@ -86,8 +70,9 @@ ExitStatus tree_command(const Arguments& args, std::ostream& out, std::ostream& 
         return ExitStatus::ok;
     }
     const fs::path folder = name->folder.empty() ? fs::path(".") : fs::path(name->folder);
+    PackedPlaces places(folder);
     const std::string page = tree_html(tree, name->id, [&](const std::string& item_path) {
-        return picture_of(folder, item_path);
+        return picture_of(places, folder, item_path);
     });
     if (!write_output(*html,
                       std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()),

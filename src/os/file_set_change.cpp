@@ -91,7 +91,8 @@ std::optional<std::string> read_record(int fd) {
     }
 }
 
-// Removes the temporaries of `names` that no live writer holds locked.
+}  // namespace
+
 int remove_stale_temporaries(const std::string& folder, std::span<const std::string> names) {
     DIR* dir = ::opendir(folder_path(folder).c_str());
     if (dir == nullptr) return 0;
@@ -118,8 +119,6 @@ int remove_stale_temporaries(const std::string& folder, std::span<const std::str
     }
     return removed;
 }
-
-}  // namespace
 
 FileSetResult change_files_together(const std::string& folder, const std::string& record,
                                     std::span<const FileSetEntry> entries) {

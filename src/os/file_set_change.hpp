@@ -64,6 +64,11 @@ struct FileSetResult {
     std::string file;  // the entry (or the record) the failure concerns
 };
 
+// Removes from `folder` ("" or ending in "/") the temporaries that
+// FileReplacement made for `names` (bare names) and that no live writer
+// holds locked: what a killed run left. How many were removed.
+int remove_stale_temporaries(const std::string& folder, std::span<const std::string> names);
+
 // Changes the entries of `folder` ("" for the current folder, else ending
 // in "/") together, with `record` the name of the intent record.
 [[nodiscard]] FileSetResult change_files_together(const std::string& folder,

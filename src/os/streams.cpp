@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "os/directory.hpp"
+#include "os/file_arrival.hpp"
 #include "os/file_creation.hpp"
 #include "os/file_descriptor.hpp"
 #include "os/system_calls.hpp"
@@ -302,26 +303,26 @@ Stream::~Stream() {
     (void)close();
 }
 
-FileStatus Stream::attach(std::unique_ptr<StreamChannel> channel, const char* mode) {
+FileResult<void> Stream::attach(std::unique_ptr<StreamChannel> channel, const char* mode) {
     const OpenMode m = open_mode(mode);
     const cookie_io_functions_t functions{cookie_read, cookie_write, cookie_seek, cookie_close};
     file_ = ::fopencookie(channel.get(), cookie_mode(m), functions);
     if (file_ == nullptr) {
         (void)channel->close();  // nothing was done through it
-        return FileStatus::access_error;
+        return Failure{FileError::access_error};
     }
     channel_ = std::move(channel);
     appends_ = m.append;
-    return FileStatus::ok;
+    return {};
 }
 
-FileStatus Stream::open(const std::string& name, const char* mode) {
+FileResult<void> Stream::open(const std::string& name, const char* mode) {
     // The file open before is given up; a caller that must know how its
     // close went closes it first.
     (void)close();
     const OpenMode m = open_mode(mode);
     if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
-        return FileStatus::access_error;
+        return Failure{FileError::access_error};
     // Without O_NONBLOCK, opening a FIFO waits for its other end. A file
     // that is missing is created exclusively, and a dangling link in its
     // place is refused (os/file_creation.hpp).
@@ -329,6 +330,7 @@ FileStatus Stream::open(const std::string& name, const char* mode) {
     struct stat st {};
     std::string actual = name;
     bool created = false;
+    if (!m.create) wait_for_arrival(name);
     // A mode that creates nothing takes the name as given when it is a
     // regular file (the case-blind search would find it first anyway),
     // without looking the name up twice.
@@ -340,11 +342,12 @@ FileStatus Stream::open(const std::string& name, const char* mode) {
         actual = existing_name_or(name);
         fd = FileDescriptor{m.create ? open_or_create(actual, flags & ~O_CREAT, created)
                                      : ::open(actual.c_str(), flags)};
-        if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return FileStatus::access_error;
-        if (!S_ISREG(st.st_mode)) return FileStatus::not_regular;
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return Failure{FileError::access_error};
+        if (!S_ISREG(st.st_mode)) return Failure{FileError::not_regular};
     }
     // Blocking again: of the flags F_SETFL sets, only O_APPEND was asked.
-    if (::fcntl(fd.get(), F_SETFL, open_flags(m) & O_APPEND) != 0) return FileStatus::access_error;
+    if (::fcntl(fd.get(), F_SETFL, open_flags(m) & O_APPEND) != 0)
+        return Failure{FileError::access_error};
     if (m.write) {
         file_record_opened(fd.get(), actual, created);
         if (m.truncate && !created) file_record_truncated(fd.get(), 0);
@@ -352,18 +355,18 @@ FileStatus Stream::open(const std::string& name, const char* mode) {
     return attach(std::make_unique<DescriptorChannel>(kind_, std::move(fd)), mode);
 }
 
-FileStatus Stream::open_memory(std::vector<std::uint8_t>& bytes, const char* mode) {
+FileResult<void> Stream::open_memory(std::vector<std::uint8_t>& bytes, const char* mode) {
     // As in open.
     (void)close();
     const OpenMode m = open_mode(mode);
     if (!m.valid || planned_fault(kind_, FileOp::open) != FileFault::none)
-        return FileStatus::access_error;
+        return Failure{FileError::access_error};
     if (m.truncate) bytes.clear();
     return attach(std::make_unique<MemoryChannel>(kind_, bytes, m.read, m.write, m.append), mode);
 }
 
-FileStatus Stream::close() {
-    if (file_ == nullptr) return FileStatus::not_open;
+FileResult<void> Stream::close() {
+    if (file_ == nullptr) return Failure{FileError::not_open};
     // What a caller left in stdio's buffer goes to the file first.
     const bool flushed = std::fclose(file_) == 0;
     file_ = nullptr;
@@ -371,102 +374,109 @@ FileStatus Stream::close() {
     unsynced_ = false;
     const bool closed = channel_->close() == 0;
     channel_.reset();
-    return flushed && closed ? FileStatus::ok : FileStatus::access_error;
+    if (!flushed || !closed) return Failure{FileError::access_error};
+    return {};
 }
 
-FileStatus Stream::read(std::span<std::uint8_t> bytes) {
-    if (file_ == nullptr) return FileStatus::not_open;
+FileResult<void> Stream::read(std::span<std::uint8_t> bytes) {
+    if (file_ == nullptr) return Failure{FileError::not_open};
     std::size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = planned_read(*channel_, reinterpret_cast<char*>(bytes.data()) + got,
                                        bytes.size() - got);
-        if (n < 0) return FileStatus::read_error;
-        if (n == 0) return FileStatus::end_of_file;
+        if (n < 0) return Failure{FileError::read_error};
+        if (n == 0) return Failure{FileError::end_of_file};
         got += static_cast<std::size_t>(n);
     }
-    return FileStatus::ok;
+    return {};
 }
 
-FileStatus Stream::read_at(std::int64_t offset, std::span<std::uint8_t> to, std::size_t& got) {
+FileResult<void> Stream::read_at(std::int64_t offset, std::span<std::uint8_t> to,
+                                 std::size_t& got) {
     got = 0;
-    if (file_ == nullptr) return FileStatus::not_open;
-    if (offset < 0) return FileStatus::read_error;
+    if (file_ == nullptr) return Failure{FileError::not_open};
+    if (offset < 0) return Failure{FileError::read_error};
     // A read may bring fewer bytes than asked (a signal); the rest is asked
     // for until the end of the file or an error.
     while (got < to.size()) {
         const ssize_t n = planned_read_at(*channel_, reinterpret_cast<char*>(to.data()) + got,
                                           to.size() - got, offset + static_cast<std::int64_t>(got));
-        if (n < 0) return FileStatus::read_error;
-        if (n == 0) return FileStatus::end_of_file;
+        if (n < 0) return Failure{FileError::read_error};
+        if (n == 0) return Failure{FileError::end_of_file};
         got += static_cast<std::size_t>(n);
     }
-    return FileStatus::ok;
+    return {};
 }
 
-FileStatus Stream::write(std::span<const std::uint8_t> bytes) {
-    if (file_ == nullptr) return FileStatus::not_open;
-    if (bytes.empty()) return FileStatus::ok;
+FileResult<void> Stream::write(std::span<const std::uint8_t> bytes) {
+    if (file_ == nullptr) return Failure{FileError::not_open};
+    if (bytes.empty()) return {};
     unsynced_ = true;
     const ssize_t n = channel_->write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return n == static_cast<ssize_t>(bytes.size()) ? FileStatus::ok : FileStatus::write_error;
+    if (n != static_cast<ssize_t>(bytes.size())) return Failure{FileError::write_error};
+    return {};
 }
 
-FileStatus Stream::seek(std::int64_t offset, SeekFrom from) {
-    if (file_ == nullptr) return FileStatus::not_open;
+FileResult<void> Stream::seek(std::int64_t offset, SeekFrom from) {
+    if (file_ == nullptr) return Failure{FileError::not_open};
     const int whence = from == SeekFrom::start     ? SEEK_SET
                        : from == SeekFrom::current ? SEEK_CUR
                                                    : SEEK_END;
     off64_t at = offset;
-    return planned_seek(*channel_, &at, whence) == 0 ? FileStatus::ok : FileStatus::access_error;
+    if (planned_seek(*channel_, &at, whence) != 0) return Failure{FileError::access_error};
+    return {};
 }
 
-FileExtent Stream::position() {
-    if (file_ == nullptr) return {FileStatus::not_open, 0};
+FileResult<std::int64_t> Stream::position() {
+    if (file_ == nullptr) return Failure{FileError::not_open};
     off64_t at = 0;
-    if (planned_seek(*channel_, &at, SEEK_CUR) != 0) return {FileStatus::access_error, 0};
-    return {FileStatus::ok, static_cast<std::int64_t>(at)};
+    if (planned_seek(*channel_, &at, SEEK_CUR) != 0) return Failure{FileError::access_error};
+    return static_cast<std::int64_t>(at);
 }
 
-FileExtent Stream::length() {
-    if (file_ == nullptr) return {FileStatus::not_open, 0};
+FileResult<std::int64_t> Stream::length() {
+    if (file_ == nullptr) return Failure{FileError::not_open};
     off64_t at = 0;
-    if (planned_seek(*channel_, &at, SEEK_END) != 0) return {FileStatus::access_error, 0};
-    return {FileStatus::ok, static_cast<std::int64_t>(at)};
+    if (planned_seek(*channel_, &at, SEEK_END) != 0) return Failure{FileError::access_error};
+    return static_cast<std::int64_t>(at);
 }
 
-FileStatus Stream::flush() {
-    if (file_ == nullptr) return FileStatus::not_open;
-    if (planned_fault(kind_, FileOp::flush) != FileFault::none) return FileStatus::write_error;
-    if (std::fflush(file_) == 0) return FileStatus::ok;
+FileResult<void> Stream::flush() {
+    if (file_ == nullptr) return Failure{FileError::not_open};
+    if (planned_fault(kind_, FileOp::flush) != FileFault::none)
+        return Failure{FileError::write_error};
+    if (std::fflush(file_) == 0) return {};
     std::clearerr(file_);
-    return FileStatus::write_error;
+    return Failure{FileError::write_error};
 }
 
-FileStatus Stream::push() {
-    if (file_ == nullptr) return FileStatus::not_open;
+FileResult<void> Stream::push() {
+    if (file_ == nullptr) return Failure{FileError::not_open};
     if (std::fflush(file_) != 0) {
         std::clearerr(file_);
-        return FileStatus::write_error;
+        return Failure{FileError::write_error};
     }
     // The flush of the fault plans.
-    if (!channel_->sync()) return FileStatus::write_error;
+    if (!channel_->sync()) return Failure{FileError::write_error};
     unsynced_ = false;
-    return FileStatus::ok;
+    return {};
 }
 
-FileStatus Stream::sync() {
+FileResult<void> Stream::sync() {
     return push();
 }
 
-FileStatus Stream::sync_data() {
-    if (file_ == nullptr) return FileStatus::not_open;
-    return unsynced_ ? push() : FileStatus::ok;
+FileResult<void> Stream::sync_data() {
+    if (file_ == nullptr) return Failure{FileError::not_open};
+    if (unsynced_) return push();
+    return {};
 }
 
-FileStatus Stream::truncate(std::int64_t length) {
-    if (file_ == nullptr) return FileStatus::not_open;
+FileResult<void> Stream::truncate(std::int64_t length) {
+    if (file_ == nullptr) return Failure{FileError::not_open};
     unsynced_ = true;
-    return channel_->truncate(length) ? FileStatus::ok : FileStatus::write_error;
+    if (!channel_->truncate(length)) return Failure{FileError::write_error};
+    return {};
 }
 
 }  // namespace vod

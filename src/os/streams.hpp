@@ -1,7 +1,7 @@
 #pragma once
 // A stream on one of the application's files, a picture or a report,
 // opened in exactly the mode a screen names ("a+b", "r+b", "rb", "wb"), with
-// the operations the record files make on it, each answering a FileStatus,
+// the operations the record files make on it, each answering a FileResult,
 // and a std::FILE* on the same file for the callers that read through stdio.
 // A stream is used through its operations or through its std::FILE*, not
 // both: the operations go to the file directly, past stdio's buffer. A
@@ -30,26 +30,11 @@
 #include <vector>
 
 #include "os/faults.hpp"
+#include "os/file_result.hpp"
 
 namespace vod {
 
-enum class [[nodiscard]] FileStatus : std::uint8_t{
-    ok,
-    end_of_file,   // a read found fewer bytes than asked, without an error
-    read_error,    // a read failed (the stream's error indicator was set)
-    write_error,   // a write or flush failed, or wrote only part of its bytes
-    access_error,  // opening, positioning or closing failed
-    not_regular,   // the name is a FIFO, a device, a folder or a socket
-    not_open,      // the stream has no file
-};
-
 enum class SeekFrom : std::uint8_t { start, current, end };
-
-// A byte count or position with the status of the operation that found it.
-struct [[nodiscard]] FileExtent {
-    FileStatus status = FileStatus::ok;
-    std::int64_t bytes = 0;
-};
 
 class StreamChannel;
 
@@ -65,14 +50,14 @@ public:
     // existing file whatever the case of its letters (see os/directory.hpp),
     // so a file copied from a DOS disk is found and no second file is
     // created beside it.
-    FileStatus open(const std::string& name, const char* mode);
+    FileResult<void> open(const std::string& name, const char* mode);
     // The same on bytes in memory instead of a file, for tests and fuzzing:
     // reads, writes, positioning and truncation work on `bytes`, which must
     // outlive the stream. Counts as an open.
-    FileStatus open_memory(std::vector<std::uint8_t>& bytes, const char* mode);
+    FileResult<void> open_memory(std::vector<std::uint8_t>& bytes, const char* mode);
     // ok when a stream was open and closed without error, access_error when
     // closing failed, not_open when there was none.
-    FileStatus close();
+    FileResult<void> close();
 
     bool is_open() const { return file_ != nullptr; }
     // The stream for stdio's functions.
@@ -85,40 +70,40 @@ public:
     // end_of_file when fewer came without an error, read_error otherwise.
     // The stream's indicators are cleared afterwards, so that an error is
     // reported once and does not turn a later end of file into another.
-    FileStatus read(std::span<std::uint8_t> bytes);
+    FileResult<void> read(std::span<std::uint8_t> bytes);
     // Writes all of `bytes` at the stream's position (at the end in an "a"
     // mode): ok or write_error.
-    FileStatus write(std::span<const std::uint8_t> bytes);
+    FileResult<void> write(std::span<const std::uint8_t> bytes);
     // Reads up to to.size() bytes from `offset` of the file, without moving
     // the stream's position and past stdio's buffer, straight into `to`;
     // `got` says how many came. ok when all came, end_of_file when fewer
     // came without an error, read_error otherwise (`got` then counts those
     // that came before). Each read of the file counts as a read of the fault
     // plans, as through read().
-    FileStatus read_at(std::int64_t offset, std::span<std::uint8_t> to, std::size_t& got);
-    FileStatus seek(std::int64_t offset, SeekFrom from);  // ok or access_error
-    FileExtent position();                                // access_error on failure
+    FileResult<void> read_at(std::int64_t offset, std::span<std::uint8_t> to, std::size_t& got);
+    FileResult<void> seek(std::int64_t offset, SeekFrom from);  // ok or access_error
+    FileResult<std::int64_t> position();                        // access_error on failure
     // The file's length; leaves the stream positioned at its end.
-    FileExtent length();
-    FileStatus flush();  // ok or write_error
+    FileResult<std::int64_t> length();
+    FileResult<void> flush();  // ok or write_error
     // Pushes what the file holds to the disk (sync_file of
     // os/system_calls.hpp: fdatasync, which covers the file's size), so
     // that it outlasts a crash of the machine: ok or write_error. Counts as
     // a flush of the fault plans.
-    FileStatus sync();
+    FileResult<void> sync();
     // The same, only when the stream has written or cut the file since it
     // was opened or last pushed: what a save calls once, after its records,
     // before the screen confirms it. Writes made through the std::FILE* are
     // not seen here.
-    FileStatus sync_data();
+    FileResult<void> sync_data();
     // Cuts the file (or the bytes in memory) to `length` bytes: how a write
     // that failed part-way is taken back. ok or write_error. Not counted as
     // an operation of the fault plans.
-    FileStatus truncate(std::int64_t length);
+    FileResult<void> truncate(std::int64_t length);
 
 private:
-    FileStatus attach(std::unique_ptr<StreamChannel> channel, const char* mode);
-    FileStatus push();
+    FileResult<void> attach(std::unique_ptr<StreamChannel> channel, const char* mode);
+    FileResult<void> push();
 
     StreamKind kind_;
     bool appends_ = false;

@@ -1,6 +1,7 @@
 #include "os/system_calls.hpp"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,6 +121,31 @@ bool remove_file(const std::string& path, StreamKind kind) {
     if (planned_to_fail(kind, FileOp::remove)) return false;
     if (::unlink(path.c_str()) != 0) return false;
     file_record_removed(path);
+    return true;
+}
+
+bool make_folder(const std::string& path, unsigned mode, StreamKind kind) {
+    if (planned_to_fail(kind, FileOp::open)) return false;
+    return ::mkdir(path.c_str(), static_cast<mode_t>(mode & 07777)) == 0;
+}
+
+bool remove_folder(const std::string& path, StreamKind kind) {
+    if (planned_to_fail(kind, FileOp::remove)) return false;
+    if (::rmdir(path.c_str()) != 0) return false;
+    file_record_removed(path);
+    return true;
+}
+
+bool exchange_names(const std::string& a, const std::string& b, StreamKind kind) {
+    if (planned_to_fail(kind, FileOp::rename)) return false;
+#ifdef RENAME_EXCHANGE
+    if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) != 0) return false;
+#else
+    errno = EINVAL;
+    return false;
+#endif
+    file_record_renamed(a, b);
+    file_record_renamed(b, a);
     return true;
 }
 

@@ -62,6 +62,18 @@ WriteOutcome write_all(int fd, std::span<const std::uint8_t> bytes, StreamKind k
 // unlink(2). A remove of the plan; errno ENOENT when nothing was there.
 [[nodiscard]] bool remove_file(const std::string& path, StreamKind kind);
 
+// mkdir(2) with permission bits `mode` less the umask. An open of the
+// plan; errno EEXIST when the name is taken.
+[[nodiscard]] bool make_folder(const std::string& path, unsigned mode, StreamKind kind);
+
+// rmdir(2) of an empty folder. A remove of the plan.
+[[nodiscard]] bool remove_folder(const std::string& path, StreamKind kind);
+
+// Swaps two names that both exist (renameat2 with RENAME_EXCHANGE), so
+// that neither is ever missing. A rename of the plan; errno EINVAL when
+// the file system cannot swap.
+[[nodiscard]] bool exchange_names(const std::string& a, const std::string& b, StreamKind kind);
+
 // Cuts the file to `length` bytes. Not an operation of the plan: it is
 // how a failed write is taken back.
 [[nodiscard]] bool truncate_file(int fd, std::int64_t length);

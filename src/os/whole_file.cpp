@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "os/file_arrival.hpp"
 #include "os/file_creation.hpp"
 #include "os/file_descriptor.hpp"
 #include "os/file_replacement.hpp"
@@ -22,6 +23,7 @@ WholeFile read_whole_file(const std::string& path) {
 
 WholeFile read_whole_file(const std::string& path, struct stat& opened) {
     WholeFile file;
+    wait_for_arrival(path);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         file.status =

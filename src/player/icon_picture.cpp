@@ -46,7 +46,7 @@ std::optional<IconPicture> load_icon(const std::string& path, int screen_planes,
     if (path.empty()) return std::nullopt;
     const std::string name = item_extension(path).empty() ? path + ".pcx" : path;
     Stream stream(StreamKind::picture);
-    if (stream.open(resolve_item_path(name), "rb") != FileStatus::ok) return std::nullopt;
+    if (!stream.open(resolve_item_path(name), "rb")) return std::nullopt;
     PcxFileSource source(stream);
     const PcxPicture picture = load_pcx_picture(source, screen_planes);
     if (picture.code != PcxResult::shown || !picture.work) return std::nullopt;

@@ -137,22 +137,21 @@ void access_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKi
 }
 
 void file_fault_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind,
-                       FileStatus status) {
-    switch (status) {
-        case FileStatus::ok:
-        case FileStatus::end_of_file:
+                       FileError error) {
+    switch (error) {
+        case FileError::end_of_file:
             return;
-        case FileStatus::read_error:
+        case FileError::read_error:
             read_error_dialog(screen, buffer, kind);
             return;
-        case FileStatus::write_error:
+        case FileError::write_error:
             // Pictures and reports are only read: they have no write dialog.
             if (kind == FileKind::item || kind == FileKind::hierarchy)
                 write_error_dialog(screen, buffer, kind);
             return;
-        case FileStatus::access_error:
-        case FileStatus::not_regular:
-        case FileStatus::not_open:
+        case FileError::access_error:
+        case FileError::not_regular:
+        case FileError::not_open:
             access_error_dialog(screen, buffer, kind);
             return;
     }

@@ -39,9 +39,9 @@ void write_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKin
 void access_error_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind);
 // The dialog for what a file operation answered: the read dialog for a
 // read error, the write dialog for a write error, the access dialog for a
-// failed positioning, opening or closing; nothing for ok and end_of_file.
+// failed positioning, opening or closing; nothing for end_of_file.
 void file_fault_dialog(ScreenLayer& screen, const CallerBuffer& buffer, FileKind kind,
-                       FileStatus status);
+                       FileError error);
 
 enum class ReopenKind : int { item = 0, hierarchy = 1, application = 2, close = 3 };
 void reopen_failure_dialog(ScreenLayer& screen, ReopenKind kind);

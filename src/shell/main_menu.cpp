@@ -53,7 +53,7 @@ void open_menu_window(Designer& d) {
 std::optional<ReopenKind> open_application_files(Designer& d) {
     const auto files = d.application_files();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files[i].stream.open(files[i].name, "a+b") != FileStatus::ok) {
+        if (!files[i].stream.open(files[i].name, "a+b")) {
             // Nothing was written to the ones opened before: their closes
             // have nothing to lose.
             for (std::size_t j = 0; j < i; ++j) (void)files[j].stream.close();

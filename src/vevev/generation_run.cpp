@@ -7,6 +7,7 @@
 
 #include "context/hierarchy_view.hpp"
 #include "context/item_record.hpp"
+#include "os/file_set_change.hpp"
 #include "toolkit/check/check.hpp"
 #include "toolkit/check/palette_notes.hpp"
 #include "toolkit/files/application_files.hpp"
@@ -67,6 +68,10 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     if (!outcome.playable()) return outcome;
 
     PlayCommand entry_play = play;
+    // What a killed run left of these files' new versions goes first.
+    const std::vector<std::string> outputs{play.id + "-icon.png", play.id + ".desktop",
+                                           play.id + "-README.txt"};
+    (void)remove_stale_temporaries("", outputs);  // a count, for nobody: the report is the outputs'
     if (const auto png = main_screen_icon_png(files.items.bytes, files.hierarchy.bytes)) {
         const std::string name = play.id + "-icon.png";
         const WriteStatus status = write_whole_file(name, *png);
@@ -93,7 +98,8 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     // site could not be written.
     std::ostringstream err;
     outcome.site.written =
-        toolkit::publish_application(toolkit::ApplicationName{"", play.id}, outcome.site.name, true,
+        toolkit::publish_application(toolkit::ApplicationName{"", play.id}, outcome.site.name,
+                                     toolkit::PublishOptions{.force = true},
                                      err) == toolkit::SiteWrite::written;
     if (!outcome.site.written) {
         std::string line, last;

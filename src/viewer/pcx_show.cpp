@@ -50,10 +50,10 @@ PcxResult show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, 
     Stream stream(StreamKind::picture);
     // A name that is no regular file (a FIFO, a device, a folder) cannot be
     // opened either.
-    if (stream.open(resolve_item_path(name), "rb") != FileStatus::ok) return PcxResult::cannot_open;
+    if (!stream.open(resolve_item_path(name), "rb")) return PcxResult::cannot_open;
     PcxFileSource source(stream);
     const PcxResult code = show_pcx_picture(screen, source, x_px, y_px, applies_pcx_palette(path));
-    const bool closed = stream.close() == FileStatus::ok;
+    const bool closed = stream.close().has_value();
     if (code != PcxResult::shown) return code;
     return closed ? PcxResult::shown : PcxResult::cannot_close;
 }

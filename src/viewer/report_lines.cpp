@@ -154,11 +154,11 @@ std::size_t ReportFile::read_block(std::uint8_t* to, std::size_t count) {
     if (stream_ != nullptr && position_known_) {
         // Past stdio: one read of the channel for the whole block.
         std::size_t got = 0;
-        const FileStatus status = stream_->read_at(position_, std::span(to, count), got);
+        const FileResult<void> status = stream_->read_at(position_, std::span(to, count), got);
         position_ += static_cast<std::int64_t>(got);
         stdio_behind_ = true;
-        block_at_end_ = status == FileStatus::end_of_file;
-        last_read_failed_ = status != FileStatus::ok && status != FileStatus::end_of_file;
+        block_at_end_ = status == Failure{FileError::end_of_file};
+        last_read_failed_ = !status && status != Failure{FileError::end_of_file};
         if (last_read_failed_) faults_.read = true;
         return got;
     }

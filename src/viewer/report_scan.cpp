@@ -1,6 +1,8 @@
 // Passing over display lines in blocks.
 //
-// The file is read a megabyte at a time into one buffer, and looked at 64
+// The file is read 256 KB at a time into one buffer (small enough that the
+// read's copy is still in the core's own cache when it is looked at, large
+// enough that the reads' own cost is small), and looked at 64
 // bytes at a time: one mask of the newlines in them, one of the bytes that
 // can end or cut a line otherwise (form feeds and NUL bytes). Where there
 // are none of the latter, every newline ends a display line, and a line
@@ -9,6 +11,7 @@
 // all at once. Where a form feed or a NUL byte comes up, or near the end of
 // the buffer or of the file, lines are taken one at a time by the line
 // reader's own rule (display_line), which the block count agrees with.
+// Blocks go 8 at a time without a branch for each (run_blocks).
 //
 // SSE2 compares 16 bytes at once where the build targets x86-64; elsewhere
 // 64-bit words do the same. On x86-64 the pass is built a second time for
@@ -37,7 +40,7 @@ namespace {
 
 constexpr std::size_t piece = report_line_limit;  // 160
 constexpr std::size_t block = 64;
-constexpr std::size_t buffer_bytes = std::size_t{1} << 20;
+constexpr std::size_t buffer_bytes = std::size_t{1} << 18;
 
 struct BlockMasks {
     std::uint64_t newlines = 0;
@@ -222,8 +225,157 @@ void display_text(const std::uint8_t* bytes, const DisplayLine& line, LineText& 
 
 namespace {
 
+// Where a run of blocks whose lines all end at their newlines stopped.
+struct BlockRun {
+    const std::uint8_t* at = nullptr;    // the first block not passed
+    const std::uint8_t* line = nullptr;  // the start of the line being passed
+    std::int64_t lines = 0;              // lines passed, those before included
+};
+
+// Blocks are passed 8 at a time where they can be (run_blocks).
+constexpr std::int64_t group = 8 * static_cast<std::int64_t>(block);
+constexpr auto longest = static_cast<std::int64_t>(piece);
+
+// The newlines of the block at offset `b` of a group, taken without a
+// branch: counted into `n`, the line's start (`start`, an offset from the
+// group's start, before it for a line begun earlier) moved to after the
+// last of them, and `reaches_piece` set where the line gets to 160 bytes
+// before its newline or the block's end. The bit counts give 64 for no
+// bits; they are the build's instructions where it has them, which the
+// compiler does not split into a case of their own for zero (a branch).
+template <typename Bits>
+[[gnu::always_inline]] inline void follow_newlines(std::uint64_t newlines, std::int64_t b,
+                                                   std::int64_t& start, std::int64_t& n,
+                                                   bool& reaches_piece) {
+    reaches_piece |= b + Bits::trailing_zeros(newlines) - start >= longest;
+    n += std::popcount(newlines);
+    // After the last newline where there is one (fewer than 64 leading
+    // zeros), by a mask rather than a branch.
+    const int leading = Bits::leading_zeros(newlines);
+    const std::int64_t after_last = b + (static_cast<std::int64_t>(block) - leading);
+    const std::int64_t has_newline = (leading >> 6) - 1;  // 0 or all ones
+    start += (after_last - start) & has_newline;
+}
+
+struct PortableScan {
+    static BlockMasks classify_block(const std::uint8_t* at) { return classify(at); }
+    static int trailing_zeros(std::uint64_t x) { return std::countr_zero(x); }
+    static int leading_zeros(std::uint64_t x) { return std::countl_zero(x); }
+
+    // A group of 8 blocks: true when it can be passed whole (no form feed,
+    // no NUL byte, no line reaching 160 bytes), with `start` and `n` as
+    // follow_newlines leaves them.
+    static bool pass_group(const std::uint8_t* at, std::int64_t& start, std::int64_t& n) {
+        std::uint64_t others = 0;
+        bool reaches_piece = false;
+#pragma GCC unroll 8
+        for (std::int64_t b = 0; b < group; b += static_cast<std::int64_t>(block)) {
+            const BlockMasks m = classify(at + b);
+            others |= m.others;
+            follow_newlines<PortableScan>(m.newlines, b, start, n, reaches_piece);
+        }
+        return others == 0 && !reaches_piece;
+    }
+};
+
+// Passes 64-byte blocks from `at` while a whole block is there before `end`,
+// it holds no form feed or NUL byte, and every line of it ends at one of its
+// newlines short of the count; `line` is where the line being passed starts.
+//
+// Lines of a report differ in length, so whether a block holds a newline,
+// and where, is as good as random: a branch on it would be mispredicted
+// every few blocks, which costs more than the rest of the block's work.
+// So blocks are taken 8 at a time with no branch for each (pass_group), and
+// what needs the block-by-block rule (a form feed or a NUL byte, a line
+// reaching 160 bytes) is one test for the 8. Where that test fails, or the
+// count is near, the same blocks go by the rule one at a time. Kept apart
+// from the rest of the pass so that its state stays in registers.
+template <typename Scan>
+[[gnu::always_inline]] inline BlockRun run_blocks(const std::uint8_t* at, const std::uint8_t* end,
+                                                  const std::uint8_t* line, std::int64_t lines,
+                                                  std::int64_t count) {
+    for (;;) {
+        while (end - at >= group && count - lines > group) {
+            std::int64_t start = line - at;
+            std::int64_t n = 0;
+            if (!Scan::pass_group(at, start, n)) break;
+            line = at + start;
+            at += group;
+            lines += n;
+        }
+        // Block by block, to the end of the group that could not be passed
+        // whole (or of what is there).
+        const std::uint8_t* group_end = at + std::min<std::ptrdiff_t>(group, end - at);
+        for (; group_end - at >= static_cast<std::ptrdiff_t>(block); at += block) {
+            const BlockMasks m = Scan::classify_block(at);
+            if (m.others != 0) return BlockRun{at, line, lines};
+            if (m.newlines == 0) continue;
+            const std::uint8_t* first = at + std::countr_zero(m.newlines);
+            const int n = std::popcount(m.newlines);
+            if (first - line >= longest || lines + n >= count) return BlockRun{at, line, lines};
+            lines += n;
+            line = at + (63 - std::countl_zero(m.newlines)) + 1;
+        }
+        if (end - at < static_cast<std::ptrdiff_t>(block)) return BlockRun{at, line, lines};
+    }
+}
+
+[[gnu::noinline]] BlockRun run_blocks_base(const std::uint8_t* at, const std::uint8_t* end,
+                                           const std::uint8_t* line, std::int64_t lines,
+                                           std::int64_t count) {
+    return run_blocks<PortableScan>(at, end, line, lines, count);
+}
+
+#if defined(VOD_SCAN_AVX2)
+struct Avx2Scan {
+    [[gnu::target("avx2")]] static BlockMasks classify_block(const std::uint8_t* at) {
+        return classify_avx2(at);
+    }
+    [[gnu::target("bmi,lzcnt")]] static int trailing_zeros(std::uint64_t x) {
+        return static_cast<int>(_tzcnt_u64(x));
+    }
+    [[gnu::target("bmi,lzcnt")]] static int leading_zeros(std::uint64_t x) {
+        return static_cast<int>(_lzcnt_u64(x));
+    }
+
+    // As PortableScan's, with the form feeds and NUL bytes of the 8 blocks
+    // gathered in one register: the least of each byte and the byte with
+    // its form feed bits flipped is 0 exactly at a NUL byte or a form feed.
+    [[gnu::target("avx2,popcnt,bmi,bmi2,lzcnt")]] static bool pass_group(const std::uint8_t* at,
+                                                                         std::int64_t& start,
+                                                                         std::int64_t& n) {
+        const __m256i newline = _mm256_set1_epi8('\n');
+        const __m256i form_feed = _mm256_set1_epi8('\f');
+        __m256i least = _mm256_set1_epi8(-1);
+        bool reaches_piece = false;
+#pragma GCC unroll 8
+        for (std::int64_t b = 0; b < group; b += static_cast<std::int64_t>(block)) {
+            const __m256i x0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + b));
+            const __m256i x1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + b + 32));
+            least = _mm256_min_epu8(least, _mm256_min_epu8(x0, _mm256_xor_si256(x0, form_feed)));
+            least = _mm256_min_epu8(least, _mm256_min_epu8(x1, _mm256_xor_si256(x1, form_feed)));
+            const auto low =
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x0, newline)));
+            const auto high =
+                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(x1, newline)));
+            follow_newlines<Avx2Scan>(std::uint64_t{high} << 32 | low, b, start, n, reaches_piece);
+        }
+        const int others = _mm256_movemask_epi8(_mm256_cmpeq_epi8(least, _mm256_setzero_si256()));
+        return others == 0 && !reaches_piece;
+    }
+};
+
+[[gnu::target("avx2,popcnt,bmi,bmi2,lzcnt"), gnu::noinline]] BlockRun run_blocks_avx2(
+    const std::uint8_t* at, const std::uint8_t* end, const std::uint8_t* line, std::int64_t lines,
+    std::int64_t count) {
+    return run_blocks<Avx2Scan>(at, end, line, lines, count);
+}
+#endif
+
 // The pass, with the block classifier of one build; inlined into each.
-template <BlockMasks (*classify)(const std::uint8_t*)>
+template <BlockMasks (*classify)(const std::uint8_t*),
+          BlockRun (*run)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
+                          std::int64_t, std::int64_t)>
 [[gnu::always_inline]] inline ReportScan scan_lines(ReportFile& file, std::int64_t from,
                                                     std::int64_t count, std::int64_t limit,
                                                     ScanProgress* progress) {
@@ -261,6 +413,16 @@ template <BlockMasks (*classify)(const std::uint8_t*)>
         // is read (every byte of the block before the end or the limit).
         std::int64_t q = p;
         while (q + static_cast<std::int64_t>(block) <= buffer.end()) {
+            const std::uint8_t* const origin = buffer.at(q);
+            const BlockRun passed =
+                run(origin, buffer.at(buffer.end()), buffer.at(p), lines, count);
+            if (passed.lines != lines) hit_end = false;
+            lines = passed.lines;
+            p = q + (passed.line - origin);
+            q += passed.at - origin;
+            if (q + static_cast<std::int64_t>(block) > buffer.end()) break;
+            // A block the run stopped at: a form feed or a NUL byte in it, a
+            // line of more than 160 bytes ending in it, or the count reached.
             const BlockMasks m = classify(buffer.at(q));
             if (m.others != 0) break;
             std::uint64_t newlines = m.newlines;
@@ -312,7 +474,7 @@ template <BlockMasks (*classify)(const std::uint8_t*)>
                                                                          std::int64_t count,
                                                                          std::int64_t limit,
                                                                          ScanProgress* progress) {
-    return scan_lines<classify_avx2>(file, from, count, limit, progress);
+    return scan_lines<classify_avx2, run_blocks_avx2>(file, from, count, limit, progress);
 }
 #endif
 
@@ -324,7 +486,12 @@ ReportScan scan_report_lines(ReportFile& file, std::int64_t from, std::int64_t c
     static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
     if (avx2) return scan_lines_avx2(file, from, count, limit, progress);
 #endif
-    return scan_lines<classify>(file, from, count, limit, progress);
+    return scan_report_lines_baseline(file, from, count, limit, progress);
+}
+
+ReportScan scan_report_lines_baseline(ReportFile& file, std::int64_t from, std::int64_t count,
+                                      std::int64_t limit, ScanProgress* progress) {
+    return scan_lines<classify, run_blocks_base>(file, from, count, limit, progress);
 }
 
 }  // namespace vod

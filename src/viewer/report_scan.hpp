@@ -48,4 +48,10 @@ struct ReportScan {
 ReportScan scan_report_lines(ReportFile& file, std::int64_t from, std::int64_t count,
                              std::int64_t limit, ScanProgress* progress = nullptr);
 
+// The same pass as built for every processor of the target, without the
+// instructions chosen at the first pass where the processor has them: the
+// one a page runs, which the tests hold to the same results.
+ReportScan scan_report_lines_baseline(ReportFile& file, std::int64_t from, std::int64_t count,
+                                      std::int64_t limit, ScanProgress* progress = nullptr);
+
 }  // namespace vod

@@ -148,7 +148,7 @@ void run_report_viewer(Designer& designer, const BlockPtr& caller_buffer, bool m
     // A name that is no regular file (a FIFO, a device, a folder) is refused
     // like one that cannot be opened, before anything waits on it.
     Stream stream(StreamKind::report);
-    if (stream.open(resolve_item_path(path), "rb") != FileStatus::ok) {
+    if (!stream.open(resolve_item_path(path), "rb")) {
         item_access_box(screen, caller_buffer);
         return;
     }

@@ -50,7 +50,7 @@ struct PickListTest : testing_support::ItemFileFixture {
         const auto cut = live("cut off").pack();
         out.write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(tail));
         out.close();
-        ASSERT_EQ(designer.item_stream.open(designer.item_file_name, "r+b"), FileStatus::ok);
+        ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, "r+b"));
     }
 
     static std::vector<std::string> names(const PickEntries& e) {

@@ -34,7 +34,7 @@ struct BrowseTest : testing_support::ItemFileFixture {
         bytes.insert(bytes.end(), tail, 0x41);
         testing_support::write_bytes(designer.item_file_name, bytes);
         original = bytes;
-        ASSERT_EQ(designer.item_stream.open(designer.item_file_name, "a+b"), FileStatus::ok);
+        ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, "a+b"));
     }
     Bytes stored() {
         (void)designer.item_stream.close();  // the bytes on disk are checked

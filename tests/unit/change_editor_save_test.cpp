@@ -30,7 +30,7 @@ TEST(ChangeEditorSave, FailedWriteKeepsTheChangesPending) {
     const auto bytes = stored.pack();
     testing_support::write_bytes(file.string(), bytes);
     // A stream that cannot be written: every rewrite fails.
-    ASSERT_EQ(designer.item_stream.open(file.string(), "rb"), FileStatus::ok);
+    ASSERT_TRUE(designer.item_stream.open(file.string(), "rb"));
     designer.current_item_record = stored;
 
     // The bar with changes pending, 25 rows: "  Undo  " " Erase  " "  View  "

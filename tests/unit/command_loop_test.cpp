@@ -190,7 +190,7 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         Designer& d = rig.designer;
         d.item_file_name = "T.kvv";
-        ASSERT_EQ(d.item_stream.open("T.kvv", "a+b"), FileStatus::ok);
+        ASSERT_TRUE(d.item_stream.open("T.kvv", "a+b"));
         d.calling_item_record.item_ref = 1;
         d.selected_slot = 3;
     }
@@ -498,7 +498,7 @@ protected:
         (void)rig.designer.item_stream.close();  // the file is written anew below
         std::ofstream("T.kvv", std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        ASSERT_EQ(rig.designer.item_stream.open("T.kvv", "a+b"), FileStatus::ok);
+        ASSERT_TRUE(rig.designer.item_stream.open("T.kvv", "a+b"));
     }
 };
 

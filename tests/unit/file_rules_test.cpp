@@ -61,10 +61,11 @@ const std::vector<Writer>& writers() {
          [](const std::string& name) {
              Stream s(StreamKind::item);
              const std::string text = "new";
-             return s.open(name, "a+b") == FileStatus::ok && s.truncate(0) == FileStatus::ok &&
-                    s.write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
-                                      text.size())) == FileStatus::ok &&
-                    s.sync_data() == FileStatus::ok;
+             return s.open(name, "a+b").has_value() && s.truncate(0).has_value() &&
+                    s.write(
+                         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))
+                        .has_value() &&
+                    s.sync_data().has_value();
          }},
         {"a whole file",
          [](const std::string& name) {
@@ -135,11 +136,11 @@ TEST(FileRules, TheHierarchyReplacementReplacesTheLinksTargetUnderAFreshName) {
     fs::create_symlink("victim", "DEMO.kvh.new");
     fs::create_symlink("victim", "shared/DEMO.kvh.new");
     Stream stream(StreamKind::hierarchy);
-    ASSERT_EQ(stream.open("DEMO.kvh", "r+b"), FileStatus::ok);
+    ASSERT_TRUE(stream.open("DEMO.kvh", "r+b"));
     const TreeReplacement r =
         remove_from_hierarchy_file(stream, "DEMO.kvh", "1", RemovalScope::node_and_subordinates);
     ASSERT_TRUE(r.tree_replaced());
-    EXPECT_EQ(r.failed, ReplacementStep::none);
+    EXPECT_FALSE(r.fault);
     EXPECT_EQ(read_text("victim"), "precious");
     EXPECT_TRUE(is_link("DEMO.kvh"));
     EXPECT_TRUE(is_link("DEMO.kvh.new"));

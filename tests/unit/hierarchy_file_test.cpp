@@ -48,8 +48,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(testing_support::ready_screen_layer(designer.screen)); }
 
     void open(const char* hierarchy_mode) {
-        ASSERT_EQ(designer.item_stream.open_memory(items, "r+b"), FileStatus::ok);
-        ASSERT_EQ(designer.hierarchy_stream.open_memory(tree, hierarchy_mode), FileStatus::ok);
+        ASSERT_TRUE(designer.item_stream.open_memory(items, "r+b"));
+        ASSERT_TRUE(designer.hierarchy_stream.open_memory(tree, hierarchy_mode));
     }
     HierarchyRecord& slot(int i) {
         designer.selected_slot = i;
@@ -73,11 +73,11 @@ TEST_F(HierarchyFileOps, AppendGivesTheKeyAndRaisesTheCount) {
     designer.calling_item_record = main_screen_record();
     load_called_items(designer);
     pend_item(2, 3);
-    const NodeWrite w = append_called_item(designer);
-    EXPECT_TRUE(w.written());
+    const NodeWrite<AppendStatus> w = append_called_item(designer);
+    ASSERT_TRUE(w);
     EXPECT_EQ(stored_keys(tree), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(count_of(items, 3), 1);
-    EXPECT_EQ(w.deltas.of(3), 1);
+    EXPECT_EQ(w->of(3), 1);
     EXPECT_EQ(designer.called_item_table[2].key, "3");
     EXPECT_EQ(backend.waits, 0) << "no dialog";
 }
@@ -89,7 +89,7 @@ TEST_F(HierarchyFileOps, AppendTakesThePlaceOfATrailingPartialRecord) {
     load_called_items(designer);
     slot(1).item_ref = HierarchyRecord::menu_ref;
     slot(1).name = "Menu";
-    EXPECT_TRUE(append_called_item(designer).written());
+    EXPECT_TRUE(append_called_item(designer).has_value());
     ASSERT_EQ(tree.size(), 2 * HierarchyRecord::size);
     EXPECT_EQ(stored_keys(tree), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(count_of(items, 1), 0) << "a menu names no item";
@@ -120,9 +120,9 @@ TEST_F(HierarchyFileOps, RefusedAppendsWriteNeitherFile) {
         clear_called_items(designer);  // the table thinks position 1 free
         if (c.slot < max_called_items) pend_item(c.slot, 2);
         designer.selected_slot = c.slot;
-        const NodeWrite w = append_called_item(designer);
-        EXPECT_FALSE(w.written());
-        EXPECT_EQ(w.append, c.status);
+        const NodeWrite<AppendStatus> w = append_called_item(designer);
+        ASSERT_FALSE(w);
+        EXPECT_EQ(w.error(), NodeNotWritten<AppendStatus>{c.status});
         EXPECT_EQ(tree, before);
         EXPECT_EQ(count_of(items, 2), 0);
     }
@@ -153,7 +153,7 @@ TEST_F(HierarchyFileOps, RewriteCarriesTheCountsOfTheRecordItReplaces) {
         s.item_ref = c.now;
         s.name = c.now >= 1 ? "VIEWABLE ITEM" : "Menu";
         const std::size_t length = tree.size();
-        EXPECT_TRUE(rewrite_called_item(designer).written());
+        EXPECT_TRUE(rewrite_called_item(designer).has_value());
         EXPECT_EQ(tree.size(), length);
         for (std::int32_t n = 1; n <= 3; ++n)
             EXPECT_EQ(count_of(items, n), c.counts_after[static_cast<std::size_t>(n - 1)]) << n;
@@ -175,7 +175,7 @@ TEST_F(HierarchyFileOps, RewriteOfAMissingKeyOrOnAnAppendingStreamWritesNothing)
         HierarchyRecord& s = slot(1);
         s.item_ref = 3;
         if (std::string(mode) == "r+b") s.key = "5";  // no such record
-        rewrite_called_item(designer);
+        EXPECT_FALSE(rewrite_called_item(designer));
         EXPECT_EQ(tree, before_tree);
         EXPECT_EQ(items, before_items);
     }
@@ -189,8 +189,9 @@ TEST_F(HierarchyFileOps, AFailedWriteTakesBackTheCountItRaised) {
     pend_item(1, 3);
     designer.screen.faults().files.arm({StreamKind::hierarchy, FileOp::write}, 1,
                                        FileFault::short_write);
-    const NodeWrite w = append_called_item(designer);
-    EXPECT_EQ(w.status, FileStatus::write_error);
+    const NodeWrite<AppendStatus> w = append_called_item(designer);
+    const NodeFault fault{NodeFile::hierarchy, FileError::write_error};
+    EXPECT_EQ(w, Failure{NodeNotWritten<AppendStatus>{fault}});
     EXPECT_EQ(tree.size(), HierarchyRecord::size) << "the half record is cut back off";
     EXPECT_EQ(count_of(items, 3), 0);
     EXPECT_EQ(backend.waits, 1) << "the write dialog";
@@ -203,9 +204,9 @@ TEST_F(HierarchyFileOps, CountsOfMissingOrDeletedItemsAreLeftAlone) {
     designer.calling_item_record = main_screen_record();
     load_called_items(designer);
     pend_item(0, 2);
-    EXPECT_TRUE(append_called_item(designer).written());
+    EXPECT_TRUE(append_called_item(designer).has_value());
     pend_item(1, 9);
-    EXPECT_TRUE(append_called_item(designer).written());
+    EXPECT_TRUE(append_called_item(designer).has_value());
     EXPECT_EQ(count_of(items, 2), 0);
     EXPECT_EQ(items.size(), 2 * ItemRecord::size);
 }
@@ -310,7 +311,7 @@ TEST_F(HierarchyFileOps, AFileShortenedDuringAScanEndsItAtTheNewEnd) {
         for (std::size_t i = 0; i < records; ++i) testing_support::append_raw(tree, {"0", 0});
         open("r+b");
         std::size_t visited = 0;
-        const ErrorOr<std::size_t, FileStatus> scanned =
+        const FileResult<std::size_t> scanned =
             HierarchyFile(designer.hierarchy_stream)
                 .scan([&](std::size_t place, HierarchyRecordBytes) {
                     if (place == 0) tree.resize(c.new_length);

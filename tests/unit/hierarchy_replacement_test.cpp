@@ -67,7 +67,7 @@ TEST(HierarchyReplacement, GivesTheBytesOfThePassInMemory) {
                                             ? remove_node(expected, c.key)
                                             : remove_subordinates(expected, c.key);
         Stream stream(StreamKind::hierarchy);
-        ASSERT_EQ(stream.open("DEMO.kvh", "r+b"), FileStatus::ok);
+        ASSERT_TRUE(stream.open("DEMO.kvh", "r+b"));
         const TreeReplacement r = remove_from_hierarchy_file(stream, "DEMO.kvh", c.key, c.scope);
         EXPECT_TRUE(r.tree_replaced());
         EXPECT_EQ(read_file("DEMO.kvh"), expected);
@@ -77,8 +77,8 @@ TEST(HierarchyReplacement, GivesTheBytesOfThePassInMemory) {
         ASSERT_TRUE(stream.is_open());
         EXPECT_FALSE(stream.appends());
         std::array<std::uint8_t, HierarchyRecord::size> first{};
-        ASSERT_EQ(stream.seek(0, SeekFrom::start), FileStatus::ok);
-        ASSERT_EQ(stream.read(first), FileStatus::ok);
+        ASSERT_TRUE(stream.seek(0, SeekFrom::start));
+        ASSERT_TRUE(stream.read(first));
         EXPECT_TRUE(std::equal(first.begin(), first.end(), expected.begin()));
     }
 }
@@ -87,7 +87,7 @@ TEST(HierarchyReplacement, TheSecondOfFourRenumbersItsLaterSiblings) {
     ScratchFolder folder;
     write_file("DEMO.kvh", four_with_subordinates());
     Stream stream(StreamKind::hierarchy);
-    ASSERT_EQ(stream.open("DEMO.kvh", "r+b"), FileStatus::ok);
+    ASSERT_TRUE(stream.open("DEMO.kvh", "r+b"));
     const TreeReplacement r =
         remove_from_hierarchy_file(stream, "DEMO.kvh", "2", RemovalScope::node_and_subordinates);
     EXPECT_EQ(stored_keys(read_file("DEMO.kvh")),
@@ -99,7 +99,7 @@ TEST(HierarchyReplacement, AnAppendingStreamIsOpenedAgainToAppend) {
     ScratchFolder folder;
     write_file("DEMO.kvh", four_with_subordinates());
     Stream stream(StreamKind::hierarchy);
-    ASSERT_EQ(stream.open("DEMO.kvh", "a+b"), FileStatus::ok);
+    ASSERT_TRUE(stream.open("DEMO.kvh", "a+b"));
     const TreeReplacement r =
         remove_from_hierarchy_file(stream, "DEMO.kvh", "3", RemovalScope::subordinates_only);
     EXPECT_TRUE(r.tree_replaced());
@@ -125,10 +125,10 @@ TEST(HierarchyReplacement, NothingChangedLeavesTheFileAlone) {
         write_file("DEMO.kvh", four_with_subordinates());
         const auto before = std::filesystem::last_write_time("DEMO.kvh");
         Stream stream(StreamKind::hierarchy);
-        ASSERT_EQ(stream.open("DEMO.kvh", "r+b"), FileStatus::ok);
+        ASSERT_TRUE(stream.open("DEMO.kvh", "r+b"));
         const TreeReplacement r = remove_from_hierarchy_file(stream, "DEMO.kvh", c.key, c.scope);
         EXPECT_EQ(r.removal, c.status);
-        EXPECT_EQ(r.failed, ReplacementStep::none);
+        EXPECT_FALSE(r.fault);
         EXPECT_EQ(read_file("DEMO.kvh"), four_with_subordinates());
         EXPECT_EQ(std::filesystem::last_write_time("DEMO.kvh"), before);
     }
@@ -161,14 +161,14 @@ TEST(HierarchyReplacement, AFaultOnTheWayLeavesTheOldFileWhole) {
         HierarchyBytes expected = old_file;
         (void)remove_node(expected, "2");
         Stream stream(StreamKind::hierarchy);
-        ASSERT_EQ(stream.open("DEMO.kvh", "r+b"), FileStatus::ok);
+        ASSERT_TRUE(stream.open("DEMO.kvh", "r+b"));
         FaultInjection faults;
         ActiveFaults active(faults);
         faults.files.arm({StreamKind::hierarchy, c.op}, c.nth, c.what);
         const TreeReplacement r = remove_from_hierarchy_file(stream, "DEMO.kvh", "2",
                                                              RemovalScope::node_and_subordinates);
-        EXPECT_EQ(r.failed, c.failed);
-        EXPECT_NE(r.status, FileStatus::ok);
+        ASSERT_TRUE(r.fault);
+        EXPECT_EQ(r.fault->step, c.failed);
         EXPECT_FALSE(std::filesystem::exists("DEMO.kvh.new"));
         if (c.failed == ReplacementStep::reopen) {
             // The new tree is in place: its counts are to be lowered.
@@ -188,7 +188,7 @@ TEST(HierarchyReplacement, TheFileKeepsTheCaseOfItsNameAndItsPermissions) {
     std::filesystem::permissions(
         "demo.KVH", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     Stream stream(StreamKind::hierarchy);
-    ASSERT_EQ(stream.open("DEMO.kvh", "r+b"), FileStatus::ok);
+    ASSERT_TRUE(stream.open("DEMO.kvh", "r+b"));
     const TreeReplacement r =
         remove_from_hierarchy_file(stream, "DEMO.kvh", "1", RemovalScope::node_and_subordinates);
     EXPECT_TRUE(r.tree_replaced());

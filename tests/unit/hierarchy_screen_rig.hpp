@@ -73,8 +73,8 @@ public:
     void files(const Bytes& items, const Bytes& hierarchy, const char* hierarchy_mode = "a+b") {
         write_bytes("DEMO.kvv", items);
         write_bytes("DEMO.kvh", hierarchy);
-        ASSERT_EQ(designer_->item_stream.open("DEMO.kvv", "r+b"), FileStatus::ok);
-        ASSERT_EQ(designer_->hierarchy_stream.open("DEMO.kvh", hierarchy_mode), FileStatus::ok);
+        ASSERT_TRUE(designer_->item_stream.open("DEMO.kvv", "r+b"));
+        ASSERT_TRUE(designer_->hierarchy_stream.open("DEMO.kvh", hierarchy_mode));
     }
     // The Main Screen, or the node with `key`, as calling item, its called
     // items loaded, `slot` selected.

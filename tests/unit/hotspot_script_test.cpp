@@ -86,7 +86,7 @@ TEST_P(HotspotScript, LeavesTheSlotAndTheFlagAsTheUserMeantThem) {
     d.screen.register_pointing_areas();
     driver.set_colours(designer_colours);
     d.item_file_name = "T.kvv";
-    ASSERT_EQ(d.item_stream.open("T.kvv", "r+b"), FileStatus::ok);
+    ASSERT_TRUE(d.item_stream.open("T.kvv", "r+b"));
     d.calling_item_record.item_ref = c.item;
     d.selected_slot = 4;
     HierarchyRecord& slot = d.called_item_table[4];

@@ -59,7 +59,7 @@ struct ItemFileTest : testing_support::ItemFileFixture {
 
     void open(const Bytes& bytes, const char* mode) {
         testing_support::write_bytes(designer.item_file_name, bytes);
-        ASSERT_EQ(designer.item_stream.open(designer.item_file_name, mode), FileStatus::ok);
+        ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, mode));
     }
     Bytes stored() { return testing_support::read_bytes(designer.item_file_name); }
     // Makes record `place` of the file the current item record, as a screen
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ScanTest, ::testing::ValuesIn(scan_cases),
 
 TEST_F(ItemFileTest, ARecordReadCarriesItsPlaceAndAllItsFields) {
     open(file_of({{1, false}, {7, false}}), "r+b");
-    EXPECT_EQ(read_item(designer, 2), FileStatus::ok);
+    EXPECT_TRUE(read_item(designer, 2));
     ItemRecord expected = item(7, false);
     expected.item_number = 2;
     EXPECT_EQ(current().pack(), expected.pack());
@@ -273,7 +273,7 @@ TEST_F(ItemFileTest, AppendToAnEmptyFileLandsAtOffsetZero) {
     open({}, "a+b");
     EXPECT_EQ(next_item_number(designer).value_or(-1), 1);
     current() = item(1, false);
-    EXPECT_EQ(append_item(designer), FileStatus::ok);
+    EXPECT_TRUE(append_item(designer));
     EXPECT_EQ(stored(), with_record({}, 1, item(1, false)));
     EXPECT_EQ(backend.waits, 0);
 }
@@ -283,15 +283,15 @@ TEST_F(ItemFileTest, AppendAfterADeletedLastRecordTakesANewNumber) {
     const std::int32_t n = next_item_number(designer).value_or(-1);
     ASSERT_EQ(n, 6);
     current() = item(n, false);
-    EXPECT_EQ(append_item(designer), FileStatus::ok);
+    EXPECT_TRUE(append_item(designer));
     EXPECT_EQ(stored(), with_record(edge_file(), 6, item(6, false)));
 }
 
 TEST_F(ItemFileTest, AppendAfterReadingWritesAtTheEnd) {
     open(edge_file(), "a+b");
-    EXPECT_EQ(read_item(designer, 1), FileStatus::ok);  // the stream is positioned for reading
+    EXPECT_TRUE(read_item(designer, 1));  // the stream is positioned for reading
     current() = item(6, false);
-    EXPECT_EQ(append_item(designer), FileStatus::ok);
+    EXPECT_TRUE(append_item(designer));
     EXPECT_EQ(stored(), with_record(edge_file(), 6, item(6, false)));
 }
 
@@ -299,26 +299,26 @@ TEST_F(ItemFileTest, NoAppendBehindAPartialRecord) {
     const Bytes before = file_of({{1, false}}, 100);
     open(before, "a+b");
     current() = item(2, false);
-    EXPECT_EQ(append_item(designer), FileStatus::write_error);
+    EXPECT_EQ(append_item(designer), Failure{FileError::write_error});
     EXPECT_EQ(backend.waits, 1);  // "Unable to write viewable item file"
     EXPECT_EQ(stored(), before);
 }
 
 TEST_F(ItemFileTest, RewriteTouchesOnlyItsOwnRecord) {
     open(edge_file(), "r+b");
-    EXPECT_EQ(read_item(designer, 3), FileStatus::ok);
+    EXPECT_TRUE(read_item(designer, 3));
     current().item_name = "renamed";
     current().reserved_2 = 5;
     const ItemRecord written = current();
-    EXPECT_EQ(rewrite_item(designer), FileStatus::ok);
+    EXPECT_TRUE(rewrite_item(designer));
     EXPECT_EQ(stored(), with_record(edge_file(), 3, written));
     EXPECT_EQ(backend.waits, 0);
 }
 
 TEST_F(ItemFileTest, DeletingSetsOnlyTheBitAndKeepsTheLength) {
     open(edge_file(), "r+b");
-    EXPECT_EQ(read_item(designer, 3), FileStatus::ok);
-    EXPECT_EQ(mark_item_deleted(designer), FileStatus::ok);
+    EXPECT_TRUE(read_item(designer, 3));
+    EXPECT_TRUE(mark_item_deleted(designer));
     EXPECT_FALSE(current().live());
     Bytes expected = edge_file();
     expected[2 * ItemRecord::size + 226] = 0x40;
@@ -328,12 +328,12 @@ TEST_F(ItemFileTest, DeletingSetsOnlyTheBitAndKeepsTheLength) {
 TEST_F(ItemFileTest, ReferenceCountChangesNothingElse) {
     open(edge_file(), "r+b");
     current_at(1);
-    EXPECT_EQ(adjust_reference_count(designer, 4, +1), FileStatus::ok);
+    EXPECT_TRUE(adjust_reference_count(designer, 4, +1));
     ItemRecord expected = item(4, false);
     expected.reference_count = 3;
     EXPECT_EQ(current().pack(), expected.pack());
-    EXPECT_EQ(adjust_reference_count(designer, 4, -1), FileStatus::ok);
-    EXPECT_EQ(adjust_reference_count(designer, 4, -1), FileStatus::ok);
+    EXPECT_TRUE(adjust_reference_count(designer, 4, -1));
+    EXPECT_TRUE(adjust_reference_count(designer, 4, -1));
     expected.reference_count = 1;
     EXPECT_EQ(stored(), with_record(edge_file(), 4, expected));
     EXPECT_EQ(backend.waits, 0);
@@ -391,10 +391,10 @@ TEST_P(RefusedWriteTest, LeavesTheFileAsItWas) {
     bool written = false;
     switch (c.op) {
         case WriteOp::rewrite:
-            written = rewrite_item(designer) == FileStatus::ok;
+            written = rewrite_item(designer).has_value();
             break;
         case WriteOp::mark_deleted:
-            written = mark_item_deleted(designer) == FileStatus::ok;
+            written = mark_item_deleted(designer).has_value();
             break;
         case WriteOp::adjust:
             // A missing record is no fault: the file shows that nothing
@@ -417,16 +417,15 @@ TEST_F(ItemFileTest, AStrangerIsWrittenBackWhereItWasRead) {
     const Bytes before = file_of({{1, false}, {1, false}, {3, false}});
     open(before, "r+b");
     current_at(1);
-    EXPECT_EQ(step_to_next_live(designer), FileStatus::ok);
+    EXPECT_TRUE(step_to_next_live(designer));
     ASSERT_EQ(current().item_number, 2);
-    ASSERT_EQ(mark_item_deleted(designer), FileStatus::ok);
+    ASSERT_TRUE(mark_item_deleted(designer));
     ItemRecord expected = item(1, true);
     expected.item_number = 2;
     EXPECT_EQ(stored(), with_record(before, 2, expected));
 
-    EXPECT_EQ(adjust_reference_count(designer, 3, +1), FileStatus::ok);
-    EXPECT_EQ(step_to_previous_live(designer),
-              FileStatus::ok);  // over the deleted stranger to item 1
+    EXPECT_TRUE(adjust_reference_count(designer, 3, +1));
+    EXPECT_TRUE(step_to_previous_live(designer));  // over the deleted stranger to item 1
     EXPECT_EQ(current().item_number, 1);
     EXPECT_EQ(current().button_text, "Button 1");
 }
@@ -435,16 +434,16 @@ TEST_F(ItemFileTest, ReadErrorsShowTheReadDialog) {
     open(edge_file(), "r+b");
     // A stream opened for writing only cannot be read: every read fails
     // with the error indicator set.
-    EXPECT_EQ(designer.item_stream.close(), FileStatus::ok);
-    ASSERT_EQ(designer.item_stream.open(designer.item_file_name, "ab"), FileStatus::ok);
+    EXPECT_TRUE(designer.item_stream.close());
+    ASSERT_TRUE(designer.item_stream.open(designer.item_file_name, "ab"));
     current_at(1);
     const ItemRecord untouched = current();
-    EXPECT_EQ(step_to_next_live(designer), FileStatus::read_error);
+    EXPECT_EQ(step_to_next_live(designer), Failure{FileError::read_error});
     EXPECT_EQ(backend.waits, 1);  // one dialog, and the scan stops
     EXPECT_EQ(current().pack(), untouched.pack());
-    const ErrorOr<bool, FileStatus> any = any_live_item(designer);
+    const FileResult<bool> any = any_live_item(designer);
     ASSERT_FALSE(any.has_value());
-    EXPECT_EQ(any.error(), FileStatus::read_error);
+    EXPECT_EQ(any.error(), FileError::read_error);
 }
 
 // The whole-file scan reads in blocks: every whole record comes once, in
@@ -476,18 +475,15 @@ TEST_P(BlockScanTest, HandsEveryWholeRecordOnce) {
     open(before, "r+b");
     std::vector<std::int32_t> places;
     std::size_t live = 0;
-    EXPECT_EQ(scan_item_file(designer,
-                             [&](std::int32_t place, ItemRecordBytes bytes) {
-                                 places.push_back(place);
-                                 const ItemRecord record = ItemRecord::unpack(bytes);
-                                 EXPECT_EQ(item_bytes_live(bytes), record.live());
-                                 EXPECT_EQ(record.item_path,
-                                           "ITEM" + std::to_string(place + 1000) + ".PCX");
-                                 EXPECT_EQ(record.live(), place % 3 != 0);
-                                 if (record.live()) ++live;
-                                 return ScanStep::go_on;
-                             }),
-              FileStatus::ok);
+    EXPECT_TRUE(scan_item_file(designer, [&](std::int32_t place, ItemRecordBytes bytes) {
+                    places.push_back(place);
+                    const ItemRecord record = ItemRecord::unpack(bytes);
+                    EXPECT_EQ(item_bytes_live(bytes), record.live());
+                    EXPECT_EQ(record.item_path, "ITEM" + std::to_string(place + 1000) + ".PCX");
+                    EXPECT_EQ(record.live(), place % 3 != 0);
+                    if (record.live()) ++live;
+                    return ScanStep::go_on;
+                }).has_value());
     ASSERT_EQ(places.size(), c.records);
     for (std::size_t i = 0; i < places.size(); ++i)
         EXPECT_EQ(places[i], static_cast<std::int32_t>(i + 1));
@@ -512,12 +508,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, BlockScanTest, ::testing::ValuesIn(block_scan_
 TEST_F(ItemFileTest, ABlockScanStopsWhereItIsTold) {
     open(numbered_file(2 * item_block_records, 0), "r+b");
     std::int32_t last = 0;
-    EXPECT_EQ(scan_item_file(designer,
-                             [&](std::int32_t place, ItemRecordBytes) {
-                                 last = place;
-                                 return place == 5 ? ScanStep::stop : ScanStep::go_on;
-                             }),
-              FileStatus::ok);
+    EXPECT_TRUE(scan_item_file(designer, [&](std::int32_t place, ItemRecordBytes) {
+                    last = place;
+                    return place == 5 ? ScanStep::stop : ScanStep::go_on;
+                }).has_value());
     EXPECT_EQ(last, 5);
 }
 
@@ -542,15 +536,12 @@ TEST_F(ItemFileTest, AFileShortenedDuringABlockScanEndsItAtTheNewEnd) {
         SCOPED_TRACE(c.name);
         open(numbered_file(block + 100, 0), "r+b");
         std::size_t visited = 0;
-        EXPECT_EQ(scan_item_file(designer,
-                                 [&](std::int32_t place, ItemRecordBytes) {
-                                     if (place == 1)
-                                         std::filesystem::resize_file(designer.item_file_name,
-                                                                      c.new_length);
-                                     EXPECT_EQ(place, static_cast<std::int32_t>(++visited));
-                                     return ScanStep::go_on;
-                                 }),
-                  FileStatus::ok);
+        EXPECT_TRUE(scan_item_file(designer, [&](std::int32_t place, ItemRecordBytes) {
+                        if (place == 1)
+                            std::filesystem::resize_file(designer.item_file_name, c.new_length);
+                        EXPECT_EQ(place, static_cast<std::int32_t>(++visited));
+                        return ScanStep::go_on;
+                    }).has_value());
         EXPECT_EQ(visited, c.visited);
         EXPECT_EQ(backend.waits, 0);
         (void)designer.item_stream.close();  // open again on the next case's file
@@ -568,7 +559,7 @@ TEST_F(ItemFileTest, AFailedBlockReadEndsTheScanWithItsDialog) {
                                  ++handed;
                                  return ScanStep::go_on;
                              }),
-              FileStatus::read_error);
+              Failure{FileError::read_error});
     EXPECT_EQ(handed, item_block_records);
     EXPECT_EQ(backend.waits, 1);  // "Unable to read viewable item file"
 }
@@ -605,22 +596,22 @@ void PrintTo(const WriteFault& c, std::ostream* os) {
 
 class WriteFaultTest : public ItemFileTest, public ::testing::WithParamInterface<WriteFault> {
 protected:
-    FileStatus attempt(Writing op) {
+    FileResult<void> attempt(Writing op) {
         switch (op) {
             case Writing::append:
                 current() = item(6, false);
                 return append_item(designer);
             case Writing::rewrite:
-                EXPECT_EQ(read_item(designer, 3), FileStatus::ok);
+                EXPECT_TRUE(read_item(designer, 3));
                 current().button_text = "renamed";
                 return rewrite_item(designer);
             case Writing::mark_deleted:
-                EXPECT_EQ(read_item(designer, 3), FileStatus::ok);
+                EXPECT_TRUE(read_item(designer, 3));
                 return mark_item_deleted(designer);
             case Writing::adjust:
                 return adjust_reference_count(designer, 3, +1);
         }
-        return FileStatus::ok;
+        return {};
     }
 };
 
@@ -629,7 +620,7 @@ TEST_P(WriteFaultTest, LeavesTheOldRecordsAndTheNextWriteWorks) {
     const Bytes before = edge_file();
     open(before, c.op == Writing::append ? "a+b" : "r+b");
     ASSERT_TRUE(designer.screen.faults().files.configure(c.setting, FileFault::fail));
-    EXPECT_EQ(attempt(c.op), FileStatus::write_error);
+    EXPECT_EQ(attempt(c.op), Failure{FileError::write_error});
     EXPECT_EQ(backend.waits, 1);  // "Unable to write viewable item file"
     EXPECT_EQ(stored(), before);
     if (c.op == Writing::mark_deleted) {
@@ -639,7 +630,7 @@ TEST_P(WriteFaultTest, LeavesTheOldRecordsAndTheNextWriteWorks) {
         EXPECT_EQ(current().reference_count, 2);
     }
 
-    EXPECT_EQ(attempt(c.op), FileStatus::ok);
+    EXPECT_TRUE(attempt(c.op));
     EXPECT_EQ(backend.waits, 1);
     const Bytes after = stored();
     ASSERT_EQ(after.size(), before.size() + (c.op == Writing::append ? ItemRecord::size : 0));
@@ -656,10 +647,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, WriteFaultTest, ::testing::ValuesIn(write_fault
 TEST_F(ItemFileTest, NoInPlaceWriteOnAStreamThatAppends) {
     const Bytes before = edge_file();
     open(before, "a+b");
-    EXPECT_EQ(read_item(designer, 3), FileStatus::ok);
+    EXPECT_TRUE(read_item(designer, 3));
     current().button_text = "renamed";
-    EXPECT_EQ(rewrite_item(designer), FileStatus::write_error);
-    EXPECT_EQ(mark_item_deleted(designer), FileStatus::write_error);
+    EXPECT_EQ(rewrite_item(designer), Failure{FileError::write_error});
+    EXPECT_EQ(mark_item_deleted(designer), Failure{FileError::write_error});
     EXPECT_TRUE(current().live());
     EXPECT_EQ(stored(), before);
 }
@@ -670,7 +661,7 @@ TEST_F(ItemFileTest, WritesKeepTheFlagBitsTheyDoNotOwn) {
     struct Case {
         const char* name;
         std::uint8_t stored, written;
-        std::function<FileStatus(Designer&)> op;
+        std::function<FileResult<void>(Designer&)> op;
     };
     const Case cases[] = {
         {"delete", 0x01, 0x41, [](Designer& d) { return mark_item_deleted(d); }},
@@ -682,10 +673,10 @@ TEST_F(ItemFileTest, WritesKeepTheFlagBitsTheyDoNotOwn) {
         Bytes bytes = edge_file();
         bytes[ItemRecord::size + 226] = c.stored;  // item 2
         open(bytes, "r+b");
-        EXPECT_EQ(read_item(designer, 2), FileStatus::ok);
-        EXPECT_EQ(c.op(designer), FileStatus::ok) << c.name;
+        EXPECT_TRUE(read_item(designer, 2));
+        EXPECT_TRUE(c.op(designer)) << c.name;
         EXPECT_EQ(stored()[ItemRecord::size + 226], c.written) << c.name;
-        EXPECT_EQ(designer.item_stream.close(), FileStatus::ok);
+        EXPECT_TRUE(designer.item_stream.close());
     }
 }
 

@@ -60,7 +60,7 @@ TEST(KvtoolTree, DrawsTheHotspotsOfCalledItemsOnTheCallingPicture) {
         p.height = 1;
         p.indices = {0, 15};
         p.colours[15] = Rgb{255, 255, 255};
-        return FoundPicture{p, false};
+        return FoundPicture{p, false, {}};
     });
     EXPECT_EQ(asked, (std::vector<std::string>{"PICS\\city.pcx"}));  // reports are no pictures
     EXPECT_NE(page.find("<image x=\"0\" y=\"0\" width=\"2\" height=\"1\" "

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "hierarchy/hierarchy_codes.hpp"
@@ -21,6 +24,8 @@ void PrintTo(const ModeState& s, std::ostream* os) {
         << (s.selected ? ", selected" : "") << (s.open ? ", open" : "")
         << (s.store_next ? ", store next" : "") << (s.leave ? ", leave" : "") << "}";
 }
+// Found through the effect types' own namespace, as a variant is printed.
+namespace mode_effect {
 void PrintTo(const Effect& e, std::ostream* os) {
     const char* names[] = {"message_select", "select_entry",
                            "point_called",   "unhighlight_called",
@@ -33,15 +38,35 @@ void PrintTo(const Effect& e, std::ostream* os) {
                            "called_top_row", "move",
                            "confirm_leave",  "abandon",
                            "restore",        "finish"};
-    *os << names[static_cast<int>(e.kind)] << "(" << e.arg << ", " << e.arg2 << ")";
+    *os << names[e.index()];
+    std::visit(
+        [os](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, mode_effect::SelectEntry> ||
+                          std::is_same_v<T, mode_effect::PointCalled>)
+                *os << "(" << x.row_code << ")";
+            else if constexpr (std::is_same_v<T, mode_effect::Define>)
+                *os << (x.menu ? "(menu)" : "(program)");
+            else if constexpr (std::is_same_v<T, mode_effect::Hotspot>)
+                *os << "(" << static_cast<int>(x.selection) << ")";
+            else if constexpr (std::is_same_v<T, mode_effect::Walk>)
+                *os << (x.down ? "(down)" : "(up)");
+            else if constexpr (std::is_same_v<T, mode_effect::TabHighlight>)
+                *os << (x.first_item_row ? "(first item row)" : "(none)");
+            else if constexpr (std::is_same_v<T, mode_effect::Move>)
+                *os << "(list " << static_cast<int>(x.list) << ", key " << x.key << ")";
+        },
+        e);
 }
+}  // namespace mode_effect
 
 namespace {
 
 namespace code = hierarchy_code;
 using K = ModeKind;
 using F = ModeFocus;
-using E = EffectKind;
+namespace cmd = mode_command;
+namespace fx = mode_effect;
 
 // What the Called Items table looks like to the step.
 enum class View {
@@ -196,86 +221,77 @@ const char* const command_names[command_count] = {
 };
 
 ModeCommand command_of(Cmd c) {
-    auto answer = [](Reply r, bool ok) { return ModeCommand::answer(r, ok); };
-    auto defined = [](DefinitionEnd end, bool ok) {
-        ModeCommand m{Reply::defined, 0, ok};
-        m.end = end;
-        return m;
-    };
-    auto hotspot = [](HotspotOutcome outcome, bool ok) {
-        ModeCommand m{Reply::hotspot, 0, ok};
-        m.outcome = outcome;
-        return m;
-    };
+    auto defined = [](DefinitionEnd end, bool ok) { return cmd::Defined{end, ok}; };
+    auto hotspot = [](HotspotOutcome outcome, bool ok) { return cmd::HotspotEnded{outcome, ok}; };
     switch (c) {
         case Cmd::item_row:
-            return ModeCommand::key(0xC9);
+            return cmd::Key{0xC9};
         case Cmd::called_row_used:
-            return ModeCommand::key(0xFE);
+            return cmd::Key{0xFE};
         case Cmd::called_row_empty:
-            return ModeCommand::key(0xFD);
+            return cmd::Key{0xFD};
         case Cmd::enter:
-            return ModeCommand::key(code::enter);
+            return cmd::Key{code::enter};
         case Cmd::continue_button:
-            return ModeCommand::key(code::continue_button);
+            return cmd::Key{code::continue_button};
         case Cmd::save:
-            return ModeCommand::key(code::save);
+            return cmd::Key{code::save};
         case Cmd::undo:
-            return ModeCommand::key(code::undo);
+            return cmd::Key{code::undo};
         case Cmd::up:
-            return ModeCommand::key(code::up);
+            return cmd::Key{code::up};
         case Cmd::down:
-            return ModeCommand::key(code::down);
+            return cmd::Key{code::down};
         case Cmd::menu:
-            return ModeCommand::key(code::menu);
+            return cmd::Key{code::menu};
         case Cmd::ext_prog:
-            return ModeCommand::key(code::ext_prog);
+            return cmd::Key{code::ext_prog};
         case Cmd::hotspot:
-            return ModeCommand::key(code::hotspot);
+            return cmd::Key{code::hotspot};
         case Cmd::tab:
-            return ModeCommand::key(code::tab);
+            return cmd::Key{code::tab};
         case Cmd::alt:
-            return ModeCommand::key(code::alt);
+            return cmd::Key{code::alt};
         case Cmd::home:
-            return ModeCommand::key(code::home);
+            return cmd::Key{code::home};
         case Cmd::end:
-            return ModeCommand::key(code::end);
+            return cmd::Key{code::end};
         case Cmd::up_key:
-            return ModeCommand::key(code::up_key);
+            return cmd::Key{code::up_key};
         case Cmd::down_key:
-            return ModeCommand::key(code::down_key);
+            return cmd::Key{code::down_key};
         case Cmd::page_up:
-            return ModeCommand::key(code::page_up);
+            return cmd::Key{code::page_up};
         case Cmd::page_down:
-            return ModeCommand::key(code::page_down);
+            return cmd::Key{code::page_down};
         case Cmd::items_page_up:
-            return ModeCommand::key(code::items_page_up);
+            return cmd::Key{code::items_page_up};
         case Cmd::items_page_down:
-            return ModeCommand::key(code::items_page_down);
+            return cmd::Key{code::items_page_down};
         case Cmd::called_page_up:
-            return ModeCommand::key(code::called_page_up);
+            return cmd::Key{code::called_page_up};
         case Cmd::called_page_down:
-            return ModeCommand::key(code::called_page_down);
+            return cmd::Key{code::called_page_down};
         case Cmd::escape_key:
-            return ModeCommand::key(code::escape_key);
+            return cmd::Key{code::escape_key};
         case Cmd::escape:
-            return ModeCommand::key(code::escape);
+            return cmd::Key{code::escape};
         case Cmd::other:
-            return ModeCommand::key(0x3B);
+            return cmd::Key{0x3B};
         case Cmd::pass:
-            return ModeCommand::pass();
+            return cmd::Pass{};
         case Cmd::placed:
-            return answer(Reply::placed, true);
+            return cmd::Placed{true};
         case Cmd::not_placed:
-            return answer(Reply::placed, false);
+            return cmd::Placed{false};
         case Cmd::stored:
-            return answer(Reply::stored, true);
+            return cmd::Stored{true};
         case Cmd::not_stored:
-            return answer(Reply::stored, false);
+            return cmd::Stored{false};
         case Cmd::saved:
-            return answer(Reply::saved, true);
+            return cmd::Saved{true};
         case Cmd::not_saved:
-            return answer(Reply::saved, false);
+            return cmd::Saved{false};
         case Cmd::defined_saved:
             return defined(DefinitionEnd::saved, true);
         case Cmd::defined_saved_not_written:
@@ -293,17 +309,17 @@ ModeCommand command_of(Cmd c) {
         case Cmd::hotspot_not_started:
             return hotspot(HotspotOutcome::not_started, false);
         case Cmd::walked:
-            return answer(Reply::walked, true);
+            return cmd::Walked{true};
         case Cmd::not_walked:
-            return answer(Reply::walked, false);
+            return cmd::Walked{false};
         case Cmd::moved_highlighted:
-            return answer(Reply::moved, true);
+            return cmd::Moved{true};
         case Cmd::moved_unhighlighted:
-            return answer(Reply::moved, false);
+            return cmd::Moved{false};
         case Cmd::abandon_yes:
-            return answer(Reply::answered, true);
+            return cmd::Answered{true};
         case Cmd::abandon_no:
-            return answer(Reply::answered, false);
+            return cmd::Answered{false};
     }
     return {};
 }
@@ -354,10 +370,10 @@ const std::vector<View> not_empty{View::free, View::stored, View::menu, View::fu
 const std::vector<View> not_full{View::free, View::stored, View::menu, View::empty};
 
 Effect move(int key, MovedList list) {
-    return {E::move, key, static_cast<int>(list)};
+    return fx::Move{list, key};
 }
 Effect hotspot(AddModeSelection s) {
-    return {E::hotspot, static_cast<int>(s)};
+    return fx::Hotspot{s};
 }
 
 std::vector<Row> expected_table() {
@@ -368,31 +384,31 @@ std::vector<Row> expected_table() {
         {Cmd::item_row,
          {{K::add}, {F::bar, F::item_list}, any, any, any, rows_free},
          stay,
-         {{E::select_entry, 0xC9}, {E::place_item}}},
+         {fx::SelectEntry{0xC9}, fx::PlaceItem{}}},
         {Cmd::item_row,
          {{K::add}, {F::called_list}, any, any, any, rows_free},
          {F::item_list},
-         {{E::select_entry, 0xC9}, {E::select_free}, {E::place_item}}},
+         {fx::SelectEntry{0xC9}, fx::SelectFree{}, fx::PlaceItem{}}},
         {Cmd::item_row,
          {{K::add}, {F::bar, F::item_list}, any, any, any, rows_stored},
          stay,
-         {{E::select_entry, 0xC9}, {E::select_free}, {E::place_item}}},
+         {fx::SelectEntry{0xC9}, fx::SelectFree{}, fx::PlaceItem{}}},
         {Cmd::item_row,
          {{K::add}, {F::called_list}, any, any, any, rows_stored},
          {F::item_list},
-         {{E::select_entry, 0xC9}, {E::select_free}, {E::place_item}}},
+         {fx::SelectEntry{0xC9}, fx::SelectFree{}, fx::PlaceItem{}}},
         {Cmd::item_row,
          {{K::add}, {}, any, any, any, {View::full}},
          stay,
-         {{E::select_entry, 0xC9}, {E::select_free}}},
+         {fx::SelectEntry{0xC9}, fx::SelectFree{}}},
         {Cmd::item_row,
          {{K::change}, {}, any, yes, any, {}},
          stay,
-         {{E::select_entry, 0xC9}, {E::replace_item}}},
+         {fx::SelectEntry{0xC9}, fx::ReplaceItem{}}},
         {Cmd::item_row,
          {{K::change}, {}, any, no, any, {}},
          stay,
-         {{E::select_entry, 0xC9}, {E::message_select}}},
+         {fx::SelectEntry{0xC9}, fx::MessageSelect{}}},
 
         // A Called Items row: only a used one is pointed at; change mode
         // selects it (and opens a menu or a program), never with a change
@@ -400,23 +416,23 @@ std::vector<Row> expected_table() {
         {Cmd::called_row_used,
          {{K::add}, {}, any, any, any, not_empty},
          {F::called_list},
-         {{E::point_called, 0xFE}}},
+         {fx::PointCalled{0xFE}}},
         {Cmd::called_row_used, {{K::add}, {}, any, any, any, {View::empty}}, {F::called_list}, {}},
         {Cmd::called_row_used,
          {{K::change}, {}, no, any, any, not_empty},
          {F::called_list, {}, yes, yes},
-         {{E::point_called, 0xFE}}},
+         {fx::PointCalled{0xFE}}},
         {Cmd::called_row_used, {{K::change}, {}, no, any, any, {View::empty}}, stay, {}},
         {Cmd::called_row_used, {{K::change}, {}, yes, any, any, {}}, stay, {}},
         {Cmd::called_row_empty, {{K::add}, {}, any, any, any, not_full}, {F::called_list}, {}},
         {Cmd::called_row_empty,
          {{K::add}, {}, any, any, any, {View::full}},
          {F::called_list},
-         {{E::point_called, 0xFD}}},
+         {fx::PointCalled{0xFD}}},
         {Cmd::called_row_empty,
          {{K::change}, {}, no, any, any, {View::full}},
          {F::called_list, {}, yes, yes},
-         {{E::point_called, 0xFD}}},
+         {fx::PointCalled{0xFD}}},
         {Cmd::called_row_empty, {{K::change}, {}, no, any, any, not_full}, stay, {}},
         {Cmd::called_row_empty, {{K::change}, {}, yes, any, any, {}}, stay, {}},
 
@@ -424,24 +440,24 @@ std::vector<Row> expected_table() {
         {Cmd::enter,
          {{K::add}, {F::called_list}, any, any, any, {View::full}},
          stay,
-         {{E::unhighlight_called}, {E::select_free}}},
+         {fx::UnhighlightCalled{}, fx::SelectFree{}}},
         {Cmd::enter,
          {{K::add}, {F::called_list}, any, any, any, not_full},
          {F::item_list},
-         {{E::unhighlight_called}, {E::select_free}, {E::place_item}}},
-        {Cmd::enter, {{K::add}, {F::item_list}, any, any, any, rows_free}, stay, {{E::place_item}}},
+         {fx::UnhighlightCalled{}, fx::SelectFree{}, fx::PlaceItem{}}},
+        {Cmd::enter, {{K::add}, {F::item_list}, any, any, any, rows_free}, stay, {fx::PlaceItem{}}},
         {Cmd::enter,
          {{K::add}, {F::item_list}, any, any, any, rows_stored},
          stay,
-         {{E::select_free}, {E::place_item}}},
+         {fx::SelectFree{}, fx::PlaceItem{}}},
         {Cmd::enter,
          {{K::add}, {F::item_list}, any, any, any, {View::full}},
          stay,
-         {{E::select_free}}},
+         {fx::SelectFree{}}},
         {Cmd::enter, {{K::add}, {F::bar}, any, any, any, {}}, stay, {}},
-        {Cmd::enter, {{K::change}, {}, any, no, any, {}}, stay, {{E::message_select}}},
+        {Cmd::enter, {{K::change}, {}, any, no, any, {}}, stay, {fx::MessageSelect{}}},
         {Cmd::enter, {{K::change}, {F::called_list}, any, yes, any, {}}, {{}, {}, {}, yes}, {}},
-        {Cmd::enter, {{K::change}, {F::item_list}, any, yes, any, {}}, stay, {{E::replace_item}}},
+        {Cmd::enter, {{K::change}, {F::item_list}, any, yes, any, {}}, stay, {fx::ReplaceItem{}}},
         {Cmd::enter, {{K::change}, {F::bar}, any, yes, any, {}}, stay, {}},
 
         // "Continue" stores a pending item; "  Save  " writes a pending
@@ -449,27 +465,27 @@ std::vector<Row> expected_table() {
         {Cmd::continue_button,
          {{K::add}, {}, yes, any, any, {}},
          {{}, {}, {}, {}, no},
-         {{E::store}}},
+         {fx::Store{}}},
         {Cmd::continue_button, {{K::add}, {}, no, any, any, {}}, stay, {}},
         {Cmd::continue_button, {{K::change}, {}, any, any, any, {}}, stay, {}},
-        {Cmd::save, {{K::change}, {}, yes, any, any, {}}, stay, {{E::save}}},
+        {Cmd::save, {{K::change}, {}, yes, any, any, {}}, stay, {fx::Save{}}},
         {Cmd::save, {{K::change}, {}, no, any, any, {}}, stay, {}},
         {Cmd::save, {{K::add}, {}, any, any, any, {}}, stay, {}},
-        {Cmd::undo, {{K::add}, {}, yes, any, any, {}}, {{}, no}, {{E::empty_slot}}},
-        {Cmd::undo, {{K::change}, {}, yes, any, any, {}}, {{}, no}, {{E::undo_change}}},
+        {Cmd::undo, {{K::add}, {}, yes, any, any, {}}, {{}, no}, {fx::EmptySlot{}}},
+        {Cmd::undo, {{K::change}, {}, yes, any, any, {}}, {{}, no}, {fx::UndoChange{}}},
         {Cmd::undo, {{}, {}, no, any, any, {}}, stay, {}},
 
         // Up and Down, never with anything pending; change mode's Down
         // needs a selected called item.
         {Cmd::up, {{}, {}, yes, any, any, {}}, stay, {}},
-        {Cmd::up, {{K::add}, {F::bar, F::item_list}, no, any, any, {}}, stay, {{E::walk, 0}}},
-        {Cmd::up, {{K::add}, {F::called_list}, no, any, any, {}}, {F::bar}, {{E::walk, 0}}},
-        {Cmd::up, {{K::change}, {}, no, any, any, {}}, stay, {{E::walk, 0}}},
+        {Cmd::up, {{K::add}, {F::bar, F::item_list}, no, any, any, {}}, stay, {fx::Walk{false}}},
+        {Cmd::up, {{K::add}, {F::called_list}, no, any, any, {}}, {F::bar}, {fx::Walk{false}}},
+        {Cmd::up, {{K::change}, {}, no, any, any, {}}, stay, {fx::Walk{false}}},
         {Cmd::down, {{}, {}, yes, any, any, {}}, stay, {}},
-        {Cmd::down, {{K::add}, {F::bar, F::item_list}, no, any, any, {}}, stay, {{E::walk, 1}}},
-        {Cmd::down, {{K::add}, {F::called_list}, no, any, any, {}}, {F::bar}, {{E::walk, 1}}},
-        {Cmd::down, {{K::change}, {}, no, yes, any, {}}, stay, {{E::walk, 1}}},
-        {Cmd::down, {{K::change}, {}, no, no, any, {}}, stay, {{E::message_select}}},
+        {Cmd::down, {{K::add}, {F::bar, F::item_list}, no, any, any, {}}, stay, {fx::Walk{true}}},
+        {Cmd::down, {{K::add}, {F::called_list}, no, any, any, {}}, {F::bar}, {fx::Walk{true}}},
+        {Cmd::down, {{K::change}, {}, no, yes, any, {}}, stay, {fx::Walk{true}}},
+        {Cmd::down, {{K::change}, {}, no, no, any, {}}, stay, {fx::MessageSelect{}}},
 
         // Hotspot: add mode says what it holds; change mode's own checks
         // run in the effect.
@@ -495,17 +511,17 @@ std::vector<Row> expected_table() {
          {hotspot(AddModeSelection::nothing)}},
 
         // Tab: from the bar to the item list, from a list to the bar.
-        {Cmd::tab, {{}, {F::bar}, any, any, any, {}}, {F::item_list}, {{E::tab_highlight, 1}}},
+        {Cmd::tab, {{}, {F::bar}, any, any, any, {}}, {F::item_list}, {fx::TabHighlight{true}}},
         {Cmd::tab,
          {{}, {F::item_list, F::called_list}, any, any, any, {}},
          {F::bar},
-         {{E::tab_highlight, 0}}},
+         {fx::TabHighlight{false}}},
 
         // Alt: between the two lists.
         {Cmd::alt,
          {{K::add}, {F::called_list}, any, any, any, {}},
          {F::item_list},
-         {{E::unhighlight_called}, {E::select_free}}},
+         {fx::UnhighlightCalled{}, fx::SelectFree{}}},
         {Cmd::alt, {{K::change}, {F::called_list}, any, any, any, {}}, {F::item_list}, {}},
         {Cmd::alt, {{}, {F::bar}, any, any, any, {}}, stay, {}},
         {Cmd::alt, {{}, {F::item_list}, yes, any, any, {}}, stay, {}},
@@ -513,32 +529,32 @@ std::vector<Row> expected_table() {
         {Cmd::alt,
          {{K::add}, {F::item_list}, no, any, any, not_empty},
          {F::called_list},
-         {{E::called_top_row}}},
+         {fx::CalledTopRow{}}},
         {Cmd::alt,
          {{K::change}, {F::item_list}, no, no, any, not_empty},
          {F::called_list, {}, yes},
-         {{E::point_called, 0xFF}}},
+         {fx::PointCalled{0xFF}}},
         {Cmd::alt, {{K::change}, {F::item_list}, no, yes, any, not_empty}, {F::called_list}, {}},
 
         // Esc and " Escape ": leave, after asking when anything is pending.
-        {Cmd::escape_key, {{}, {}, yes, any, any, {}}, stay, {{E::confirm_leave}}},
-        {Cmd::escape_key, {{}, {}, no, any, any, {}}, {{}, {}, {}, {}, {}, yes}, {{E::finish}}},
-        {Cmd::escape, {{}, {}, yes, any, any, {}}, stay, {{E::confirm_leave}}},
-        {Cmd::escape, {{}, {}, no, any, any, {}}, {{}, {}, {}, {}, {}, yes}, {{E::finish}}},
+        {Cmd::escape_key, {{}, {}, yes, any, any, {}}, stay, {fx::ConfirmLeave{}}},
+        {Cmd::escape_key, {{}, {}, no, any, any, {}}, {{}, {}, {}, {}, {}, yes}, {fx::Finish{}}},
+        {Cmd::escape, {{}, {}, yes, any, any, {}}, stay, {fx::ConfirmLeave{}}},
+        {Cmd::escape, {{}, {}, no, any, any, {}}, {{}, {}, {}, {}, {}, yes}, {fx::Finish{}}},
         {Cmd::other, {}, stay, {}},
 
         // The start of a pass: a marked hotspot's item is stored; a menu or
         // a program just selected opens.
-        {Cmd::pass, {{K::add}, {}, any, any, yes, {}}, {{}, {}, {}, {}, no}, {{E::store}}},
+        {Cmd::pass, {{K::add}, {}, any, any, yes, {}}, {{}, {}, {}, {}, no}, {fx::Store{}}},
         {Cmd::pass, {{K::add}, {}, any, any, no, {}}, stay, {}},
         {Cmd::pass,
          {{K::change}, {}, any, yes, yes, {View::menu}},
          {{}, {}, {}, no},
-         {{E::define, 1}}},
+         {fx::Define{true}}},
         {Cmd::pass,
          {{K::change}, {}, any, yes, yes, {View::full}},
          {{}, {}, {}, no},
-         {{E::define, 0}}},
+         {fx::Define{false}}},
         {Cmd::pass,
          {{K::change}, {}, any, yes, yes, {View::free, View::stored, View::empty}},
          {{}, {}, {}, no},
@@ -560,9 +576,9 @@ std::vector<Row> expected_table() {
         {Cmd::defined_moved_up, {{K::add}}, stay, {}},
         {Cmd::defined_moved_up, {{K::change}}, {{}, no, no}, {}},
         {Cmd::hotspot_marked, {{K::add}}, {{}, {}, {}, {}, yes}, {}},
-        {Cmd::hotspot_marked, {{K::change}}, {{}, no, {}, no}, {{E::redraw_highlights}}},
+        {Cmd::hotspot_marked, {{K::change}}, {{}, no, {}, no}, {fx::RedrawHighlights{}}},
         {Cmd::hotspot_marked_not_written, {{K::add}}, {{}, {}, {}, {}, yes}, {}},
-        {Cmd::hotspot_not_marked, {{K::add}}, {{}, {}, {}, {}, no}, {{E::redraw_highlights}}},
+        {Cmd::hotspot_not_marked, {{K::add}}, {{}, {}, {}, {}, no}, {fx::RedrawHighlights{}}},
         {Cmd::hotspot_not_started, {}, stay, {}},
         {Cmd::walked, {}, {F::bar, {}, no}, {}},
         {Cmd::not_walked, {}, stay, {}},
@@ -570,8 +586,8 @@ std::vector<Row> expected_table() {
         {Cmd::moved_highlighted, {{K::change}}, {{}, {}, yes}, {}},
         {Cmd::moved_unhighlighted, {{K::add}}, stay, {}},
         {Cmd::moved_unhighlighted, {{K::change}}, {{}, {}, no}, {}},
-        {Cmd::abandon_yes, {{K::add}}, {{}, no, {}, {}, {}, yes}, {{E::abandon}, {E::finish}}},
-        {Cmd::abandon_yes, {{K::change}}, {{}, no, {}, {}, {}, yes}, {{E::restore}, {E::finish}}},
+        {Cmd::abandon_yes, {{K::add}}, {{}, no, {}, {}, {}, yes}, {fx::Abandon{}, fx::Finish{}}},
+        {Cmd::abandon_yes, {{K::change}}, {{}, no, {}, {}, {}, yes}, {fx::Restore{}, fx::Finish{}}},
         {Cmd::abandon_no, {}, stay, {}},
     };
     // A change the slot took but the file did not stays pending, whether
@@ -583,40 +599,40 @@ std::vector<Row> expected_table() {
     t.push_back({Cmd::hotspot_marked_not_written,
                  {{K::change}, {F::called_list}},
                  {F::bar, yes},
-                 {{E::redraw_highlights}}});
+                 {fx::RedrawHighlights{}}});
     t.push_back({Cmd::hotspot_marked_not_written,
                  {{K::change}, {F::bar, F::item_list}},
                  {{}, yes},
-                 {{E::redraw_highlights}}});
+                 {fx::RedrawHighlights{}}});
     // A marking left without a rectangle changes nothing; a change already
     // pending still keeps away from the called list.
     t.push_back({Cmd::hotspot_not_marked,
                  {{K::change}, {F::called_list}, yes},
                  {F::bar},
-                 {{E::redraw_highlights}}});
+                 {fx::RedrawHighlights{}}});
     t.push_back({Cmd::hotspot_not_marked,
                  {{K::change}, {F::called_list}, no},
                  stay,
-                 {{E::redraw_highlights}}});
+                 {fx::RedrawHighlights{}}});
     t.push_back({Cmd::hotspot_not_marked,
                  {{K::change}, {F::bar, F::item_list}},
                  stay,
-                 {{E::redraw_highlights}}});
+                 {fx::RedrawHighlights{}}});
     // Menu and Ext Prog: add mode defines a new node in the first free
     // slot, change mode the selected called item.
     for (Cmd c : {Cmd::menu, Cmd::ext_prog}) {
-        const Effect define{E::define, c == Cmd::menu ? 1 : 0};
-        t.push_back({c, {{K::add}, {}, any, any, any, {View::full}}, stay, {{E::select_free}}});
+        const Effect define = fx::Define{c == Cmd::menu};
+        t.push_back({c, {{K::add}, {}, any, any, any, {View::full}}, stay, {fx::SelectFree{}}});
         t.push_back({c,
                      {{K::add}, {F::called_list}, any, any, any, not_full},
                      {F::item_list},
-                     {{E::select_free}, define}});
+                     {fx::SelectFree{}, define}});
         t.push_back({c,
                      {{K::add}, {F::bar, F::item_list}, any, any, any, not_full},
                      stay,
-                     {{E::select_free}, define}});
+                     {fx::SelectFree{}, define}});
         t.push_back({c, {{K::change}, {}, any, yes}, stay, {define}});
-        t.push_back({c, {{K::change}, {}, any, no}, stay, {{E::message_select}}});
+        t.push_back({c, {{K::change}, {}, any, no}, stay, {fx::MessageSelect{}}});
     }
     // The movement keys move the Called Items list while it has the focus
     // (never with anything pending), the item window otherwise; the two
@@ -712,6 +728,10 @@ TEST(ModeTable, EveryStateClassAndCommand) {
                                 const ModeStep got = step(from, command_of(cmd));
                                 EXPECT_EQ(got.state, changed(from, row->change));
                                 EXPECT_EQ(got.effects, row->effects);
+                                EXPECT_LE(
+                                    std::count_if(got.effects.begin(), got.effects.end(), replies),
+                                    1)
+                                    << "a step yields at most one effect that replies";
                                 ++checked;
                             }
     EXPECT_EQ(checked, 2 * 3 * 2 * 2 * 2 * 5 * command_count);

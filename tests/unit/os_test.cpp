@@ -132,10 +132,10 @@ using Streams = InTempDir;
 TEST_F(Streams, OpenWritesIntoTheExistingFileOfAnotherCase) {
     write("DEMO.KVV", "ab");
     Stream stream;
-    ASSERT_EQ(stream.open("demo.kvv", "a+b"), FileStatus::ok);
+    ASSERT_TRUE(stream.open("demo.kvv", "a+b"));
     EXPECT_TRUE(stream.is_open());
     std::fputs("cd", stream.get());
-    EXPECT_EQ(stream.close(), FileStatus::ok);
+    EXPECT_TRUE(stream.close());
     EXPECT_FALSE(stream.is_open());
     EXPECT_EQ(read("DEMO.KVV"), "abcd");
     EXPECT_EQ(entries(), (std::set<std::string>{"DEMO.KVV"}));
@@ -143,15 +143,15 @@ TEST_F(Streams, OpenWritesIntoTheExistingFileOfAnotherCase) {
 
 TEST_F(Streams, ModesAreTakenAsGiven) {
     Stream stream;
-    EXPECT_EQ(stream.open("new.kvv", "rb"), FileStatus::access_error);
+    EXPECT_EQ(stream.open("new.kvv", "rb"), Failure{FileError::access_error});
     EXPECT_FALSE(stream.is_open());
     EXPECT_FALSE(fs::exists("new.kvv"));
-    ASSERT_EQ(stream.open("new.kvv", "a+b"), FileStatus::ok);  // creates
+    ASSERT_TRUE(stream.open("new.kvv", "a+b"));  // creates
     EXPECT_TRUE(fs::exists("new.kvv"));
     write("new.kvv", "0123");
-    ASSERT_EQ(stream.open("NEW.KVV", "r+b"), FileStatus::ok);  // reopening closes the first
+    ASSERT_TRUE(stream.open("NEW.KVV", "r+b"));  // reopening closes the first
     std::fputc('X', stream.get());
-    EXPECT_EQ(stream.close(), FileStatus::ok);
+    EXPECT_TRUE(stream.close());
     EXPECT_EQ(read("new.kvv"), "X123");
     EXPECT_EQ(entries(), (std::set<std::string>{"new.kvv"}));
 }
@@ -159,16 +159,16 @@ TEST_F(Streams, ModesAreTakenAsGiven) {
 TEST_F(Streams, NeverMakesASecondEntryBesideADirectoryOfAnotherCase) {
     fs::create_directory("DEMO.KVV");
     Stream stream;
-    EXPECT_NE(stream.open("demo.kvv", "a+b"), FileStatus::ok);
+    EXPECT_FALSE(stream.open("demo.kvv", "a+b"));
     EXPECT_EQ(entries(), (std::set<std::string>{"DEMO.KVV"}));
 }
 
 TEST_F(Streams, CloseReportsWhetherAStreamWasOpen) {
     Stream stream;
-    EXPECT_EQ(stream.close(), FileStatus::not_open);
+    EXPECT_EQ(stream.close(), Failure{FileError::not_open});
     fs::create_directory("DIR.kvv");
-    EXPECT_NE(stream.open("DIR.kvv", "a+b"), FileStatus::ok);
-    EXPECT_EQ(stream.close(), FileStatus::not_open);
+    EXPECT_FALSE(stream.open("DIR.kvv", "a+b"));
+    EXPECT_EQ(stream.close(), Failure{FileError::not_open});
 }
 
 using DirectorySearch = InTempDir;

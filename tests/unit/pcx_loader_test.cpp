@@ -282,8 +282,7 @@ TEST_F(LoaderTest, FileStreamsAreReadAtOffsets) {
     for (bool in_memory : {false, true}) {
         SCOPED_TRACE(in_memory ? "in memory" : "on a file");
         Stream stream(StreamKind::picture);
-        ASSERT_EQ(in_memory ? stream.open_memory(memory, "rb") : stream.open("P.PCX", "rb"),
-                  FileStatus::ok);
+        ASSERT_TRUE(in_memory ? stream.open_memory(memory, "rb") : stream.open("P.PCX", "rb"));
         // Bytes taken through the stream first fill its buffer and move it.
         std::uint8_t taken[10];
         ASSERT_EQ(std::fread(taken, 1, 10, stream.get()), 10u);
@@ -307,7 +306,7 @@ TEST_F(LoaderTest, AFailingStreamReadGivesCannotRead) {
         FaultInjection counting;
         ActiveFaults with(counting);
         Stream stream(StreamKind::picture);
-        ASSERT_EQ(stream.open_memory(bytes, "rb"), FileStatus::ok);
+        ASSERT_TRUE(stream.open_memory(bytes, "rb"));
         const unsigned long before = counting.files.operations();
         PcxFileSource source(stream);
         const PcxPicture p = load_pcx_picture(source, 4);
@@ -328,7 +327,7 @@ TEST_F(LoaderTest, AFailingStreamReadGivesCannotRead) {
         ActiveFaults with(plan);
         plan.files.arm({StreamKind::picture, c.op}, c.n, FileFault::fail);
         Stream stream(StreamKind::picture);
-        ASSERT_EQ(stream.open_memory(bytes, "rb"), FileStatus::ok);
+        ASSERT_TRUE(stream.open_memory(bytes, "rb"));
         PcxFileSource source(stream);
         const PcxPicture p = load_pcx_picture(source, PcxScreen{640, 480, 4, 0, 0});
         EXPECT_EQ(p.code, PcxResult::cannot_read);

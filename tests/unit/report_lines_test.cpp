@@ -267,9 +267,55 @@ TEST(SkipReportLines, SameAsReadingAcrossReadBlocks) {
     EXPECT_EQ(past.position, static_cast<std::int64_t>(bytes.size()));
 }
 
-// The viewer's report Stream: the skip reads the channel in blocks of a
-// megabyte (a handful of reads for 3 MB, where stdio over the stream would
-// read 8 KB pieces), every read passing the fault plans, and the lines it
+// Long passes go over their blocks in groups, which stop for a line that
+// gets to 160 bytes, a form feed or a NUL byte, or a count near its end.
+// Lines of the lengths about 160 and 320, and those bytes, at every place in
+// the blocks and groups; passes of many lines from the start of each line
+// end where reading them ends, by the processor's own build of the pass
+// and by the one for any processor.
+TEST(ScanReportLines, LongPassesFromEveryLineAreTheReaders) {
+    std::string bytes;
+    const std::size_t lengths[] = {0,   1,   63,  64,  65,  100, 150, 158, 159,
+                                   160, 161, 200, 319, 320, 321, 480, 1000};
+    for (std::size_t shift = 0; shift < 64; ++shift) {
+        bytes += repeat('s', shift) + "\n";
+        for (const std::size_t length : lengths) {
+            bytes += repeat('a', length) + "\n";
+            // Short lines between, so that groups can be passed whole.
+            for (std::size_t i = 0; i < 12; ++i) bytes += repeat('b', 20 + 3 * i) + "\n";
+        }
+        if (shift % 8 == 3) bytes += "ff\fthen\n";
+        if (shift % 8 == 6) bytes += "nul\0then\n"s;
+    }
+    TempReport report(bytes);
+    ReportFile reader(report.get());
+    std::vector<std::int64_t> after{0};  // the offset after each display line
+    LineText text{};
+    while (read_report_line(reader, text).got_text) after.push_back(reader.tell());
+    ASSERT_GT(after.size(), 15000u);
+
+    TempReport again(bytes);
+    ReportFile file(again.get());
+    const std::int64_t no_limit = std::numeric_limits<std::int64_t>::max();
+    for (const auto scan_lines : {&scan_report_lines, &scan_report_lines_baseline}) {
+        for (std::size_t from = 0; from + 1 < after.size(); from += 1 + from % 3) {
+            for (const std::size_t count : {513, 900, 2000}) {
+                const std::size_t to = std::min(from + count, after.size() - 1);
+                const ReportScan scan = scan_lines(
+                    file, after[from], static_cast<std::int64_t>(count), no_limit, nullptr);
+                ASSERT_FALSE(scan.failed);
+                ASSERT_EQ(scan.lines, static_cast<std::int64_t>(to - from))
+                    << from << ", " << count;
+                ASSERT_EQ(scan.position, after[to]) << from << ", " << count;
+            }
+        }
+    }
+    EXPECT_FALSE(file.take_faults().any());
+}
+
+// The viewer's report Stream: the skip reads the channel in blocks of 256
+// KB (a dozen reads for 3 MB, where stdio over the stream would read 8 KB
+// pieces), every read passing the fault plans, and the lines it
 // gives, the page after it and the single bytes read through stdio then
 // are those of a bare stdio stream.
 TEST(SkipReportLines, OverTheViewersStreamInLargeBlocks) {
@@ -289,13 +335,13 @@ TEST(SkipReportLines, OverTheViewersStreamInLargeBlocks) {
     FaultInjection faults;
     ActiveFaults active(faults);
     Stream stream(StreamKind::report);
-    ASSERT_EQ(stream.open_memory(bytes, "rb"), FileStatus::ok);
+    ASSERT_TRUE(stream.open_memory(bytes, "rb"));
     ReportFile file(stream);
     ASSERT_EQ(file.measure_length(), length);
     for (const std::int64_t count : {1, 2, 1000, 30000, 31000}) {
         const unsigned long before = faults.files.operations();
         const ReportSkip skip = skip_report_lines(file, count);
-        EXPECT_LT(faults.files.operations() - before, 12u) << count;
+        EXPECT_LT(faults.files.operations() - before, 16u) << count;
         plain.seek(0);
         const ReportSkip expected = skip_report_lines_by_reading(plain, count);
         ASSERT_EQ(skip.position, expected.position) << count;

@@ -1,4 +1,4 @@
-#include "driver/script/script.hpp"
+#include "driver/script.hpp"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "driver/script/script_backend.hpp"
-#include "driver/script/snapshot.hpp"
+#include "driver/snapshot.hpp"
 #include "test_fonts.hpp"
 
 namespace vod {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "driver/font.hpp"
-#include "driver/script/snapshot.hpp"
-#include "driver/sdl/sdl_frame.hpp"
+#include "driver/frame_rgb.hpp"
+#include "driver/snapshot.hpp"
 #include "test_fonts.hpp"
 
 // SDL's X11 driver opens a D-Bus connection whose library keeps a buffer

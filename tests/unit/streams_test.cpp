@@ -66,21 +66,21 @@ TEST_F(StreamsTest, OnlyRegularFilesOpen) {
     for (const Case& c : cases) {
         for (const char* mode : {"rb", "r+b", "a+b"}) {
             Stream stream(StreamKind::report);
-            const FileStatus status = stream.open(c.name, mode);
+            const FileResult<void> status = stream.open(c.name, mode);
             if (c.regular) {
-                EXPECT_EQ(status, FileStatus::ok) << c.name << " " << mode;
+                EXPECT_EQ(status, FileResult<void>{}) << c.name << " " << mode;
                 EXPECT_TRUE(stream.is_open());
             } else {
-                EXPECT_NE(status, FileStatus::ok) << c.name << " " << mode;
+                EXPECT_FALSE(status) << c.name << " " << mode;
                 EXPECT_FALSE(stream.is_open());
             }
         }
     }
     // Whatever could be opened and looked at is named for what it is.
     Stream fifo;
-    EXPECT_EQ(fifo.open("PIPE.kvv", "rb"), FileStatus::not_regular);
-    EXPECT_EQ(fifo.open("DEVICE.kvv", "a+b"), FileStatus::not_regular);
-    EXPECT_EQ(fifo.open("FOLDER.kvv", "rb"), FileStatus::not_regular);
+    EXPECT_EQ(fifo.open("PIPE.kvv", "rb"), Failure{FileError::not_regular});
+    EXPECT_EQ(fifo.open("DEVICE.kvv", "a+b"), Failure{FileError::not_regular});
+    EXPECT_EQ(fifo.open("FOLDER.kvv", "rb"), Failure{FileError::not_regular});
     ::close(sock);
     EXPECT_EQ(read("PLAIN.kvv"), "x");
 }
@@ -88,19 +88,19 @@ TEST_F(StreamsTest, OnlyRegularFilesOpen) {
 TEST_F(StreamsTest, ReadsAnswerWholeShortOrFailed) {
     write("R.kvv", "abcdef");
     Stream stream(StreamKind::item);
-    ASSERT_EQ(stream.open("R.kvv", "rb"), FileStatus::ok);
+    ASSERT_TRUE(stream.open("R.kvv", "rb"));
     std::array<std::uint8_t, 4> four{};
-    EXPECT_EQ(stream.read(four), FileStatus::ok);
+    EXPECT_TRUE(stream.read(four));
     EXPECT_EQ(std::string(four.begin(), four.end()), "abcd");
-    EXPECT_EQ(stream.read(four), FileStatus::end_of_file);
-    EXPECT_EQ(stream.position().bytes, 6);
-    EXPECT_EQ(stream.seek(0, SeekFrom::start), FileStatus::ok);
+    EXPECT_EQ(stream.read(four), Failure{FileError::end_of_file});
+    EXPECT_EQ(stream.position(), FileResult<std::int64_t>{6});
+    EXPECT_TRUE(stream.seek(0, SeekFrom::start));
     faults.files.arm({StreamKind::item, FileOp::read}, 1, FileFault::fail);
-    EXPECT_EQ(stream.read(four), FileStatus::read_error);
-    EXPECT_EQ(stream.read(four), FileStatus::ok) << "a read error is reported once";
-    EXPECT_EQ(stream.length().bytes, 6);
+    EXPECT_EQ(stream.read(four), Failure{FileError::read_error});
+    EXPECT_TRUE(stream.read(four)) << "a read error is reported once";
+    EXPECT_EQ(stream.length(), FileResult<std::int64_t>{6});
     // Writing to a stream opened for reading fails.
-    EXPECT_EQ(stream.write(four), FileStatus::write_error);
+    EXPECT_EQ(stream.write(four), Failure{FileError::write_error});
     EXPECT_EQ(read("R.kvv"), "abcdef");
 }
 
@@ -108,14 +108,14 @@ TEST_F(StreamsTest, ReadsAnswerWholeShortOrFailed) {
 TEST_F(StreamsTest, PlannedWriteFaults) {
     struct Case {
         const char* setting;
-        FileStatus write, flush;
+        FileResult<void> write, flush;
         const char* file;
     };
     const Case cases[] = {
-        {"item:write:1", FileStatus::write_error, FileStatus::ok, "base"},
-        {"item:short-write:1", FileStatus::write_error, FileStatus::ok, "baseABC"},
-        {"item:flush:1", FileStatus::ok, FileStatus::write_error, "baseABCDEF"},
-        {"report:write:1", FileStatus::ok, FileStatus::ok, "baseABCDEF"},
+        {"item:write:1", Failure{FileError::write_error}, FileResult<void>{}, "base"},
+        {"item:short-write:1", Failure{FileError::write_error}, FileResult<void>{}, "baseABC"},
+        {"item:flush:1", FileResult<void>{}, Failure{FileError::write_error}, "baseABCDEF"},
+        {"report:write:1", FileResult<void>{}, FileResult<void>{}, "baseABCDEF"},
     };
     const Bytes six{'A', 'B', 'C', 'D', 'E', 'F'};
     for (const Case& c : cases) {
@@ -124,10 +124,10 @@ TEST_F(StreamsTest, PlannedWriteFaults) {
         ActiveFaults with(plan);
         ASSERT_TRUE(plan.files.configure(c.setting, FileFault::fail));
         Stream stream(StreamKind::item);
-        ASSERT_EQ(stream.open("W.kvv", "a+b"), FileStatus::ok);
+        ASSERT_TRUE(stream.open("W.kvv", "a+b"));
         EXPECT_EQ(stream.write(six), c.write) << c.setting;
         EXPECT_EQ(stream.flush(), c.flush) << c.setting;
-        EXPECT_EQ(stream.close(), FileStatus::ok);
+        EXPECT_TRUE(stream.close());
         EXPECT_EQ(read("W.kvv"), c.file) << c.setting;
     }
 }
@@ -135,13 +135,13 @@ TEST_F(StreamsTest, PlannedWriteFaults) {
 TEST_F(StreamsTest, TruncateTakesAPartialWriteBack) {
     write("T.kvv", "0123");
     Stream stream(StreamKind::item);
-    ASSERT_EQ(stream.open("T.kvv", "a+b"), FileStatus::ok);
+    ASSERT_TRUE(stream.open("T.kvv", "a+b"));
     faults.files.arm({StreamKind::item, FileOp::write}, 1, FileFault::short_write);
-    EXPECT_EQ(stream.write(Bytes{'a', 'b', 'c', 'd'}), FileStatus::write_error);
+    EXPECT_EQ(stream.write(Bytes{'a', 'b', 'c', 'd'}), Failure{FileError::write_error});
     EXPECT_EQ(read("T.kvv"), "0123ab");
-    EXPECT_EQ(stream.truncate(4), FileStatus::ok);
+    EXPECT_TRUE(stream.truncate(4));
     EXPECT_EQ(read("T.kvv"), "0123");
-    EXPECT_EQ(stream.write(Bytes{'e'}), FileStatus::ok);
+    EXPECT_TRUE(stream.write(Bytes{'e'}));
     EXPECT_EQ(read("T.kvv"), "0123e");
 }
 
@@ -150,7 +150,7 @@ TEST_F(StreamsTest, TruncateTakesAPartialWriteBack) {
 TEST_F(StreamsTest, TheStdioStreamPassesThePlanToo) {
     write("P.PCX", std::string(100, 'p'));
     Stream stream(StreamKind::picture);
-    ASSERT_EQ(stream.open("P.PCX", "rb"), FileStatus::ok);
+    ASSERT_TRUE(stream.open("P.PCX", "rb"));
     faults.files.arm({StreamKind::picture, FileOp::read}, 1, FileFault::fail);
     char bytes[10];
     EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, stream.get()), 0u);
@@ -160,7 +160,7 @@ TEST_F(StreamsTest, TheStdioStreamPassesThePlanToo) {
     faults.files.arm({StreamKind::picture, FileOp::seek}, 1, FileFault::fail);
     EXPECT_NE(std::fseek(stream.get(), 0, SEEK_END), 0);
     faults.files.arm({StreamKind::picture, FileOp::close}, 1, FileFault::fail);
-    EXPECT_EQ(stream.close(), FileStatus::access_error);
+    EXPECT_EQ(stream.close(), Failure{FileError::access_error});
     EXPECT_FALSE(stream.is_open());
 }
 
@@ -174,23 +174,22 @@ TEST_F(StreamsTest, ReadsAtOffsetsLeaveThePositionAlone) {
     struct Case {
         std::int64_t offset;
         std::size_t count;
-        FileStatus status;
+        FileResult<void> status;
         const char* got;
     };
     const Case cases[] = {
-        {0, 4, FileStatus::ok, "0123"},
-        {7, 3, FileStatus::ok, "789"},
-        {8, 4, FileStatus::end_of_file, "89"},
-        {10, 1, FileStatus::end_of_file, ""},
-        {50, 2, FileStatus::end_of_file, ""},
-        {-1, 2, FileStatus::read_error, ""},
-        {3, 0, FileStatus::ok, ""},
+        {0, 4, FileResult<void>{}, "0123"},
+        {7, 3, FileResult<void>{}, "789"},
+        {8, 4, Failure{FileError::end_of_file}, "89"},
+        {10, 1, Failure{FileError::end_of_file}, ""},
+        {50, 2, Failure{FileError::end_of_file}, ""},
+        {-1, 2, Failure{FileError::read_error}, ""},
+        {3, 0, FileResult<void>{}, ""},
     };
     for (bool in_memory : {false, true}) {
         SCOPED_TRACE(in_memory ? "in memory" : "on a file");
         Stream stream(StreamKind::picture);
-        ASSERT_EQ(in_memory ? stream.open_memory(memory, "rb") : stream.open("O.PCX", "rb"),
-                  FileStatus::ok);
+        ASSERT_TRUE(in_memory ? stream.open_memory(memory, "rb") : stream.open("O.PCX", "rb"));
         char first[2];
         ASSERT_EQ(std::fread(first, 1, 2, stream.get()), 2u);
         for (const Case& c : cases) {
@@ -216,67 +215,66 @@ TEST_F(StreamsTest, ReadsAtOffsetsPassThePlan) {
     for (bool in_memory : {false, true}) {
         SCOPED_TRACE(in_memory ? "in memory" : "on a file");
         Stream stream(StreamKind::picture);
-        ASSERT_EQ(in_memory ? stream.open_memory(memory, "rb") : stream.open("F.PCX", "rb"),
-                  FileStatus::ok);
+        ASSERT_TRUE(in_memory ? stream.open_memory(memory, "rb") : stream.open("F.PCX", "rb"));
         const unsigned long before = faults.files.operations();
         faults.files.arm({StreamKind::picture, FileOp::read}, 2, FileFault::fail);
         std::array<std::uint8_t, 3> three{};
         std::size_t got = 0;
-        EXPECT_EQ(stream.read_at(0, three, got), FileStatus::ok);
-        EXPECT_EQ(stream.read_at(3, three, got), FileStatus::read_error);
+        EXPECT_TRUE(stream.read_at(0, three, got));
+        EXPECT_EQ(stream.read_at(3, three, got), Failure{FileError::read_error});
         EXPECT_EQ(got, 0u);
-        EXPECT_EQ(stream.read_at(3, three, got), FileStatus::ok);
+        EXPECT_TRUE(stream.read_at(3, three, got));
         EXPECT_EQ(std::string(three.begin(), three.end()), "def");
         EXPECT_EQ(faults.files.operations() - before, 3u);
-        ASSERT_EQ(stream.close(), FileStatus::ok);
-        EXPECT_EQ(stream.read_at(0, three, got), FileStatus::not_open);
+        ASSERT_TRUE(stream.close());
+        EXPECT_EQ(stream.read_at(0, three, got), Failure{FileError::not_open});
     }
     Bytes written;
     Stream writing(StreamKind::picture);
-    ASSERT_EQ(writing.open_memory(written, "wb"), FileStatus::ok);
-    ASSERT_EQ(writing.write(Bytes{'x', 'y'}), FileStatus::ok);
+    ASSERT_TRUE(writing.open_memory(written, "wb"));
+    ASSERT_TRUE(writing.write(Bytes{'x', 'y'}));
     std::array<std::uint8_t, 2> two{};
     std::size_t got = 0;
-    EXPECT_EQ(writing.read_at(0, two, got), FileStatus::read_error);
-    ASSERT_EQ(writing.open("F.PCX", "ab"), FileStatus::ok);
-    EXPECT_EQ(writing.read_at(0, two, got), FileStatus::read_error);
+    EXPECT_EQ(writing.read_at(0, two, got), Failure{FileError::read_error});
+    ASSERT_TRUE(writing.open("F.PCX", "ab"));
+    EXPECT_EQ(writing.read_at(0, two, got), Failure{FileError::read_error});
 }
 
 TEST_F(StreamsTest, APlannedOpenFailureOpensNothing) {
     faults.files.arm({StreamKind::application, FileOp::open}, 1, FileFault::fail);
     Stream stream(StreamKind::application);
-    EXPECT_EQ(stream.open("NEW.kvs", "a+b"), FileStatus::access_error);
+    EXPECT_EQ(stream.open("NEW.kvs", "a+b"), Failure{FileError::access_error});
     EXPECT_FALSE(fs::exists("NEW.kvs"));
-    EXPECT_EQ(stream.open("NEW.kvs", "a+b"), FileStatus::ok);
+    EXPECT_TRUE(stream.open("NEW.kvs", "a+b"));
     EXPECT_TRUE(fs::exists("NEW.kvs"));
 }
 
 TEST_F(StreamsTest, AStreamInMemoryActsLikeAFile) {
     Bytes bytes{'x', 'y'};
     Stream stream(StreamKind::item);
-    ASSERT_EQ(stream.open_memory(bytes, "a+b"), FileStatus::ok);
+    ASSERT_TRUE(stream.open_memory(bytes, "a+b"));
     EXPECT_TRUE(stream.appends());
-    EXPECT_EQ(stream.seek(0, SeekFrom::start), FileStatus::ok);
-    EXPECT_EQ(stream.write(Bytes{'z'}), FileStatus::ok);  // at the end all the same
+    EXPECT_TRUE(stream.seek(0, SeekFrom::start));
+    EXPECT_TRUE(stream.write(Bytes{'z'}));  // at the end all the same
     EXPECT_EQ(bytes, (Bytes{'x', 'y', 'z'}));
-    EXPECT_EQ(stream.seek(-1, SeekFrom::start), FileStatus::access_error);
-    ASSERT_EQ(stream.open_memory(bytes, "r+b"), FileStatus::ok);
+    EXPECT_EQ(stream.seek(-1, SeekFrom::start), Failure{FileError::access_error});
+    ASSERT_TRUE(stream.open_memory(bytes, "r+b"));
     EXPECT_FALSE(stream.appends());
-    EXPECT_EQ(stream.seek(1, SeekFrom::start), FileStatus::ok);
-    EXPECT_EQ(stream.write(Bytes{'Y'}), FileStatus::ok);
+    EXPECT_TRUE(stream.seek(1, SeekFrom::start));
+    EXPECT_TRUE(stream.write(Bytes{'Y'}));
     EXPECT_EQ(bytes, (Bytes{'x', 'Y', 'z'}));
     std::array<std::uint8_t, 2> two{};
-    EXPECT_EQ(stream.seek(2, SeekFrom::start), FileStatus::ok);
-    EXPECT_EQ(stream.read(two), FileStatus::end_of_file);
-    EXPECT_EQ(stream.length().bytes, 3);
-    EXPECT_EQ(stream.truncate(1), FileStatus::ok);
+    EXPECT_TRUE(stream.seek(2, SeekFrom::start));
+    EXPECT_EQ(stream.read(two), Failure{FileError::end_of_file});
+    EXPECT_EQ(stream.length(), FileResult<std::int64_t>{3});
+    EXPECT_TRUE(stream.truncate(1));
     EXPECT_EQ(bytes, (Bytes{'x'}));
-    ASSERT_EQ(stream.open_memory(bytes, "rb"), FileStatus::ok);
-    EXPECT_EQ(stream.write(Bytes{'w'}), FileStatus::write_error);
+    ASSERT_TRUE(stream.open_memory(bytes, "rb"));
+    EXPECT_EQ(stream.write(Bytes{'w'}), Failure{FileError::write_error});
     EXPECT_EQ(bytes, (Bytes{'x'}));
-    ASSERT_EQ(stream.open_memory(bytes, "wb"), FileStatus::ok);
+    ASSERT_TRUE(stream.open_memory(bytes, "wb"));
     EXPECT_TRUE(bytes.empty());
-    EXPECT_EQ(stream.read(two), FileStatus::read_error);
+    EXPECT_EQ(stream.read(two), Failure{FileError::read_error});
 }
 
 }  // namespace

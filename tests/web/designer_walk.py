@@ -670,9 +670,11 @@ def generate(browser, server, work):
     subprocess.run([kvtool, "publish", "DEMO", "DEMO-web"], cwd=ref, check=True,
                    capture_output=True)
     site = {}
-    for name in os.listdir(os.path.join(ref, "DEMO-web")):
-        with open(os.path.join(ref, "DEMO-web", name), "rb") as f:
-            site["DEMO-web/" + name] = f.read()
+    for folder, _, names in os.walk(os.path.join(ref, "DEMO-web")):
+        for name in names:
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                site[os.path.relpath(path, ref)] = f.read()
     generator = subprocess.run([os.path.join(TOOLS, "vevev"), "DEMO"], cwd=ref,
                                capture_output=True)
     if generator.returncode != 0:
@@ -684,7 +686,7 @@ def generate(browser, server, work):
             beside[name] = (f.read().replace(desktop_vod, b"vod")
                             .replace(os.path.realpath(ref).encode(), b"/work"))
     with open(os.path.join(ref, "play.vod"), "w") as f:
-        f.write("snapshot play.png\n")
+        f.write("snapshot play.png\nkey Enter\nsnapshot play-sunset.png\n")
     subprocess.run([VOD, "--display", "headless", "--script", "play.vod", "--play", "DEMO"],
                    cwd=ref, capture_output=True)
     page = page_on(browser, server, files)
@@ -729,6 +731,14 @@ def generate(browser, server, work):
                                         web_page.read_png(os.path.join(ref, "play.png")))
         if count:
             fail("generate: the played site differs from vod --play in %d pixels, %s" % (count, box))
+        # The sunset's picture is a file the site sends apart (files/):
+        # the tab finds it in the folder too.
+        player.key("Enter")
+        count, box = web_page.differing(player.screen(),
+                                        web_page.read_png(os.path.join(ref, "play-sunset.png")))
+        if count:
+            fail("generate: the played site's sunset differs from vod --play in %d pixels, %s" % (
+                count, box))
         keep = os.environ.get("VOD_WEB_SCREENSHOTS")
         if keep:
             browser.save_screenshot(os.path.join(keep, "designer-generated-plays.png"))

@@ -277,11 +277,12 @@ def touch_keys(browser, page, demo):
         fail("touch: a finger zoomed or scrolled the page: %s" % moved)
 
 
-def published_rows(browser, page, site):
-    """The rows a site was published with (window.vodPageDefaults.rows),
-    unless the address asks for others."""
-    browser.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                            {"source": "window.vodPageDefaults = {rows: 25};"})
+def published_rows(browser, page, demo, work):
+    """The rows a site was published with (kvtool publish --rows, which the
+    page has as window.vodPageDefaults.rows), unless the address asks for
+    others."""
+    site = os.path.join(work, "site-25")
+    run([KVTOOL, "publish", "--rows", "25", "DEMO", site], demo)
     for query, size in (("", [640, 200]), ("?rows=43", [640, 350]), ("?rows=99", [640, 200])):
         page.open("file://%s/index.html%s" % (site, query))
         got = browser.execute_script("return window.vodScreen.frameSize();")
@@ -327,7 +328,7 @@ def main():
         page.open("file://%s/index.html" % site)
         touch_keys(browser, page, demo)
         print("rows:")
-        published_rows(browser, page, site)
+        published_rows(browser, page, demo, work)
     finally:
         browser.quit()
     if failures:

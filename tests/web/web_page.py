@@ -67,7 +67,9 @@ class StaticServer:
     """The site's folder on http://127.0.0.1:PORT/."""
 
     def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
+        # Every request the server answered: (path, status).
+        self.answered = []
+        handler = functools.partial(_QuietHandler, directory=folder, answered=self.answered)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
@@ -79,6 +81,14 @@ class StaticServer:
 
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def __init__(self, *args, answered=None, **kwargs):
+        self.answered = answered
+        super().__init__(*args, **kwargs)
+
+    def log_request(self, code="-", size="-"):
+        if self.answered is not None:
+            self.answered.append((self.path, int(code) if str(code).isdigit() else 0))
+
     def log_message(self, *args):
         pass
 
@@ -139,14 +149,31 @@ class Page:
         import base64
         return w, h, base64.b64decode(data)
 
-    def requests(self):
-        """The URLs of every request the page made since the last call."""
+    def requests(self, site=None):
+        """The URLs of every request the page made since the last call;
+        those that failed (no answer, or an error status) are kept in
+        self.failed_requests. With `site`, only the requests of documents
+        of the site count: the browser's own pages (its new-tab page, which
+        a loaded machine may still be loading when the test begins) make
+        requests of their own into the same log."""
         import json
-        urls = []
+        urls, by_id = [], {}
+        self.failed_requests = []
         for entry in self.browser.get_log("performance"):
             message = json.loads(entry["message"])["message"]
-            if message.get("method") == "Network.requestWillBeSent":
-                urls.append(message["params"]["request"]["url"])
+            method, params = message.get("method"), message.get("params", {})
+            if method == "Network.requestWillBeSent":
+                document = params.get("documentURL", "")
+                if site and not document.startswith(site):
+                    continue
+                urls.append(params["request"]["url"])
+                by_id[params["requestId"]] = params["request"]["url"]
+            elif method == "Network.loadingFailed":
+                if params["requestId"] in by_id:
+                    self.failed_requests.append((by_id[params["requestId"]], params.get("errorText")))
+            elif method == "Network.responseReceived" and params["response"].get("status", 0) >= 400:
+                if params["requestId"] in by_id:
+                    self.failed_requests.append((params["response"]["url"], params["response"]["status"]))
         return urls
 
 

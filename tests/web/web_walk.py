@@ -92,16 +92,21 @@ def site_of(url):
     return url[:url.rindex("/") + 1]
 
 
-def check_requests(page, base, what):
-    requests = page.requests()
+def check_requests(page, base, what, later=True):
+    """`later`: the application has files of its own, which the page loads
+    apart (files/N.js)."""
+    requests = page.requests(site=base)
     # The log must see the page's own files, or it proves nothing.
     for own in ("index.html", "vod-page.css", "vod-screen.js", "vod-page.js", "vod-player.js",
-                "vod-player-wasm.js", "application.js"):
+                "vod-player-wasm.js", "application.js") + (
+                    ("files/0.js",) if later else ()):
         if not any(base + own in u for u in requests):
             fail("%s: the network log has no request for %s: %s" % (what, own, requests))
     outside = [u for u in requests if not u.startswith(base)]
     if outside:
         fail("%s: requests outside the site: %s" % (what, outside))
+    if page.failed_requests:
+        fail("%s: requests that failed: %s" % (what, page.failed_requests))
 
 
 def demo_walk(browser, work, site, rows, served, server):
@@ -157,6 +162,12 @@ def demo_walk(browser, work, site, rows, served, server):
     page.open(url)
     if browser.title != "DEMO":
         fail("title %r, not DEMO" % browser.title)
+    # The favicon is a file of the site (the browser keeps it, so it is
+    # asked for once at most: the server's log has no error for it).
+    icon = browser.execute_script(
+        "var l = document.querySelector('link[rel=icon]'); return l && l.getAttribute('href');")
+    if not icon or not os.path.isfile(os.path.join(site, icon)):
+        fail("%d rows: the favicon %r is not in the site" % (rows, icon))
     # Whole factors, the 200-line mode's height doubled, crisp pixels.
     look = browser.execute_script(
         "var c = document.getElementById('screen'), s = getComputedStyle(c);"
@@ -231,13 +242,59 @@ def demo_walk(browser, work, site, rows, served, server):
             fail("F11 did not give full screen")
 
 
+def page_defaults_and_slow_link(browser, work):
+    """A site published with --rows 25 --lang nb: 25 rows unless the
+    address asks otherwise, its language; on a slow link the player waits
+    for each picture it opens, and the screens are vod's all the same; the
+    bar at the top goes once every file is there."""
+    demo = os.path.join(work, "demo")
+    site = os.path.join(work, "demo-site-25")
+    run([KVTOOL, "publish", "--rows", "25", "--lang", "nb", "DEMO", site], demo)
+    main_25 = web_page.read_png(os.path.join(demo, "vod-25-00.png"))
+    sunset_60 = web_page.read_png(os.path.join(demo, "vod-60-01.png"))
+    page = web_page.Page(browser)
+    page.open("file://" + site + "/index.html")
+    if web_page.differing(page.screen(), main_25)[0] != 0:
+        fail("--rows 25: the page does not start at 25 rows")
+    lang = browser.execute_script("return document.documentElement.lang;")
+    if lang != "nb":
+        fail("--lang nb: <html lang=%r>" % lang)
+    server = web_page.StaticServer(site)
+    try:
+        browser.execute_cdp_cmd("Network.enable", {})
+        browser.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 150, "downloadThroughput": 100000,
+            "uploadThroughput": 100000})
+        browser.get(server.url + "index.html?rows=60")
+        # A key at once: the sunset is opened before its file is there.
+        page.key("Enter")
+        if web_page.differing(page.screen(), sunset_60)[0] != 0:
+            fail("slow link: the sunset differs from vod's")
+        done = browser.execute_async_script(
+            "var finish = arguments[0], until = Date.now() + 20000;"
+            "(function wait() { var bar = document.getElementById('loading');"
+            "  if (bar.hidden || Date.now() > until) finish(bar.hidden);"
+            "  else setTimeout(wait, 50); })();")
+        if not done:
+            fail("slow link: the loading bar stays after every file has come")
+        page.requests()
+        if page.failed_requests:
+            fail("slow link: requests failed: %s" % page.failed_requests)
+    finally:
+        browser.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        server.close()
+    print("page defaults (--rows 25, --lang nb) and a slow link: as vod")
+
+
 def app_files(folder, app_id, description):
     os.makedirs(folder, exist_ok=True)
     subprocess.run([sys.executable, os.path.join(E2E, "app_files.py"), app_id], cwd=folder,
                    input=description, text=True, check=True)
 
 
-def same_screens(browser, folder, app_id, site, steps, ending, what):
+def same_screens(browser, folder, app_id, site, steps, ending, what, later=True):
     """The steps in the page (from the file system) and in vod, compared."""
     expected = play_in_vod(folder, app_id, 60, steps, ending)
     page = web_page.Page(browser)
@@ -250,7 +307,7 @@ def same_screens(browser, folder, app_id, site, steps, ending, what):
         print("  %s step %d: %d pixels differ" % (what, n, count))
         if count:
             fail("%s step %d: %d pixels differ in %s" % (what, n, count, box))
-    check_requests(page, site_of(url), what)
+    check_requests(page, site_of(url), what, later)
     return browser.title
 
 
@@ -272,6 +329,12 @@ def main():
     try:
         for rows, served in ((60, True), (25, True), (43, True), (60, False), (25, False)):
             demo_walk(browser, work, site, rows, served, server)
+        page_defaults_and_slow_link(browser, work)
+        # A served load asks for nothing the site does not hold (no favicon
+        # missing, no file of the application).
+        refused = [a for a in server.answered if a[1] >= 400]
+        if refused or not server.answered:
+            fail("the server answered with errors: %s (of %d)" % (refused, len(server.answered)))
 
         # A damaged application: a called item whose item is missing (left
         # out, with the player's message) and a picture that is not there.
@@ -288,7 +351,7 @@ def main():
         print("damaged application:")
         same_screens(browser, damaged, "BROKEN", damaged_site,
                      [("none",), ("key", "Esc"), ("key", "Enter"), ("key", "Esc")],
-                     ["key Esc", "click-text Continue"], "damaged")
+                     ["key Esc", "click-text Continue"], "damaged", later=False)
 
         # Names holding <, & and quotes, in the ID and the items.
         odd_id = 'Q<&"x\''

@@ -25,16 +25,31 @@
     var folder = await (await folderOf()).getDirectoryHandle(site);
     var page = await (await (await folder.getFileHandle('index.html')).getFile()).text();
     var urls = {};
-    for await (var [name, handle] of folder.entries()) {
-      if (handle.kind !== 'file' || name === 'index.html') continue;
+    async function take(handle, name) {
       var type = types[name.split('.').pop()] || 'application/octet-stream';
       urls[name] = URL.createObjectURL(new Blob([await handle.getFile()], {type: type}));
     }
+    for await (var [name, handle] of folder.entries()) {
+      if (handle.kind === 'directory' && name === 'files') {
+        for await (var [inner, file] of handle.entries())
+          if (file.kind === 'file') await take(file, 'files/' + inner);
+      } else if (handle.kind === 'file' && name !== 'index.html') {
+        await take(handle, name);
+      }
+    }
     // The site's own files by their blob addresses; what it loads later
-    // by name (the player) comes from beside this page.
+    // by name (the player) comes from beside this page. The application's
+    // files that come later (files/N.js) the page asks for by name, through
+    // window.vodSiteAddresses.
     page = page.replace(/(src|href)="([^"/]+)"/g, function (whole, attribute, name) {
       return urls[name] ? attribute + '="' + urls[name] + '"' : whole;
     });
+    var later = {};
+    Object.keys(urls).forEach(function (name) {
+      if (name.indexOf('files/') === 0) later[name] = urls[name];
+    });
+    page = page.replace('<head>', '<head>\n<script>window.vodSiteAddresses = ' +
+                        JSON.stringify(later).replace(/</g, '\\u003c') + ';</script>');
     document.open();
     document.write(page);
     document.close();

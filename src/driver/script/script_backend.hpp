@@ -10,8 +10,8 @@
 #include <string>
 
 #include "driver/backend.hpp"
-#include "driver/script/script.hpp"
-#include "driver/script/script_feed.hpp"
+#include "driver/script.hpp"
+#include "driver/script_feed.hpp"
 
 namespace vod {
 

@@ -25,8 +25,8 @@
 #include <optional>
 #include <string>
 
-#include "driver/script/script_feed.hpp"
-#include "driver/sdl/sdl_frame.hpp"
+#include "driver/frame_rgb.hpp"
+#include "driver/script_feed.hpp"
 #include "driver/sdl/sdl_keys.hpp"
 
 namespace vod {
@@ -226,7 +226,7 @@ void SdlBackend::handle(const SDL_Event& event) {
             const SDL_Keysym& key = event.key.keysym;
             const bool enter =
                 key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
-            auto pair = keys_.key_down(key);
+            auto pair = keys_.key_down(key_press_of(key));
             if (enter && (key.mod & KMOD_ALT) != 0) {
                 if (!event.key.repeat) {
                     fullscreen_ = !fullscreen_;
@@ -239,7 +239,7 @@ void SdlBackend::handle(const SDL_Event& event) {
             break;
         }
         case SDL_KEYUP:
-            add_key(keys_.key_up(event.key.keysym));
+            add_key(keys_.key_up(key_press_of(event.key.keysym)));
             break;
         case SDL_TEXTINPUT:
             for (KeyPair pair : keys_.text(event.text.text)) add_key(pair);
@@ -371,9 +371,7 @@ void SdlBackend::inject(const InputEvent& scripted) {
             e.type = SDL_KEYDOWN;
             e.key.windowID = window_id;
             e.key.state = SDL_PRESSED;
-            e.key.keysym.scancode = stroke->scancode;
-            e.key.keysym.sym = stroke->keycode;
-            e.key.keysym.mod = stroke->mod;
+            e.key.keysym = keysym_of(stroke->key);
             pushed = push(e) && pushed;
         }
         if (!stroke->text.empty()) {

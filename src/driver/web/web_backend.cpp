@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "driver/frame_changes.hpp"
+#include "driver/frame_rgb.hpp"
 #include "driver/screen_buttons.hpp"
 #include "driver/screen_text.hpp"
-#include "driver/sdl/sdl_frame.hpp"
 #include "driver/web/web_keys.hpp"
 #include "driver/web/web_pointer.hpp"
 
@@ -20,11 +21,14 @@ namespace {
 
 // The page's side: a frame into the canvas, the canvas's size and the
 // pointer's look. `Module.vodPage` is the page's own object (see the page).
+// A frame is the whole screen's pixels, of which only the area given
+// (x, y, w, h) differs from what the canvas shows.
 // NOLINTBEGIN
-EM_JS(void, page_draw_frame, (const std::uint8_t* rgba, int width, int height), {
-    Module.vodPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
-                             height);
-});
+EM_JS(void, page_draw_frame,
+      (const std::uint8_t* rgba, int width, int height, int x, int y, int w, int h), {
+          Module.vodPage.drawFrame(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                                   width, height, x, y, w, h);
+      });
 EM_JS(void, page_set_mode, (int width, int height, int y_factor),
       { Module.vodPage.setMode(width, height, y_factor); });
 // The screen's text, one line a row joined by newlines, and its buttons:
@@ -107,9 +111,8 @@ public:
         const int y_factor = width_px >= 3 * height_px ? 2 : 1;
         rgba_.assign(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px) * 4,
                      0);
-        xrgb_.assign(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px), 0);
-        next_ = xrgb_;
-        drawn_ = false;
+        // The canvas is cleared with its new size.
+        drawn_.forget();
         page_set_mode(width_px, height_px, y_factor);
     }
 
@@ -118,23 +121,18 @@ public:
         const Framebuffer& fb = *screen.framebuffer;
         if (fb.width_px() != width_px_ || fb.height_px() != height_px_)
             set_mode(fb.width_px(), fb.height_px());
-        planar_to_xrgb(fb, *screen.palette, next_.data(), width_px_);
-        // A screen presented again unchanged (before each wait) costs the
-        // page nothing.
-        if (drawn_ && next_ == xrgb_) return;
-        xrgb_.swap(next_);
-        drawn_ = true;
-        for (std::size_t i = 0; i < xrgb_.size(); ++i) {
-            const std::uint32_t p = xrgb_[i];
-            rgba_[4 * i] = static_cast<std::uint8_t>(p >> 16);
-            rgba_[4 * i + 1] = static_cast<std::uint8_t>(p >> 8);
-            rgba_[4 * i + 2] = static_cast<std::uint8_t>(p);
-            rgba_[4 * i + 3] = 0xFF;
-        }
-        page_draw_frame(rgba_.data(), width_px_, height_px_);
-        // Its text follows once the designer waits with nothing left to
-        // do (see wait_input), not for every frame an input draws on its
-        // way: reading the text off the screen takes longer than a frame.
+        // Only what changed is converted and put on the canvas; a screen
+        // presented again unchanged (before each wait) costs the page
+        // nothing.
+        const FrameArea changed = drawn_.changed_area(fb, *screen.palette);
+        if (changed.empty()) return;
+        planar_to_rgba(fb, *screen.palette, changed, rgba_.data());
+        drawn_.drawn(fb, *screen.palette);
+        page_draw_frame(rgba_.data(), width_px_, height_px_, changed.x_px, changed.y_px,
+                        changed.width_px, changed.height_px);
+        // Its text follows once the program waits with nothing left to do
+        // (see wait_input), not for every frame an input draws on its way:
+        // reading the text off the screen takes longer than a frame.
         text_screen_ = screen;
         text_screen_.title = {};
         text_behind_ = true;
@@ -331,12 +329,10 @@ private:
 
     int width_px_ = 0;
     int height_px_ = 0;
-    std::vector<std::uint32_t> xrgb_;  // as drawn last
-    std::vector<std::uint32_t> next_;
-    bool drawn_ = false;
-    ScreenView text_screen_;  // drawn last, its text not yet shown
+    DrawnFrame drawn_;                // what the canvas shows
+    std::vector<std::uint8_t> rgba_;  // its pixels
+    ScreenView text_screen_;          // drawn last, its text not yet shown
     bool text_behind_ = false;
-    std::vector<std::uint8_t> rgba_;
     std::deque<InputEvent> ready_;
     PixelPoint pointer_{};       // as the player last took it
     PixelPoint last_pointer_{};  // as the page last gave it

@@ -7,78 +7,78 @@ namespace {
 
 struct CodePosition {
     std::string_view code;
-    SDL_Scancode scancode;
+    KeyPosition position;
 };
 
 // The page's names of the keys other than the letters and digits, which
 // are named arithmetically ("KeyA", "Digit1").
 constexpr CodePosition code_positions[] = {
-    {"Escape", SDL_SCANCODE_ESCAPE},
-    {"Minus", SDL_SCANCODE_MINUS},
-    {"Equal", SDL_SCANCODE_EQUALS},
-    {"Backspace", SDL_SCANCODE_BACKSPACE},
-    {"Tab", SDL_SCANCODE_TAB},
-    {"BracketLeft", SDL_SCANCODE_LEFTBRACKET},
-    {"BracketRight", SDL_SCANCODE_RIGHTBRACKET},
-    {"Enter", SDL_SCANCODE_RETURN},
-    {"ControlLeft", SDL_SCANCODE_LCTRL},
-    {"ControlRight", SDL_SCANCODE_RCTRL},
-    {"Semicolon", SDL_SCANCODE_SEMICOLON},
-    {"Quote", SDL_SCANCODE_APOSTROPHE},
-    {"Backquote", SDL_SCANCODE_GRAVE},
-    {"ShiftLeft", SDL_SCANCODE_LSHIFT},
-    {"Backslash", SDL_SCANCODE_BACKSLASH},
-    {"IntlBackslash", SDL_SCANCODE_NONUSBACKSLASH},
-    {"Comma", SDL_SCANCODE_COMMA},
-    {"Period", SDL_SCANCODE_PERIOD},
-    {"Slash", SDL_SCANCODE_SLASH},
-    {"ShiftRight", SDL_SCANCODE_RSHIFT},
-    {"NumpadMultiply", SDL_SCANCODE_KP_MULTIPLY},
-    {"AltLeft", SDL_SCANCODE_LALT},
-    {"AltRight", SDL_SCANCODE_RALT},
-    {"Space", SDL_SCANCODE_SPACE},
-    {"CapsLock", SDL_SCANCODE_CAPSLOCK},
-    {"F1", SDL_SCANCODE_F1},
-    {"F2", SDL_SCANCODE_F2},
-    {"F3", SDL_SCANCODE_F3},
-    {"F4", SDL_SCANCODE_F4},
-    {"F5", SDL_SCANCODE_F5},
-    {"F6", SDL_SCANCODE_F6},
-    {"F7", SDL_SCANCODE_F7},
-    {"F8", SDL_SCANCODE_F8},
-    {"F9", SDL_SCANCODE_F9},
-    {"F10", SDL_SCANCODE_F10},
-    {"NumLock", SDL_SCANCODE_NUMLOCKCLEAR},
-    {"ScrollLock", SDL_SCANCODE_SCROLLLOCK},
-    {"Home", SDL_SCANCODE_HOME},
-    {"ArrowUp", SDL_SCANCODE_UP},
-    {"PageUp", SDL_SCANCODE_PAGEUP},
-    {"ArrowLeft", SDL_SCANCODE_LEFT},
-    {"ArrowRight", SDL_SCANCODE_RIGHT},
-    {"End", SDL_SCANCODE_END},
-    {"ArrowDown", SDL_SCANCODE_DOWN},
-    {"PageDown", SDL_SCANCODE_PAGEDOWN},
-    {"Insert", SDL_SCANCODE_INSERT},
-    {"Delete", SDL_SCANCODE_DELETE},
-    {"Numpad7", SDL_SCANCODE_KP_7},
-    {"Numpad8", SDL_SCANCODE_KP_8},
-    {"Numpad9", SDL_SCANCODE_KP_9},
-    {"NumpadSubtract", SDL_SCANCODE_KP_MINUS},
-    {"Numpad4", SDL_SCANCODE_KP_4},
-    {"Numpad5", SDL_SCANCODE_KP_5},
-    {"Numpad6", SDL_SCANCODE_KP_6},
-    {"NumpadAdd", SDL_SCANCODE_KP_PLUS},
-    {"Numpad1", SDL_SCANCODE_KP_1},
-    {"Numpad2", SDL_SCANCODE_KP_2},
-    {"Numpad3", SDL_SCANCODE_KP_3},
-    {"Numpad0", SDL_SCANCODE_KP_0},
-    {"NumpadDecimal", SDL_SCANCODE_KP_PERIOD},
-    {"NumpadEnter", SDL_SCANCODE_KP_ENTER},
-    {"NumpadDivide", SDL_SCANCODE_KP_DIVIDE},
+    {"Escape", KeyPosition::escape},
+    {"Minus", KeyPosition::minus},
+    {"Equal", KeyPosition::equals},
+    {"Backspace", KeyPosition::backspace},
+    {"Tab", KeyPosition::tab},
+    {"BracketLeft", KeyPosition::left_bracket},
+    {"BracketRight", KeyPosition::right_bracket},
+    {"Enter", KeyPosition::enter},
+    {"ControlLeft", KeyPosition::left_ctrl},
+    {"ControlRight", KeyPosition::right_ctrl},
+    {"Semicolon", KeyPosition::semicolon},
+    {"Quote", KeyPosition::apostrophe},
+    {"Backquote", KeyPosition::grave},
+    {"ShiftLeft", KeyPosition::left_shift},
+    {"Backslash", KeyPosition::backslash},
+    {"IntlBackslash", KeyPosition::non_us_backslash},
+    {"Comma", KeyPosition::comma},
+    {"Period", KeyPosition::period},
+    {"Slash", KeyPosition::slash},
+    {"ShiftRight", KeyPosition::right_shift},
+    {"NumpadMultiply", KeyPosition::kp_multiply},
+    {"AltLeft", KeyPosition::left_alt},
+    {"AltRight", KeyPosition::right_alt},
+    {"Space", KeyPosition::space},
+    {"CapsLock", KeyPosition::caps_lock},
+    {"F1", KeyPosition::f1},
+    {"F2", KeyPosition::f2},
+    {"F3", KeyPosition::f3},
+    {"F4", KeyPosition::f4},
+    {"F5", KeyPosition::f5},
+    {"F6", KeyPosition::f6},
+    {"F7", KeyPosition::f7},
+    {"F8", KeyPosition::f8},
+    {"F9", KeyPosition::f9},
+    {"F10", KeyPosition::f10},
+    {"NumLock", KeyPosition::num_lock},
+    {"ScrollLock", KeyPosition::scroll_lock},
+    {"Home", KeyPosition::home},
+    {"ArrowUp", KeyPosition::up},
+    {"PageUp", KeyPosition::page_up},
+    {"ArrowLeft", KeyPosition::left},
+    {"ArrowRight", KeyPosition::right},
+    {"End", KeyPosition::end},
+    {"ArrowDown", KeyPosition::down},
+    {"PageDown", KeyPosition::page_down},
+    {"Insert", KeyPosition::insert},
+    {"Delete", KeyPosition::del},
+    {"Numpad7", KeyPosition::kp_7},
+    {"Numpad8", KeyPosition::kp_8},
+    {"Numpad9", KeyPosition::kp_9},
+    {"NumpadSubtract", KeyPosition::kp_minus},
+    {"Numpad4", KeyPosition::kp_4},
+    {"Numpad5", KeyPosition::kp_5},
+    {"Numpad6", KeyPosition::kp_6},
+    {"NumpadAdd", KeyPosition::kp_plus},
+    {"Numpad1", KeyPosition::kp_1},
+    {"Numpad2", KeyPosition::kp_2},
+    {"Numpad3", KeyPosition::kp_3},
+    {"Numpad0", KeyPosition::kp_0},
+    {"NumpadDecimal", KeyPosition::kp_period},
+    {"NumpadEnter", KeyPosition::kp_enter},
+    {"NumpadDivide", KeyPosition::kp_divide},
 };
 
-bool is_keypad_number(SDL_Scancode s) {
-    return (s >= SDL_SCANCODE_KP_1 && s <= SDL_SCANCODE_KP_0) || s == SDL_SCANCODE_KP_PERIOD;
+bool is_keypad_number(KeyPosition s) {
+    return (s >= KeyPosition::kp_1 && s <= KeyPosition::kp_0) || s == KeyPosition::kp_period;
 }
 
 // The key's text when it types one character (a single UTF-8 sequence);
@@ -90,43 +90,44 @@ bool is_one_character(std::string_view key) {
     return key.size() == length;
 }
 
-SDL_Keysym keysym_of(const PageKey& key) {
-    SDL_Keysym sym{};
-    sym.scancode = scancode_of_page_code(key.code);
-    sym.sym = SDLK_UNKNOWN;
+KeyPress press_of(const PageKey& key) {
+    KeyPress press;
+    press.position = position_of_page_code(key.code);
     if (key.key.size() == 1 && std::isalpha(static_cast<unsigned char>(key.key[0])))
-        sym.sym = SDLK_a + (std::tolower(static_cast<unsigned char>(key.key[0])) - 'a');
-    std::uint16_t mod = KMOD_NONE;
-    if (key.shift) mod |= KMOD_LSHIFT;
-    if (key.ctrl) mod |= KMOD_LCTRL;
-    if (key.alt) mod |= KMOD_LALT;
+        press.letter = static_cast<char>(std::tolower(static_cast<unsigned char>(key.key[0])));
+    std::uint16_t mod = key_mod::none;
+    if (key.shift) mod |= key_mod::left_shift;
+    if (key.ctrl) mod |= key_mod::left_ctrl;
+    if (key.alt) mod |= key_mod::left_alt;
     // A page tells no lock state; a keypad digit key that types a digit
     // has Num Lock on.
-    if (is_keypad_number(sym.scancode) && is_one_character(key.key)) mod |= KMOD_NUM;
-    sym.mod = mod;
-    return sym;
+    if (is_keypad_number(press.position) && is_one_character(key.key)) mod |= key_mod::num_lock;
+    press.mod = mod;
+    return press;
 }
 
 }  // namespace
 
-SDL_Scancode scancode_of_page_code(std::string_view code) {
+KeyPosition position_of_page_code(std::string_view code) {
+    auto after = [](KeyPosition first, int n) {
+        return static_cast<KeyPosition>(static_cast<int>(first) + n);
+    };
     if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
-        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (code[3] - 'A'));
+        return after(KeyPosition::a, code[3] - 'A');
     if (code.size() == 6 && code.substr(0, 5) == "Digit" && code[5] >= '0' && code[5] <= '9')
-        return code[5] == '0' ? SDL_SCANCODE_0
-                              : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (code[5] - '1'));
+        return code[5] == '0' ? KeyPosition::digit_0 : after(KeyPosition::digit_1, code[5] - '1');
     for (const CodePosition& p : code_positions)
-        if (p.code == code) return p.scancode;
-    return SDL_SCANCODE_UNKNOWN;
+        if (p.code == code) return p.position;
+    return KeyPosition::unknown;
 }
 
 PageKeyTranslator::Result PageKeyTranslator::key_down(const PageKey& key) {
     Result result;
-    const SDL_Keysym sym = keysym_of(key);
-    const KeyDownMeaning meaning = map_key_down(sym.scancode, sym.sym, sym.mod);
+    const KeyPress press = press_of(key);
+    const KeyDownMeaning meaning = map_key_down(press.position, press.letter, press.mod);
     result.used = meaning.kind == KeyDownMeaning::Kind::pair ||
                   meaning.kind == KeyDownMeaning::Kind::text_follows;
-    if (const auto pair = keys_.key_down(sym)) result.pairs.push_back(*pair);
+    if (const auto pair = keys_.key_down(press)) result.pairs.push_back(*pair);
     // The window's text event: what the key types, after its press.
     if (is_one_character(key.key)) {
         const std::string text(key.key);
@@ -137,7 +138,7 @@ PageKeyTranslator::Result PageKeyTranslator::key_down(const PageKey& key) {
 
 PageKeyTranslator::Result PageKeyTranslator::key_up(const PageKey& key) {
     Result result;
-    if (const auto pair = keys_.key_up(keysym_of(key))) {
+    if (const auto pair = keys_.key_up(press_of(key))) {
         result.pairs.push_back(*pair);
         result.used = true;
     }

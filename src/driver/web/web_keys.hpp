@@ -1,6 +1,7 @@
 #pragma once
 // The keys of a browser page -> the (character, scan code) pairs a PC
-// keyboard BIOS reports, through the window's own mapping (sdl_keys.hpp): a
+// keyboard BIOS reports, through the mapping the window shares
+// (driver/key_mapping.hpp): a
 // page's key event names the key's position (KeyboardEvent.code, such as
 // "KeyA" or "ArrowUp") and what it gives in the current layout
 // (KeyboardEvent.key, such as "a", "A" or "Home"). The position becomes the
@@ -11,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/key_mapping.hpp"
 #include "driver/keys.hpp"
-#include "driver/sdl/sdl_keys.hpp"
 
 namespace vod {
 
@@ -25,9 +26,9 @@ struct PageKey {
     bool repeat = false;
 };
 
-// The window's key position for a page's key code; unknown for the codes it
-// has no key for.
-SDL_Scancode scancode_of_page_code(std::string_view code);
+// The key position of a page's key code; unknown for the codes it has no
+// key for.
+KeyPosition position_of_page_code(std::string_view code);
 
 // Joins a page's key presses and releases into pairs, as the window's
 // KeyTranslator joins its key and text events.

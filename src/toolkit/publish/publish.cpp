@@ -1,18 +1,25 @@
 #include "toolkit/publish/publish.hpp"
 
+#include <algorithm>
 #include <array>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <system_error>
 
 #include "context/item_record.hpp"
 #include "formats/item_path.hpp"
-#include "os/environment.hpp"
+#include "os/folder_replacement.hpp"
 #include "os/process.hpp"
+#include "os/system_calls.hpp"
 #include "os/whole_file.hpp"
 #include "toolkit/check/check.hpp"
 #include "toolkit/check/palette_notes.hpp"
+#include "toolkit/pictures/shown_picture.hpp"
+#include "toolkit/publish/packed_place.hpp"
 #include "toolkit/publish/publish_page.hpp"
+#include "toolkit/tree/tree_model.hpp"
 
 namespace vod::toolkit {
 namespace {
@@ -21,96 +28,148 @@ namespace fs = std::filesystem;
 
 constexpr std::array<const char*, 2> player_files{"vod-player.js", "vod-player-wasm.js"};
 
-// Whether `path` (canonical) lies in `folder` (canonical), and where.
-std::optional<std::string> inside(const fs::path& path, const fs::path& folder) {
-    const fs::path relative = path.lexically_relative(folder);
-    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
-    return relative.generic_string();
-}
-
 std::string read_failure(ReadStatus status) {
     return status == ReadStatus::missing ? "no such file" : read_status_text(status);
 }
 
+// An icon's file, as the player opens it: ".pcx" added to a name without
+// an extension.
+std::string icon_file(const std::string& icon_path) {
+    return item_extension(icon_path).empty() ? icon_path + ".pcx" : icon_path;
+}
+
 class Packer {
 public:
-    Packer(fs::path folder, std::ostream& err) : folder_(std::move(folder)), err_(err) {}
+    Packer(fs::path folder, std::ostream& err)
+        : folder_(std::move(folder)), places_(folder_), err_(err) {}
 
-    void add(const std::string& shown_path, const std::vector<std::uint8_t>& bytes) {
-        const auto at = page_path(shown_path);
-        if (at) files_.push_back(PackedFile{*at, bytes});
+    // One of the application's pair, under its own name in the folder, as
+    // the player opens it: a link to it is the author's way to keep the
+    // pair elsewhere, written through, and read through here.
+    void add_pair_file(const std::string& bare_name, const std::vector<std::uint8_t>& bytes) {
+        files_.push_back(PackedFile{"/application/" + bare_name, bytes, true});
+        packed_.insert(files_.back().path);
     }
 
-    // An item's path, as the player resolves it in the application's folder.
-    void add_item_path(const std::string& item_path, std::size_t item) {
+    // A path an item or node names, as the player resolves it in the
+    // application's folder. `who` is "item N" or "node N", for messages.
+    void add_item_path(const std::string& item_path, const std::string& who) {
         if (item_path.empty()) return;
-        const fs::path local = resolve_item_path(item_path, folder_.string());
-        std::error_code ec;
-        if (fs::is_symlink(fs::symlink_status(local, ec))) {
-            note(item_path, item, "a symbolic link, not packed");
+        const FilePlace place = locate(item_path);
+        if (place.verdict != PlaceVerdict::inside) {
+            if (told_.insert(item_path).second) note(item_path, who, place);
             return;
         }
-        const auto at = page_path(local.string(), item_path);
-        if (!at || !packed_.insert(*at).second) return;
-        const WholeFile file = read_whole_file(local.string());
+        if (!packed_.insert(place.page_path).second) return;
+        const WholeFile file = read_whole_file(place.real);
         if (file.status != ReadStatus::read) {
-            note(item_path, item, read_failure(file.status));
+            err_ << "kvtool publish: " << who << ", " << printable(item_path) << ": "
+                 << read_failure(file.status) << "\n";
             return;
         }
-        files_.push_back(PackedFile{*at, file.bytes});
+        files_.push_back(PackedFile{place.page_path, file.bytes, false});
     }
 
-    const std::vector<PackedFile>& files() const { return files_; }
+    // Where the page has the file `item_path` names, if it packs it.
+    std::optional<std::string> page_path(const std::string& item_path) {
+        if (item_path.empty()) return std::nullopt;
+        const FilePlace place = locate(item_path);
+        if (place.verdict != PlaceVerdict::inside || !packed_.contains(place.page_path))
+            return std::nullopt;
+        return place.page_path;
+    }
+
+    std::vector<PackedFile>& files() { return files_; }
 
 private:
-    void note(const std::string& item_path, std::size_t item, const std::string& what) {
-        err_ << "kvtool publish: item " << item << ", " << item_path << ": " << what << "\n";
+    FilePlace locate(const std::string& item_path) {
+        if (const auto at = located_.find(item_path); at != located_.end()) return at->second;
+        return located_[item_path] =
+                   places_.place_of(resolve_item_path(item_path, folder_.string()));
     }
 
-    // Where a file goes in the page: under /application when it lies in the
-    // application's folder, under /drives/X when in the folder of drive X.
-    std::optional<std::string> page_path(const std::string& file,
-                                         const std::string& item_path = {}) {
-        std::error_code ec;
-        const fs::path real = fs::weakly_canonical(file, ec);
-        if (ec) return std::nullopt;
-        if (const auto at = inside(real, fs::weakly_canonical(folder_, ec)))
-            return "/application/" + *at;
-        for (char letter = 'A'; letter <= 'Z'; ++letter) {
-            const auto root = get_environment(std::string("VOD_DRIVE_") + letter);
-            if (!root || root->empty()) continue;
-            const fs::path base = fs::path(*root).is_absolute() ? fs::path(*root) : folder_ / *root;
-            if (const auto at = inside(real, fs::weakly_canonical(base, ec)))
-                return std::string("/drives/") + letter + "/" + *at;
-        }
-        if (!item_path.empty())
-            err_ << "kvtool publish: " << item_path << ": " << file
-                 << " lies outside the application's folder and its drives: not packed\n";
-        return std::nullopt;
+    void note(const std::string& item_path, const std::string& who, const FilePlace& place) {
+        err_ << "kvtool publish: " << who << ", " << printable(item_path) << ": ";
+        if (place.verdict == PlaceVerdict::outside) err_ << printable(place.real) << " ";
+        err_ << place_refusal_text(place.verdict) << "\n";
     }
 
     fs::path folder_;
+    PackedPlaces places_;
     std::ostream& err_;
     std::vector<PackedFile> files_;
     std::set<std::string> packed_;
+    std::set<std::string> told_;
+    std::map<std::string, FilePlace> located_;
 };
 
-bool write_text(const fs::path& path, const std::string& text, std::ostream& err) {
-    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    const WriteStatus status = write_whole_file(path.string(), bytes);
+// The files the player opens for a node: its button's icon, then what it
+// shows.
+std::vector<std::string> node_paths(const TreeNode& node) {
+    std::vector<std::string> paths;
+    if (!node.icon_path.empty()) paths.push_back(icon_file(node.icon_path));
+    if (node.kind == NodeKind::viewable_item && node.item == ItemState::present &&
+        !node.item_path.empty())
+        paths.push_back(node.item_path);
+    return paths;
+}
+
+// The hierarchy level by level from the Main Screen: the order in which a
+// user comes to the files, and so the order they are fetched ahead in.
+std::vector<std::string> paths_by_level(const HierarchyTree& tree) {
+    std::vector<std::string> paths;
+    std::deque<const std::vector<TreeNode>*> levels{&tree.called};
+    while (!levels.empty()) {
+        const std::vector<TreeNode>& level = *levels.front();
+        levels.pop_front();
+        for (const TreeNode& node : level)
+            for (const std::string& path : node_paths(node)) paths.push_back(path);
+        for (const TreeNode& node : level)
+            if (!node.called.empty()) levels.push_back(&node.called);
+    }
+    return paths;
+}
+
+[[nodiscard]] bool write_file(const std::string& path, std::string_view text, std::ostream& err) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    const WriteStatus status = write_whole_file(path, std::span(data, text.size()));
     if (status == WriteStatus::written) return true;
-    err << "kvtool: " << path.string() << ": " << write_status_text(status) << "\n";
+    err << "kvtool: " << printable(path) << ": " << write_status_text(status) << "\n";
     return false;
 }
 
-}  // namespace
+// The application's first icon as a PNG, for the page's favicon: that of
+// the first button of the Main Screen that has one the page carries.
+std::optional<std::vector<std::uint8_t>> first_icon_png(const HierarchyTree& tree, Packer& packer) {
+    for (const TreeNode& node : tree.called) {
+        if (node.icon_path.empty()) continue;
+        const auto at = packer.page_path(icon_file(node.icon_path));
+        if (!at) continue;
+        for (const PackedFile& file : packer.files()) {
+            if (file.path != *at) continue;
+            // An icon is shown in the palette in force, never its own.
+            const auto picture = decode_shown_picture(file.bytes, false);
+            if (!picture) break;
+            std::vector<std::uint8_t> png =
+                encode_png(picture_rgb(*picture), picture->width, picture->height);
+            if (!png.empty()) return png;
+            break;
+        }
+    }
+    return std::nullopt;
+}
 
-std::vector<PackedFile> pack_application(const ApplicationName& name, const ApplicationFiles& files,
-                                         std::ostream& err) {
+struct Packed {
+    std::vector<PackedFile> files;
+    std::optional<std::vector<std::uint8_t>> icon;
+};
+
+Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ostream& err) {
     const fs::path folder = name.folder.empty() ? fs::path(".") : fs::path(name.folder);
     Packer packer(folder, err);
-    if (files.items.status == ReadStatus::read) packer.add(files.items.path, files.items.bytes);
-    packer.add(files.hierarchy.path, files.hierarchy.bytes);
+    if (files.items.status == ReadStatus::read)
+        packer.add_pair_file(bare_name(name, files.items.path), files.items.bytes);
+    packer.add_pair_file(bare_name(name, files.hierarchy.path), files.hierarchy.bytes);
     const std::vector<std::uint8_t>& items = files.items.bytes;
     for (std::size_t n = 1; n * ItemRecord::size <= items.size(); ++n) {
         std::array<std::uint8_t, ItemRecord::size> bytes{};
@@ -118,10 +177,48 @@ std::vector<PackedFile> pack_application(const ApplicationName& name, const Appl
                     ItemRecord::size, bytes.begin());
         const ItemRecord item = ItemRecord::unpack(bytes);
         if (!item.live()) continue;
-        packer.add_item_path(item.item_path, n);
-        packer.add_item_path(item.icon_path, n);
+        const std::string who = "item " + std::to_string(n);
+        packer.add_item_path(item.item_path, who);
+        if (!item.icon_path.empty()) packer.add_item_path(icon_file(item.icon_path), who);
     }
-    return packer.files();
+    // The icons of the menus' and programs' buttons, which no item names.
+    const HierarchyTree tree = build_tree(files.items.bytes, files.hierarchy.bytes);
+    std::deque<const std::vector<TreeNode>*> levels{&tree.called};
+    while (!levels.empty()) {
+        for (const TreeNode& node : *levels.front()) {
+            if (!node.icon_path.empty())
+                packer.add_item_path(icon_file(node.icon_path),
+                                     "node " + std::to_string(node.record));
+            if (!node.called.empty()) levels.push_back(&node.called);
+        }
+        levels.pop_front();
+    }
+
+    // The later files in the order a user comes to them; what no node
+    // reaches goes last.
+    std::map<std::string, std::size_t> rank;
+    for (const std::string& path : paths_by_level(tree))
+        if (const auto at = packer.page_path(path)) rank.emplace(*at, rank.size());
+    std::vector<PackedFile>& packed = packer.files();
+    std::stable_sort(packed.begin(), packed.end(), [&](const PackedFile& a, const PackedFile& b) {
+        const auto place = [&](const PackedFile& f) -> std::size_t {
+            if (f.at_start) return 0;
+            const auto at = rank.find(f.path);
+            return at == rank.end() ? rank.size() + 1 : at->second + 1;
+        };
+        return place(a) < place(b);
+    });
+    Packed result;
+    result.icon = first_icon_png(tree, packer);
+    result.files = std::move(packed);
+    return result;
+}
+
+}  // namespace
+
+std::vector<PackedFile> pack_application(const ApplicationName& name, const ApplicationFiles& files,
+                                         std::ostream& err) {
+    return pack(name, files, err).files;
 }
 
 std::string web_player_folder(std::string& error) {
@@ -139,8 +236,8 @@ std::string web_player_folder(std::string& error) {
     return {};
 }
 
-SiteWrite publish_application(const ApplicationName& name, const std::string& site, bool force,
-                              std::ostream& err) {
+SiteWrite publish_application(const ApplicationName& name, const std::string& site,
+                              const PublishOptions& options, std::ostream& err) {
     std::string error;
     const std::string player = web_player_folder(error);
     if (player.empty()) {
@@ -150,37 +247,64 @@ SiteWrite publish_application(const ApplicationName& name, const std::string& si
     const ApplicationFiles files = read_application_files(name);
     if (!readable_with_hierarchy(files, err)) return SiteWrite::not_written;
 
+    const std::string shown_site = printable(site);
     std::error_code ec;
     const fs::file_status at = fs::symlink_status(site, ec);
     if (fs::is_symlink(at)) {
-        err << "kvtool: " << site << ": a symbolic link, not written through\n";
+        err << "kvtool: " << shown_site << ": a symbolic link, not written through\n";
         return SiteWrite::not_written;
     }
     if (fs::exists(at)) {
-        if (!force) {
-            err << "kvtool: " << site << ": exists already (--force writes over it)\n";
+        if (!options.force) {
+            err << "kvtool: " << shown_site << ": exists already (--force writes over it)\n";
             return SiteWrite::not_written;
         }
         if (!fs::is_directory(at)) {
-            err << "kvtool: " << site << ": not a folder\n";
+            err << "kvtool: " << shown_site << ": not a folder\n";
             return SiteWrite::not_written;
         }
-    } else if (!fs::create_directory(site, ec) || ec) {
-        err << "kvtool: " << site << ": cannot be made: " << ec.message() << "\n";
-        return SiteWrite::not_written;
     }
 
     // The damage the check finds, as `kvtool check` lists it.
     const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
     list_damage(files, report, err);
+    const Packed packed = pack(name, files, err);
 
-    const std::vector<PackedFile> packed = pack_application(name, files, err);
-    const fs::path out(site);
-    bool written = write_text(out / "index.html", page_html(name.id), err);
+    // The new site is made whole beside the old one and then takes its
+    // place; until then the old one stands as it was.
+    FolderReplacement next(site, StreamKind::other);
+    if (!next.made()) {
+        err << "kvtool: " << shown_site << ": no new folder can be made beside it\n";
+        return SiteWrite::not_written;
+    }
+    const std::string out = next.folder();
+    PageSettings settings{name.id, options.rows, options.lang, "vod-icon.png"};
+    bool written = write_file(out + "index.html", page_html(settings), err);
     for (const PageFile& file : page_files())
-        written = written && write_text(out / file.name, std::string(file.text), err);
-    written =
-        written && write_text(out / "application.js", application_script(name.id, packed), err);
+        written = written && write_file(out + std::string(file.name), file.text, err);
+    if (packed.icon)
+        written = written &&
+                  write_file(out + settings.icon,
+                             std::string_view(reinterpret_cast<const char*>(packed.icon->data()),
+                                              packed.icon->size()),
+                             err);
+    else
+        written = written && write_file(out + settings.icon, designer_icon_png(), err);
+    written = written &&
+              write_file(out + "application.js", application_script(name.id, packed.files), err);
+    if (written && !make_folder(out + "files", 0777, StreamKind::other)) {
+        err << "kvtool: " << shown_site << "/files: cannot be made\n";
+        written = false;
+    }
+    std::size_t later = 0;
+    for (const PackedFile& file : packed.files) {
+        if (!written) break;
+        if (file.at_start) continue;
+        written =
+            write_file(out + later_file_name(later), later_file_script(later, file.bytes), err);
+        ++later;
+    }
+    written = written && sync_folder(out + "files", StreamKind::other);
     for (const char* file : player_files) {
         if (!written) break;
         const WholeFile copy = read_whole_file((fs::path(player) / file).string());
@@ -188,10 +312,21 @@ SiteWrite publish_application(const ApplicationName& name, const std::string& si
             err << "kvtool: " << player << "/" << file << ": " << read_failure(copy.status) << "\n";
             return SiteWrite::not_written;
         }
-        written = write_whole_file((out / file).string(), copy.bytes) == WriteStatus::written;
-        if (!written) err << "kvtool: " << (out / file).string() << ": cannot be written\n";
+        written = write_whole_file(out + file, copy.bytes) == WriteStatus::written;
+        if (!written) err << "kvtool: " << shown_site << "/" << file << ": cannot be written\n";
     }
-    return written ? SiteWrite::written : SiteWrite::not_written;
+    if (!written) return SiteWrite::not_written;
+    switch (next.commit()) {
+        case FolderReplaceStatus::replaced:
+            return SiteWrite::written;
+        case FolderReplaceStatus::cannot_replace:
+            err << "kvtool: " << shown_site << ": cannot be replaced: left as it was\n";
+            return SiteWrite::not_written;
+        case FolderReplaceStatus::not_synced:
+            err << "kvtool: " << shown_site << ": written, but not pushed to the disk\n";
+            return SiteWrite::not_written;
+    }
+    return SiteWrite::not_written;
 }
 
 }  // namespace vod::toolkit

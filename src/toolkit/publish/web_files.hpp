@@ -13,5 +13,7 @@ extern const std::string_view web_player_html;
 extern const std::string_view web_page_css;
 extern const std::string_view web_screen_js;
 extern const std::string_view web_player_js;
+// data/icons/vod-48.png: the designer's icon.
+extern const std::string_view web_vod_48_png;
 
 }  // namespace vod::toolkit

@@ -78,9 +78,10 @@ private:
     void screen(const TreeNode& n) {
         const std::optional<std::string> picture =
             is_picture_path(n.item_path) ? picture_png(n.item_path) : std::nullopt;
-        if (is_picture_path(n.item_path) && outside_.contains(n.item_path))
-            out_ += "<p class=\"outside\">" + html_escaped(printable(n.item_path)) +
-                    " lies outside the application's folder: not shown</p>\n";
+        if (const auto at = outside_.find(n.item_path);
+            is_picture_path(n.item_path) && at != outside_.end())
+            out_ += "<p class=\"outside\">" + html_escaped(printable(n.item_path)) + " " +
+                    at->second + ": not shown</p>\n";
         const bool any_hotspot = std::any_of(n.called.begin(), n.called.end(),
                                              [](const TreeNode& c) { return !c.hotspot.none(); });
         if (!picture && !any_hotspot) return;
@@ -110,7 +111,9 @@ private:
         if (const auto at = cache_.find(path); at != cache_.end()) return at->second;
         std::optional<std::string> element;
         const FoundPicture found = pictures_(path);
-        if (found.outside) outside_.insert(path);
+        if (found.outside)
+            outside_.emplace(
+                path, found.why.empty() ? "lies outside the application's folder" : found.why);
         if (const auto& picture = found.picture) {
             const auto png = encode_png(picture_rgb(*picture), picture->width, picture->height);
             if (!png.empty())
@@ -124,7 +127,7 @@ private:
 
     const PictureLookup& pictures_;
     std::map<std::string, std::optional<std::string>> cache_;
-    std::set<std::string> outside_;
+    std::map<std::string, std::string> outside_;  // path -> why
     std::string out_;
 };
 

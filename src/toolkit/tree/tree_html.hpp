@@ -15,11 +15,15 @@
 namespace vod::toolkit {
 
 // The picture an item path names, or none when it is no picture or cannot
-// be read; `outside` when the path leads out of the folders the page may
-// show (the application's and the drive folders), so that it was not read.
+// be read; `outside` when it is a file a published page would not carry
+// either (publish/packed_place.hpp: out of the application's and the drive
+// folders, a symbolic link, a hard link with a name elsewhere), so that it
+// was not read, with `why` in words, a fixed text put on the page as it is
+// ("lies outside the application's folder" when none is given).
 struct FoundPicture {
     std::optional<ShownPicture> picture;
     bool outside = false;
+    std::string why;
 };
 using PictureLookup = std::function<FoundPicture(const std::string& item_path)>;
 

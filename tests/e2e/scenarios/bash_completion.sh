@@ -24,12 +24,14 @@ check_completion() {
     got=$(complete_words "$@")
     [ "$got" = "$want" ] || fail "completion of '$*': got '$got', expected '$want'"
 }
-check_completion "check dump load tree import help --help --version" kvtool ""
+check_completion "check dump load tree import publish help --help --version" kvtool ""
+check_completion "--force --rows --lang --help" kvtool publish -
 check_completion "tree" kvtool tr
 check_completion "DEMO OTHER" kvtool check ""
 check_completion "--repair" kvtool check --r
 check_completion "--output" kvtool dump --o
 check_completion "none ordered fs" kvtool import --dither ""
+check_completion "25 43 60" kvtool publish --rows ""
 check_completion "DEMO" vod --play D
 check_completion "25 43 60" vod --rows ""
 check_completion "OTHER" vevev O

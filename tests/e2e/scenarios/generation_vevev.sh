@@ -67,6 +67,22 @@ folder=$(sed -n 's/^Path=//p' DEMO.desktop)
 (cd "$folder" && eval "VOD_DISPLAY=headless $exec_line --script entry.txt") ||
     fail "the desktop entry's command did not play DEMO"
 
+# What a killed run left of its outputs' new versions (and of its site) is
+# removed by the next run; a file that only looks like one stays.
+printf 'left\n' > .DEMO.desktop.new-aB3dE9
+printf 'left\n' > .DEMO-icon.png.new-Zz0000
+printf 'mine\n' > .DEMO.desktop.new-toolong1
+mkdir -p .DEMO-web.new-aB3dE9/files
+"$vevev" DEMO > vevev.out 2>&1 || fail "vevev by hand: $(cat vevev.out)"
+for left in .DEMO.desktop.new-aB3dE9 .DEMO-icon.png.new-Zz0000; do
+    [ ! -e "$left" ] || fail "$left was left"
+done
+if [ -f "$(dirname "$VOD_BIN")/vod-player.js" ]; then
+    [ ! -e .DEMO-web.new-aB3dE9 ] || fail "the site's temporary folder was left"
+fi
+[ -f .DEMO.desktop.new-toolong1 ] || fail "a file of the user's was removed"
+rm .DEMO.desktop.new-toolong1
+
 # By hand, on a damaged copy: the findings on the terminal, status 1.
 mkdir damaged && cp DEMO.kvv DEMO.kvh damaged/ && cd damaged
 printf '\x07' | dd of=DEMO.kvv bs=1 seek=222 conv=notrunc status=none  # item 1's count

@@ -1,11 +1,14 @@
 # kvtool publish writes the folder that plays an application in a browser:
-# the page, the player and application.js with the item and hierarchy files
-# and every file the items name, found as the player finds them (a DOS path
-# in another case, a drive letter's folder), and nothing from outside the
-# application's folder and its drives, nor a symbolic link. An existing
-# folder is refused unless --force, a link (to a folder or dangling) always,
-# with a message of its own; a damaged application is published with its
-# damage listed as kvtool check lists it.
+# the page, the player, application.js with the item and hierarchy files
+# (under the application's own names when they are links) and, one script
+# each in files/, every file the items and the hierarchy's buttons name,
+# found as the player finds them (a DOS path in another case, a drive
+# letter's folder, an icon's .pcx), and nothing from outside the
+# application's folder and its drives: no symbolic link, no file with a
+# hard link elsewhere. An existing folder is refused unless --force, which
+# replaces it as a whole; a link (to a folder or dangling) always, with a
+# message of its own; a damaged application is published with its damage
+# listed as kvtool check lists it. What it prints of a path is escaped.
 # (The page itself is tested in a browser: tests/web.)
 source "$VOD_E2E_DIR/player_lib.sh"
 kvtool=$VOD_KVTOOL
@@ -14,6 +17,9 @@ status_of() { local s=0; "$@" > out.txt 2> err.txt || s=$?; echo "$s"; }
 [ "$(status_of "$kvtool" publish)" = 2 ] || fail "no operands: not a usage error"
 [ "$(status_of "$kvtool" publish --fast DEMO site)" = 2 ] || fail "an unknown option"
 [ "$(status_of "$kvtool" publish DEMO)" = 2 ] || fail "no site: not a usage error"
+for bad in "--rows=44" "--rows=x" '--lang=a"b' "--lang=-en" "--lang=" "--lang=en-"; do
+    [ "$(status_of "$kvtool" publish "$bad" DEMO site)" = 2 ] || fail "publish $bad: not a usage error"
+done
 
 if [ ! -f "$(dirname "$kvtool")/vod-player.js" ]; then
     # Built without emscripten: the command says what is missing.
@@ -27,27 +33,40 @@ mkdir -p app/PICS drive/Show outside
 "$pcx_tool" app/PICS/CITY.PCX 64 48 bands
 "$pcx_tool" drive/Show/MAP.PCX 32 32 checker
 "$pcx_tool" outside/SECRET.PCX 16 16 checker
+"$pcx_tool" app/MENU.PCX 24 16 rows
+"$pcx_tool" app/PICS/TWIN1.PCX 16 16 bands
+"$pcx_tool" outside/HARD.PCX 16 16 rows
 printf 'a report\n' > app/REPORT.TXT
 ln -s PICS/CITY.PCX app/LINKED.PCX
-(cd app && app_files DEMO <<'END'
-item|pics\city.pcx|City|||C|0
-item|D:\SHOW\map.pcx|Map|||M|0
-item|..\outside\SECRET.PCX|Secret|||S|0
+# Two names of one file, both in the folder, and one with a name outside.
+ln app/PICS/TWIN1.PCX app/PICS/TWIN2.PCX
+ln outside/HARD.PCX app/HARD.PCX
+(cd app && app_files DEMO <<END
+item|pics\\city.pcx|City|||C|0
+item|D:\\SHOW\\map.pcx|Map|||M|0
+item|..\\outside\\SECRET.PCX|Secret|||S|0
 item|LINKED.PCX|Linked|||L|0
-item|REPORT.TXT|Report|pics\CITY.PCX||R|0
+item|REPORT.TXT|Report|pics\\CITY.PCX||R|0
 item|GONE.TXT|Gone|||G|0
-node|1|1|VIEWABLE ITEM|||0,0,0,0|
+item|PICS\\TWIN2.PCX|Twin|||T|0
+item|HARD.PCX|Hard|||H|0
+item|$(printf 'BAD\033[2JX.TXT')|Bad|||B|0
+node|1|0|Menu|MENU|U|0,0,0,0|
 node|2|2|VIEWABLE ITEM|||0,0,0,0|
 node|3|3|VIEWABLE ITEM|||0,0,0,0|
 node|4|4|VIEWABLE ITEM|||0,0,0,0|
 node|5|5|VIEWABLE ITEM|||0,0,0,0|
 node|6|6|VIEWABLE ITEM|||0,0,0,0|
+node|7|7|VIEWABLE ITEM|||0,0,0,0|
+node|8|8|VIEWABLE ITEM|||0,0,0,0|
+node|9|9|VIEWABLE ITEM|||0,0,0,0|
+node|11|1|VIEWABLE ITEM|||0,0,0,0|
 END
 )
-VOD_DRIVE_D=$PWD/drive "$kvtool" publish app/DEMO site > out.txt 2> err.txt ||
+VOD_DRIVE_D=$PWD/drive "$kvtool" publish --rows 43 --lang nb-NO app/DEMO site > out.txt 2> err.txt ||
     fail "publish: $(cat err.txt)"
 for f in index.html vod-page.css vod-screen.js vod-page.js application.js vod-player.js \
-    vod-player-wasm.js; do
+    vod-player-wasm.js vod-icon.png; do
     [ -f "site/$f" ] || fail "site/$f missing"
 done
 # The page's own files are those of web/, byte for byte; index.html is its
@@ -56,32 +75,81 @@ web=$VOD_E2E_DIR/../../web
 cmp -s site/vod-page.css "$web/page.css" || fail "vod-page.css is not web/page.css"
 cmp -s site/vod-screen.js "$web/screen.js" || fail "vod-screen.js is not web/screen.js"
 cmp -s site/vod-page.js "$web/player.js" || fail "vod-page.js is not web/player.js"
-sed 's|{{title}}|DEMO|' "$web/player.html" | cmp -s - site/index.html ||
-    fail "index.html is not web/player.html with its title"
+sed -e 's|{{title}}|DEMO|' -e 's|{{lang}}|nb-NO|' -e 's|{{icon}}|vod-icon.png|' \
+    -e 's|{{defaults}}|{rows: "43"}|' "$web/player.html" | cmp -s - site/index.html ||
+    fail "index.html is not web/player.html with its title, language, icon and rows"
 packed=$(grep -o 'path: "[^"]*"' site/application.js | sort | tr '\n' ' ')
-want='path: "/application/DEMO.kvh" path: "/application/DEMO.kvv" path: "/application/PICS/CITY.PCX" path: "/application/REPORT.TXT" path: "/drives/D/Show/MAP.PCX" '
+want='path: "/application/DEMO.kvh" path: "/application/DEMO.kvv" path: "/application/MENU.PCX" path: "/application/PICS/CITY.PCX" path: "/application/PICS/TWIN2.PCX" path: "/application/REPORT.TXT" path: "/drives/D/Show/MAP.PCX" '
 [ "$packed" = "$want" ] || fail "packed: $packed"
 grep -qF "..\\outside\\SECRET.PCX" err.txt || fail "the file outside is not told: $(cat err.txt)"
 grep -qF "LINKED.PCX: a symbolic link, not packed" err.txt || fail "the link: $(cat err.txt)"
 grep -qF "GONE.TXT: no such file" err.txt || fail "the missing report: $(cat err.txt)"
-# The bytes in the page are the files' own.
-python3 - site/application.js app/PICS/CITY.PCX <<'END' || fail "CITY.PCX packed otherwise"
-import base64, re, sys
-text = open(sys.argv[1]).read()
-data = re.search(r'path: "/application/PICS/CITY.PCX", data: "([^"]*)"', text).group(1)
-sys.exit(base64.b64decode(data) != open(sys.argv[2], "rb").read())
+grep -qF "HARD.PCX: has other names (hard links) outside" err.txt || fail "the hard link: $(cat err.txt)"
+grep -qF 'BAD\x1b[2JX.TXT: no such file' err.txt || fail "the damaged path, not escaped: $(cat -v err.txt)"
+grep -q "$(printf '\033')" err.txt out.txt && fail "publish printed a control byte"
+# The pictures' and reports' bytes are the files' own, each in its own
+# script, in the order a user comes to them: the Main Screen's buttons'
+# icons, their pictures and reports, then the next level's.
+python3 - site app <<'END' || fail "the later files are packed otherwise"
+import base64, os, re, sys
+site, app = sys.argv[1:]
+text = open(os.path.join(site, "application.js")).read()
+later = re.findall(r'\{path: "([^"]*)", size: (\d+)\}', text)
+order = [p for p, _ in later]
+if order[:2] != ["/application/MENU.PCX", "/drives/D/Show/MAP.PCX"] or \
+        order.index("/application/PICS/CITY.PCX") < order.index("/application/REPORT.TXT"):
+    sys.exit("order: %s" % order)
+files = sorted(os.listdir(os.path.join(site, "files")))
+if files != sorted("%d.js" % n for n in range(len(later))):
+    sys.exit("files/: %s" % files)
+for n, (path, size) in enumerate(later):
+    script = open(os.path.join(site, "files", "%d.js" % n)).read()
+    found = re.fullmatch(r'vodFileArrived\(%d, "([^"]*)"\);\n' % n, script)
+    data = base64.b64decode(found.group(1))
+    local = path.replace("/application/", app + "/").replace("/drives/D/", "drive/")
+    if data != open(local, "rb").read() or len(data) != int(size):
+        sys.exit("%s is not %s" % (path, local))
 END
+# The favicon is the first icon of the Main Screen, as a PNG; without an
+# icon, the designer's.
+[ "$(head -c 4 site/vod-icon.png | od -An -c | tr -d ' ')" = "211PNG" ] ||
+    fail "vod-icon.png is no PNG"
+cmp -s site/vod-icon.png "$VOD_E2E_DIR/../../data/icons/vod-48.png" &&
+    fail "the favicon is the designer's, not the application's icon"
+# The tree's page takes what publish takes, and leaves out what it refuses.
+VOD_DRIVE_D=$PWD/drive "$kvtool" tree --html tree.html app/DEMO > /dev/null 2>&1 ||
+    fail "tree --html"
+grep -qF "HARD.PCX has other names (hard links) outside the application's folder: not shown" \
+    tree.html || fail "tree --html shows the hard link"
+grep -qF "TWIN2.PCX has other names" tree.html && fail "tree --html refuses a hard link inside"
+
+# The pair as links (the written-through use): packed under the
+# application's own names.
+mkdir -p linked-app elsewhere
+cp app/DEMO.kvv elsewhere/STORE.kvv && cp app/DEMO.kvh elsewhere/STORE.kvh
+ln -s ../elsewhere/STORE.kvv linked-app/DEMO.kvv && ln -s ../elsewhere/STORE.kvh linked-app/DEMO.kvh
+[ "$(status_of "$kvtool" publish linked-app/DEMO linked-site)" = 0 ] || fail "linked pair: $(cat err.txt)"
+grep -qF 'path: "/application/DEMO.kvv", data: "' linked-site/application.js &&
+    grep -qF 'path: "/application/DEMO.kvh", data: "' linked-site/application.js ||
+    fail "the linked pair is not in the page: $(grep -o 'path: "[^"]*"' linked-site/application.js)"
+
 grep -qF "<title>DEMO</title>" site/index.html || fail "title"
 grep -qE '(src|href)="(https?:)?//' site/index.html && fail "the page names another site"
 grep -qE 'https?:' site/vod-screen.js site/vod-page.js site/vod-page.css &&
     fail "the page's code names another site"
 
-# An existing folder: refused, and left alone; --force writes over it.
+# An existing folder: refused, and left alone; --force replaces it as a
+# whole (nothing of the old site is left in it), and removes what a killed
+# run left beside it.
 touch site/mine
 [ "$(status_of "$kvtool" publish app/DEMO site)" = 1 ] || fail "an existing site was not refused"
 grep -qF -- "--force" err.txt || fail "no word of --force: $(cat err.txt)"
+[ -f site/mine ] || fail "a refused publish changed the site"
+mkdir -p .site.new-Ab3dE9/files && touch .site.new-Ab3dE9/files/0.js
 [ "$(status_of "$kvtool" publish --force app/DEMO site)" = 0 ] || fail "--force: $(cat err.txt)"
-[ -f site/mine ] || fail "--force removed a file of the user's"
+[ ! -e site/mine ] || fail "--force left the old site's files"
+[ -f site/index.html ] || fail "--force: no page"
+[ -z "$(ls -A | grep '^\.site\.')" ] || fail "temporaries left: $(ls -A)"
 # A site that is a link, to a folder or dangling, with --force or not: never
 # written through, and refused as a link, not as an existing folder or as
 # something that is no folder.

@@ -44,8 +44,9 @@ status=0
 [ "$status" = 1 ] || fail "tree of no application exited $status"
 
 # Only pictures in the application's folder and in the drive folders the
-# designer maps are put on the page; a path that leads elsewhere (up the
-# tree, absolute, or through a link) is named as outside.
+# designer maps are put on the page, by the rule of a published site; a
+# path that leads elsewhere (up the tree, absolute) is named as outside, a
+# link as a link, wherever it leads.
 mkdir -p secret drive app
 cp PICS/SUNSET.PCX secret/private.pcx
 cp PICS/SUNSET.PCX drive/mapped.pcx
@@ -71,9 +72,11 @@ node() { # KEY ITEM
 VOD_DRIVE_D=$PWD/drive "$kvtool" tree --html out.html app/OUT > out_html.out || fail "tree --html OUT"
 [ "$(grep -c 'data:image/png;base64' out.html)" = 2 ] ||
     fail "$(grep -c 'data:image/png;base64' out.html) pictures on the page, not the own and the mapped one"
-for path in '..\\secret\\private.pcx' "$PWD/secret/private.pcx" 'linked.pcx'; do
+for path in '..\\secret\\private.pcx' "$PWD/secret/private.pcx"; do
     grep -qF "<p class=\"outside\">$path lies outside the application's folder: not shown</p>" out.html ||
         fail "$path is not named as outside"
 done
+grep -qF '<p class="outside">linked.pcx is a symbolic link: not shown</p>' out.html ||
+    fail "linked.pcx is not named as a link"
 grep -qF 'mapped.pcx lies outside' out.html && fail "the mapped drive's picture is called outside"
 true

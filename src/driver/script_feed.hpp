@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "driver/backend.hpp"
-#include "driver/script/script.hpp"
+#include "driver/script.hpp"
 
 namespace vod {
 

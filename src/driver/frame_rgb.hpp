@@ -1,7 +1,8 @@
 #pragma once
-// Planar framebuffer -> 32-bit XRGB pixels (0x00RRGGBB), the form of the
-// window's streaming texture. Each pixel's colour index picks a palette
-// register; the register's EGA colour value gives the RGB.
+// Planar framebuffer -> 32-bit XRGB pixels (0x00RRGGBB), the form the
+// backends show: the window's streaming texture, the page's canvas. Each
+// pixel's colour index picks a palette register; the register's EGA colour
+// value gives the RGB.
 
 #include <cstdint>
 

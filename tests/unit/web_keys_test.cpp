@@ -96,7 +96,7 @@ TEST(PageKeys, FullScreenKeysAreThePages) {
     EXPECT_TRUE(is_full_screen_key(PageKey{"F11", "F11", false, false, false, false}));
     EXPECT_TRUE(is_full_screen_key(PageKey{"Enter", "Enter", false, false, true, false}));
     EXPECT_FALSE(is_full_screen_key(PageKey{"Enter", "Enter", false, false, false, false}));
-    EXPECT_EQ(scancode_of_page_code("NoSuchKey"), SDL_SCANCODE_UNKNOWN);
+    EXPECT_EQ(position_of_page_code("NoSuchKey"), KeyPosition::unknown);
 }
 
 TEST(PageKeys, BrowserShortcutsAreLeftToTheBrowser) {

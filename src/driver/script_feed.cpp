@@ -1,4 +1,4 @@
-#include "driver/script/script_feed.hpp"
+#include "driver/script_feed.hpp"
 
 namespace vod {
 

@@ -1,4 +1,4 @@
-#include "driver/script/snapshot.hpp"
+#include "driver/snapshot.hpp"
 
 #include <png.h>
 

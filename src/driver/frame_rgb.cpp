@@ -3,7 +3,7 @@
 // lowest nibble), so four lookups, shifted by the plane number and or-ed
 // together, give the colour indices of eight pixels in one 32-bit word.
 
-#include "driver/sdl/sdl_frame.hpp"
+#include "driver/frame_rgb.hpp"
 
 #include <array>
 

@@ -8,7 +8,7 @@
 // events. Texts are compared as Unicode code points, because the screen reads
 // back as UTF-8 while rows and columns count cells.
 
-#include "driver/script/script.hpp"
+#include "driver/script.hpp"
 
 #include <algorithm>
 #include <array>
@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "driver/screen_text.hpp"
-#include "driver/script/snapshot.hpp"
+#include "driver/snapshot.hpp"
 #include "os/environment.hpp"
 #include "os/process.hpp"
 #include "os/whole_file.hpp"
