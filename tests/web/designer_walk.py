@@ -695,22 +695,30 @@ def generate(browser, server, work):
         give(page, ref, n, line)
     stored = page.stored()
     got = {k: v for k, v in stored.items() if k.startswith("DEMO-web/")}
-    if got != site:
-        fail("generate: DEMO-web in the browser is not what kvtool publish writes: %s" % (
-            sorted(set(got) ^ set(site)) or [k for k in site if got.get(k) != site[k]]))
+    # The page has no zlib: a PNG it makes (the icons) holds the same
+    # picture as the desktop's, compressed its own way.
+    n = [0]
+
+    def picture(png):
+        n[0] += 1
+        path = os.path.join(work, "generated-%d.png" % n[0])
+        with open(path, "wb") as f:
+            f.write(png)
+        return web_page.read_png(path) if png.startswith(b"\x89PNG") else None
+
+    def same(name, a, b):
+        if a is None or b is None or not name.endswith(".png"):
+            return a == b
+        return picture(a) == picture(b)
+
+    differing = sorted(set(got) ^ set(site)) or [k for k in site if not same(k, got[k], site[k])]
+    if differing:
+        fail("generate: DEMO-web in the browser is not what kvtool publish writes: %s" % differing)
     for name in ("DEMO.desktop", "DEMO-README.txt"):
         if stored.get(name) != beside[name]:
             fail("generate: %s in the browser is not what vevev writes: %r" % (
                 name, (stored.get(name) or b"")[:300]))
-    # The page has no zlib: its PNG holds the same picture, compressed its
-    # own way.
-    pictures = []
-    for n, png in enumerate((stored.get("DEMO-icon.png") or b"", beside["DEMO-icon.png"])):
-        path = os.path.join(work, "generated-icon-%d.png" % n)
-        with open(path, "wb") as f:
-            f.write(png)
-        pictures.append(web_page.read_png(path) if png.startswith(b"\x89PNG") else None)
-    if pictures[0] != pictures[1]:
+    if not same("DEMO-icon.png", stored.get("DEMO-icon.png") or b"", beside["DEMO-icon.png"]):
         fail("generate: DEMO-icon.png in the browser is not the picture vevev writes")
     notes = browser.find_element("id", "generated-notes").text
     for line in ("Written: DEMO.desktop.", "Written: DEMO-README.txt.", "Written: DEMO-web/"):
