@@ -228,12 +228,32 @@ window.vodScreen = (function () {
   // --- the screen's text -----------------------------------------------------
   // The screen's text, row by row as the program's script reads it
   // (`screen FILE`), hidden from sight for screen readers, its buttons real
-  // buttons that press the screen's own.
+  // buttons that press the screen's own; a button's picture is no text.
+  //
+  // The mirror's buttons stay out of the Tab order (tabindex -1): Tab is the
+  // program's own key, which moves its focus between its buttons and its
+  // bar, and the keys go to the program wherever the page's focus is. A
+  // screen reader's browse mode reaches them, and its activation presses
+  // the screen's button: a click, or Enter or Space on the mirror's button
+  // where the screen reader has moved the page's focus onto it (those keys
+  // are then the button's, not the program's). In its focus mode the
+  // program's own keys work the screen, and what opens is announced.
   var mirror = document.createElement('div');
   mirror.id = 'screen-text';
   mirror.className = 'vod-unseen';
   canvas.insertAdjacentElement('afterend', mirror);
   var mirrored = '';
+
+  // What opens on the screen, said once by a screen reader when it is
+  // next idle: a message box's lines, a new screen's window with its
+  // title and buttons; never what merely changes in place (a report
+  // scrolled, a line typed, the focus moved), which the mirror shows.
+  var news = document.createElement('div');
+  news.id = 'screen-news';
+  news.className = 'vod-unseen';
+  news.setAttribute('role', 'status');
+  mirror.insertAdjacentElement('afterend', news);
+  var openSerials = [];
 
   // A press and release of the pointer on the middle of cells [col, col +
   // width) of `row`, wherever the page shows the screen.
@@ -247,28 +267,100 @@ window.vodScreen = (function () {
     window.dispatchEvent(new MouseEvent('mouseup', at));
   }
 
-  function showText(lines, buttons) {
-    var key = JSON.stringify([lines, buttons]);
+  // Enter and Space on a mirror's button are its own (the browser clicks
+  // it), not the program's. This listener comes before the program's.
+  function mirrorsKey(event) {
+    var target = event.target;
+    if (!(target instanceof Element) || target.tagName !== 'BUTTON' || !mirror.contains(target))
+      return;
+    if (event.code === 'Enter' || event.code === 'NumpadEnter' || event.code === 'Space' ||
+        event.key === 'Enter' || event.key === ' ')
+      event.stopImmediatePropagation();
+  }
+  window.addEventListener('keydown', mirrorsKey, true);
+  window.addEventListener('keyup', mirrorsKey, true);
+
+  // The rows with each button's picture blanked: its cells hold no text.
+  function withoutPictures(lines, buttons) {
+    var rows = lines.slice();
+    buttons.forEach(function (b) {
+      for (var n = Math.max(0, b.row - b.pictureRows); n < b.row && n < rows.length; ++n) {
+        var chars = Array.from(rows[n]);
+        for (var c = b.col; c < b.col + b.width && c < chars.length; ++c) chars[c] = ' ';
+        rows[n] = chars.join('');
+      }
+    });
+    return rows;
+  }
+
+  // The text of an open box or window: its rows, frame and blanks left
+  // out, each button by its name; at most a few lines (a whole screen's
+  // window: its title).
+  function areaText(lines, buttons, area) {
+    var said = [];
+    for (var n = area.row; n < area.row + area.rows && n < lines.length; ++n) {
+      var chars = Array.from(lines[n]);
+      buttons.forEach(function (b) {
+        if (b.row !== n || !b.name) return;
+        for (var c = b.col; c < b.col + b.width && c < chars.length; ++c)
+          chars[c] = c === b.col ? ' ' + b.name + ' ' : '';
+      });
+      var text = chars.slice(area.col, area.col + area.cols).join('')
+        .replace(/[\u2500-\u257f]/g, ' ').replace(/\s+/g, ' ').trim();
+      if (text) said.push(text);
+    }
+    return said.length > 8 ? said.slice(0, 1) : said;
+  }
+
+  // What to announce: the box or window on top, when it has opened since
+  // the screen was last shown (not when one over it has closed). What was
+  // announced goes once its box has closed, so as not to be read again.
+  var announced = null;
+  function announce(lines, buttons, areas) {
+    var top = areas.length ? areas[areas.length - 1] : null;
+    var opened = top && openSerials.indexOf(top.serial) < 0;
+    openSerials = areas.map(function (a) { return a.serial; });
+    if (opened) {
+      var said = areaText(lines, buttons, top);
+      if (said.length) {
+        news.textContent = said.join('\n');
+        announced = top.serial;
+        return;
+      }
+    }
+    if (announced !== null && openSerials.indexOf(announced) < 0) {
+      news.textContent = '';
+      announced = null;
+    }
+  }
+
+  function showText(lines, buttons, areas) {
+    areas = areas || [];
+    var key = JSON.stringify([lines, buttons, areas]);
     if (key === mirrored) return;
     mirrored = key;
+    lines = withoutPictures(lines, buttons);
+    announce(lines, buttons, areas);
     var rows = lines.map(function (line, n) {
       var row = document.createElement('div');
       // A blank row is nothing to read.
       if (!line.trim()) return row;
+      var chars = Array.from(line);
       var at = 0;
       // The row's text, each button's cells a button (in reading order).
       buttons.forEach(function (b) {
         if (b.row !== n || b.col < at) return;
-        row.appendChild(document.createTextNode(line.substring(at, b.col)));
+        row.appendChild(document.createTextNode(chars.slice(at, b.col).join('')));
         var button = document.createElement('button');
         button.type = 'button';
         button.tabIndex = -1;
-        button.textContent = line.substr(b.col, b.width);
+        button.textContent = chars.slice(b.col, b.col + b.width).join('');
+        if (b.name) button.setAttribute('aria-label', b.name);
         button.addEventListener('click', function () { pressCells(b.row, b.col, b.width); });
         row.appendChild(button);
         at = b.col + b.width;
       });
-      row.appendChild(document.createTextNode(line.substring(at)));
+      row.appendChild(document.createTextNode(chars.slice(at).join('')));
       return row;
     });
     mirror.replaceChildren.apply(mirror, rows);
@@ -339,6 +431,11 @@ window.vodScreen = (function () {
     early = [];
     mirror.replaceChildren();
     mirrored = '';
+    news.textContent = '';
+    openSerials = [];
+    announced = null;
+    window.removeEventListener('keydown', mirrorsKey, true);
+    window.removeEventListener('keyup', mirrorsKey, true);
     if (strip) strip.hidden = true;
     document.body.classList.remove('keys-beside', 'keys-below');
     fit();

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -20,8 +22,34 @@ namespace vod {
 
 class Font;
 
+// A button a screen has named for those who cannot see it, where its
+// caption cells alone do not say what it does (an icon's button): the
+// button's caption cells, the name, and the rows right above the caption
+// that are the button's picture (its cells hold no text).
+struct NamedButton {
+    int row = 0;
+    int col = 0;
+    int width_cols = 0;
+    std::string name;  // code page 437
+    int picture_rows = 0;
+};
+
+// A box or window the driver has open, by its cells. `serial` grows with
+// every one opened, so that one opened in the place of another is told
+// apart from it.
+struct OpenArea {
+    int row = 0;
+    int col = 0;
+    int rows = 0;
+    int cols = 0;
+    std::uint64_t serial = 0;
+};
+
 // What a backend may look at when the screen is presented: the pixels, the
-// colours they are shown in, and the font (for reading the text back).
+// colours they are shown in, and the font (for reading the text back); and
+// for those who cannot see it, what the driver knows it drew: the buttons
+// it was told the names of, and the boxes and windows open (oldest first).
+// A view holds while the screen is presented.
 struct ScreenView {
     const Framebuffer* framebuffer = nullptr;
     const Palette* palette = nullptr;
@@ -29,6 +57,8 @@ struct ScreenView {
     int rows = 0;
     int cols = 0;
     std::string_view title;  // the window's title (UTF-8)
+    std::span<const NamedButton> named_buttons;
+    std::span<const OpenArea> open_areas;
 };
 
 struct InputEvent {

@@ -40,6 +40,7 @@ struct SavedArea {
     CellBlock block{};
     WindowStyle style = WindowStyle::first;
     std::weak_ptr<Block> buffer;
+    std::uint64_t serial = 0;  // the how-manieth save this is
     bool in_buffer = false;
     std::size_t offset = 0;
     std::vector<std::uint8_t> own;
@@ -55,6 +56,10 @@ struct DrawState {
     int text_cursor_col = 0;
     std::weak_ptr<Block> image_buffer;
     std::vector<SavedArea> saved;  // oldest first; closes search from the end
+    std::uint64_t saves_made = 0;
+    // The buttons drawn with a name (Driver::name_button): a button drawn
+    // over one, or the rows cleared, forgets it.
+    std::vector<NamedButton> named_buttons;
     ScrollBarState vertical_bar{};
     ScrollBarState horizontal_bar{.vertical = false,
                                   .shown = false,

@@ -192,6 +192,12 @@ public:
     // marking colour: the key that works the button. It keeps its own
     // colour pair when the button takes or loses the focus.
     void draw_marked_button(int row, int col, std::string_view caption, int width_cols, int marked);
+    // Names the button just drawn at the cells for those who cannot see the
+    // screen (a page's screen reader), where its caption alone does not say
+    // what it does: the button that shows an icon, in the `picture_rows`
+    // above its caption cells. Only the caption cells count; a button drawn
+    // over them, or the rows cleared, forgets the name.
+    void name_button(int row, int col, int width_cols, std::string_view name, int picture_rows = 0);
     // BDh: edits `text` in place, at most last_col - first_col characters.
     EntryResult line_entry(int row, int first_col, int last_col, std::string& text,
                            int style_dh = 0, int style_dl = 3);

@@ -52,6 +52,7 @@ void save_under(const Framebuffer& fb, DrawState& d, SaveFamily family, const Ce
     save.family = family;
     save.block = block;
     save.style = style;
+    save.serial = ++d.saves_made;
     save.own.resize(size);
     draw::copy_cells_out(fb, block, save.own);
     if (const BlockPtr buffer = d.image_buffer.lock()) {

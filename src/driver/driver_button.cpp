@@ -5,6 +5,7 @@
 // glyph cells and read back as text.
 
 #include <algorithm>
+#include <vector>
 
 #include "driver/driver_state.hpp"
 #include "driver/style.hpp"
@@ -15,10 +16,18 @@ namespace {
 constexpr int shadow_offset_x_px = 4;
 constexpr int shadow_offset_y_px = 3;
 
+// Drops the names of buttons on the cells [col, col + width) of the row.
+void forget_names(std::vector<NamedButton>& named, int row, int col, int width_cols) {
+    std::erase_if(named, [&](const NamedButton& b) {
+        return b.row == row && b.col < col + width_cols && col < b.col + b.width_cols;
+    });
+}
+
 }  // namespace
 
 void Driver::draw_button(int row, int col, std::string_view caption, int width_cols) {
     if (width_cols <= 0) return;
+    forget_names(state_->draw.named_buttons, row, col, width_cols);
     Framebuffer& fb = state_->framebuffer;
     if (const auto end = caption.find('\0'); end != std::string_view::npos)
         caption = caption.substr(0, end);
@@ -47,6 +56,19 @@ void Driver::draw_marked_button(int row, int col, std::string_view caption, int 
     const auto code = static_cast<std::uint8_t>(caption[static_cast<std::size_t>(marked)]);
     draw::paint_glyph(state_->framebuffer, row, col + marked, state_->font.glyph(code),
                       style::button_mark, style::button_background);
+}
+
+void Driver::name_button(int row, int col, int width_cols, std::string_view name,
+                         int picture_rows) {
+    if (width_cols <= 0) return;
+    std::vector<NamedButton>& named = state_->draw.named_buttons;
+    forget_names(named, row, col, width_cols);
+    // A screen can hold only so many; the oldest go first.
+    constexpr std::size_t most = 256;
+    if (named.size() >= most) named.erase(named.begin());
+    if (const auto end = name.find('\0'); end != std::string_view::npos) name = name.substr(0, end);
+    named.push_back(
+        NamedButton{row, col, width_cols, std::string(name), std::clamp(picture_rows, 0, row)});
 }
 
 }  // namespace vod

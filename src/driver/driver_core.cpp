@@ -228,8 +228,18 @@ bool Driver::interrupt_requested(int timeout_ms) {
 }
 
 ScreenView Driver::screen_view() const {
-    return ScreenView{&state_->framebuffer, &state_->palette,    &state_->font,
-                      state_->screen.rows,  state_->screen.cols, state_->title};
+    std::vector<OpenArea>& open = state_->open_areas;
+    open.clear();
+    for (const SavedArea& s : state_->draw.saved)
+        open.push_back(OpenArea{s.block.row, s.block.col, s.block.rows, s.block.cols, s.serial});
+    return ScreenView{&state_->framebuffer,
+                      &state_->palette,
+                      &state_->font,
+                      state_->screen.rows,
+                      state_->screen.cols,
+                      state_->title,
+                      state_->draw.named_buttons,
+                      open};
 }
 
 void Driver::present() {

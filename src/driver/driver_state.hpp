@@ -4,6 +4,7 @@
 // the state of the waits and widgets in InputState.
 
 #include <string>
+#include <vector>
 
 #include "driver/draw_state.hpp"
 #include "driver/driver.hpp"
@@ -19,6 +20,8 @@ struct Driver::State {
     DrawState draw;
     InputState input;
     std::string title = "vod";
+    // The open boxes and windows as the last screen view listed them.
+    mutable std::vector<OpenArea> open_areas;
 };
 
 }  // namespace vod

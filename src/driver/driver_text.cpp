@@ -174,6 +174,8 @@ void Driver::clear_rows(int first_row) {
     draw::fill_cells(state_->framebuffer,
                      CellBlock{first, 0, state_->screen.cols, state_->screen.rows - first},
                      state_->draw.screen_background());
+    std::erase_if(state_->draw.named_buttons,
+                  [first](const NamedButton& b) { return b.row >= first; });
 }
 
 }  // namespace vod

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "driver/framebuffer.hpp"
@@ -59,6 +60,13 @@ bool has_shadow(const Framebuffer& fb, int row, int col, int width_cols) {
     return true;
 }
 
+// The name the screen gave the button on exactly these cells, if any.
+const NamedButton* name_of(std::span<const NamedButton> named, int row, int col, int width_cols) {
+    for (const NamedButton& b : named)
+        if (b.row == row && b.col == col && b.width_cols == width_cols) return &b;
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<ScreenButton> find_screen_buttons(const ScreenView& view) {
@@ -80,9 +88,12 @@ std::vector<ScreenButton> find_screen_buttons(const ScreenView& view) {
             while (end < cols && cell_look(fb, row, end) == look) ++end;
             const std::string caption =
                 text.substr(static_cast<std::size_t>(col), static_cast<std::size_t>(end - col));
-            if (caption.find_first_not_of(' ') != std::string::npos &&
-                has_shadow(fb, row, col, end - col))
-                buttons.push_back(ScreenButton{row, col, end - col, look == CellLook::focused});
+            const NamedButton* named = name_of(view.named_buttons, row, col, end - col);
+            const bool readable = caption.find_first_not_of(' ') != std::string::npos;
+            if ((readable || named != nullptr) && has_shadow(fb, row, col, end - col))
+                buttons.push_back(ScreenButton{row, col, end - col, look == CellLook::focused,
+                                               named != nullptr ? named->name : std::string(),
+                                               named != nullptr ? named->picture_rows : 0});
             col = end;
         }
     }

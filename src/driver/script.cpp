@@ -416,7 +416,7 @@ bool ShownScreen::same_as(const ScreenView& view) const {
 
 ScreenView ShownScreen::view() const {
     if (!assigned_) return ScreenView{};
-    return ScreenView{&framebuffer_, &palette_, font_, rows_, cols_, title_};
+    return ScreenView{&framebuffer_, &palette_, font_, rows_, cols_, title_, {}, {}};
 }
 
 std::vector<std::string> screen_rows(const ScreenView& view) {

@@ -41,6 +41,15 @@ PixelPoint icon_room(const Geometry& g) {
     return PixelPoint{128, g.R >= 43 ? 64 : 32};
 }
 
+// What a button is called for those who cannot see it: its whole caption,
+// or, where that has nothing to read (a name of blanks under an icon), the
+// item or node it calls.
+std::string spoken_name(const PlayEntry& e) {
+    if (e.caption.find_first_not_of(' ') != std::string::npos) return e.caption;
+    if (e.kind == EntryKind::viewable_item && !e.item.item_path.empty()) return e.item.item_path;
+    return e.node.key;
+}
+
 }  // namespace
 
 std::optional<std::size_t> entry_for_character(std::span<const PlayEntry> entries,
@@ -134,7 +143,13 @@ ButtonScreenChoice run_button_screen(Designer& designer, std::string_view title,
         const MarkedCaption caption =
             marked_caption(entries[i].caption, entries[i].actuation_char, width);
         driver.draw_marked_button(at.row, at.col, caption.text, width, caption.marked);
-        if (layout.icon_rows > 0 && icons[i]) {
+        // The icon says what the button is to those who see it, and a cut
+        // caption says only part of it; for the others it has its name.
+        const bool icon_shown = layout.icon_rows > 0 && icons[i];
+        if (icon_shown || layout.cut)
+            driver.name_button(at.row, at.col, width, spoken_name(entries[i]),
+                               icon_shown ? layout.icon_rows : 0);
+        if (icon_shown) {
             const IconPicture& icon = *icons[i];
             // Centred over the caption, standing on it.
             draw_icon(driver, icon,

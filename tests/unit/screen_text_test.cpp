@@ -22,7 +22,7 @@ struct Screen {
     Framebuffer fb{640, 200};
     Palette palette = default_palette();
     Font font;
-    ScreenView view() const { return ScreenView{&fb, &palette, &font, 25, 80, {}}; }
+    ScreenView view() const { return ScreenView{&fb, &palette, &font, 25, 80, {}, {}, {}}; }
 };
 
 Glyph inverse(const Glyph& g) {

@@ -31,7 +31,9 @@ struct TestScreen {
                std::uint8_t paper = 1) {
         draw_text(framebuffer, font, row, col, cp437, ink, paper);
     }
-    ScreenView view() const { return ScreenView{&framebuffer, &palette, &font, 25, 80, {}}; }
+    ScreenView view() const {
+        return ScreenView{&framebuffer, &palette, &font, 25, 80, {}, {}, {}};
+    }
 };
 
 Script parse_ok(const std::string& text) {
@@ -521,7 +523,7 @@ TEST(Snapshot, PngHoldsTheColoursShown) {
     palette[2] = 0x3C;  // registers changed from their defaults show as set
     palette[9] = 0x00;
     Font font;
-    ScreenView view{&fb, &palette, &font, 43, 80, {}};
+    ScreenView view{&fb, &palette, &font, 43, 80, {}, {}, {}};
     std::string error;
     ASSERT_TRUE(write_png(path, view, error)) << error;
 
@@ -553,8 +555,8 @@ TEST(Snapshot, FailuresAreReported) {
     Framebuffer fb(640, 200);
     Palette palette = default_palette();
     error.clear();
-    EXPECT_FALSE(
-        write_png("/nonexistent-dir/x.png", ScreenView{&fb, &palette, nullptr, 25, 80, {}}, error));
+    EXPECT_FALSE(write_png("/nonexistent-dir/x.png",
+                           ScreenView{&fb, &palette, nullptr, 25, 80, {}, {}, {}}, error));
     EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
 }
 

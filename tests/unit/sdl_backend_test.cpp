@@ -40,7 +40,8 @@ TEST(SdlFrame, ConversionMatchesThePixelColours) {
     std::vector<std::uint32_t> xrgb(static_cast<std::size_t>(pitch) * 350, 0xDEADBEEF);
     planar_to_xrgb(fb, palette, xrgb.data(), pitch);
     Font font;
-    std::vector<std::uint8_t> rgb = screen_rgb(ScreenView{&fb, &palette, &font, 43, 80, {}});
+    std::vector<std::uint8_t> rgb =
+        screen_rgb(ScreenView{&fb, &palette, &font, 43, 80, {}, {}, {}});
     int wrong = 0;
     for (int y = 0; y < 350; ++y) {
         for (int x = 0; x < 640; ++x) {
@@ -63,7 +64,8 @@ struct Screen {
         draw_text(framebuffer, font, row, col, text);
     }
     ScreenView view() const {
-        return ScreenView{&framebuffer, &palette, &font, framebuffer.height_px() / 8, 80, {}};
+        return ScreenView{&framebuffer, &palette, &font, framebuffer.height_px() / 8,
+                          80,           {},       {},    {}};
     }
 };
 

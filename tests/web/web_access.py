@@ -3,12 +3,16 @@
 accessibility tree (the DevTools protocol's Accessibility.getFullAXTree).
 Its text is the screen's text row by row, as `vod --play`'s own script
 reads it (`screen FILE`; blanks as an accessible name has them): a
-report's lines, a message box's lines; each
-button of the screen is a button of its name there, and pressing it in the
-tree does what a click on the screen does. With VOD_WEB_SCREENSHOTS set,
-the tree of the report and of the message box is saved there as
-24-ax-*.txt. Environment: VOD_BIN, VOD_KVTOOL, VOD_TOOLS_DIR (make_demo),
-VOD_E2E_DIR (app_files.py)."""
+report's lines, a message box's lines; an icon's cells no text. Each
+button of the screen is a button of its name there (a button with an
+icon the name of its item, though its caption be blanks), and pressing it
+in the tree, or Enter on it once a screen reader has put the focus there,
+does what a click on the screen does. What opens (a message box, a new
+screen's window) is announced politely; a report scrolled is not. With
+VOD_WEB_SCREENSHOTS set, the tree of the report, of the message box and
+of the icons' buttons is saved there as 24-ax-*.txt. Environment:
+VOD_BIN, VOD_KVTOOL, VOD_TOOLS_DIR (make_demo), VOD_E2E_DIR
+(app_files.py)."""
 import os
 import subprocess
 import sys
@@ -80,13 +84,23 @@ class Tree:
                     walk(by_id[child], node["nodeId"])
 
         walk(nodes[0], None)
+        # The page's announcements: a status, its text, how it is live.
+        status = [node for node in nodes if node.get("role", {}).get("value") == "status"]
+        self.status = status[0]["nodeId"] if status else None
+        self.live = next((p["value"]["value"] for node in status
+                          for p in node.get("properties", []) if p["name"] == "live"), None)
+
+    def news(self):
+        """What the page announces (one line a row of what opened)."""
+        return [plain(name) for role, name, parent, _ in self.nodes
+                if role == "StaticText" and parent == self.status]
 
     def rows(self):
         """The text of the tree, a line for each parent of text and
-        buttons: a row of the screen."""
+        buttons: a row of the screen (not the announcements)."""
         rows, parent = [], object()
         for role, name, parent_id, _ in self.nodes:
-            if role not in ("StaticText", "button"):
+            if role not in ("StaticText", "button") or parent_id == self.status:
                 continue
             if parent_id != parent:
                 rows.append("")
@@ -102,11 +116,15 @@ class Tree:
                        if role not in ("generic", "InlineTextBox") and (name or role != "none"))
 
 
-def press(browser, page, tree, name):
+def press(browser, page, tree, name, key=None):
     """The button of that name pressed as a screen reader presses it: its
-    node in the tree, clicked."""
+    node in the tree, clicked, or given the focus and the key pressed."""
     for button, node in tree.buttons():
         if button == name:
+            if key:
+                browser.execute_cdp_cmd("DOM.focus", {"backendNodeId": node})
+                page.key(key)
+                return
             found = browser.execute_cdp_cmd("DOM.resolveNode", {"backendNodeId": node})
             browser.execute_cdp_cmd("Runtime.callFunctionOn", {
                 "objectId": found["object"]["objectId"],
@@ -125,6 +143,31 @@ def check_screen(tree, rows, buttons, what):
     if names != buttons:
         fail("%s: the tree's buttons are %s, not %s" % (what, names, buttons))
     print("  %s: %d rows of text, buttons %s" % (what, len(got), names))
+
+
+def check_news(tree, want, what):
+    """What the page announces, and that it is announced politely."""
+    if tree.live != "polite":
+        fail("%s: the page's announcements are %r, not polite" % (what, tree.live))
+    if tree.news() != want:
+        fail("%s: the page announces %s, not %s" % (what, tree.news(), want))
+
+
+def watch_news(browser):
+    """Counts the changes of what the page announces from now on."""
+    browser.execute_script(
+        "window.newsChanges = 0; new MutationObserver(function (m) {"
+        " window.newsChanges += m.length; }).observe(document.getElementById('screen-news'),"
+        " {childList: true, characterData: true, subtree: true});")
+
+
+def without_pictures(rows):
+    """vod's screen rows as the page reads them: the rows of the icons'
+    pictures blanked (their cells hold no text, though some read as
+    glyphs)."""
+    picture = set("_\u2580\u2584\u258c\u2590\u2588 ")
+    return ["\u2551 \u2551" if row.strip("\u2551 ") and not set(row.strip("\u2551 ")) - picture
+            else row for row in rows]
 
 
 def keep(tree, name):
@@ -156,6 +199,23 @@ def main():
     in_vod(broken, "BROKEN", ["screen box.screen", "key Esc", "screen main.screen",
                               "snapshot main.png", "key Esc", "click-text Continue"])
 
+    # Buttons with icons: one whose name is blanks, so that only its icon
+    # shows what it is.
+    icons = os.path.join(work, "icons")
+    os.makedirs(icons)
+    run([os.path.join(TOOLS, "make_demo"), icons], work)
+    run([sys.executable, os.path.join(E2E, "app_files.py"), "ICONS"], icons,
+        data="item|REPORT.TXT|Sales report|||R|1\n"
+             "item|PICS\\sunset.pcx||PICS\\chart.pcx|   ||0\n"
+             "node|1|1|VIEWABLE ITEM|||0,0,0,0|\n"
+             "node|2|2|VIEWABLE ITEM|||0,0,0,0|\n"
+             "node|3|0|Charts|PICS\\chart.pcx|C|0,0,0,0|\n")
+    icons_site = os.path.join(work, "icons-site")
+    run([KVTOOL, "publish", "ICONS", icons_site], icons)
+    in_vod(icons, "ICONS", ["screen main.screen", "key Down", "key Enter", "snapshot sunset.png",
+                            "key Esc", "click-text Charts", "snapshot charts.png", "key Esc",
+                            "key Esc", "click-text Continue"])
+
     browser = web_page.start_browser(os.path.join(work, "profile"))
     page = web_page.Page(browser)
     try:
@@ -164,6 +224,8 @@ def main():
         tree = Tree(browser)
         check_screen(tree, screen_rows(os.path.join(demo, "main.screen")),
                      ["Sunset", "Sales report", "Programs", "Escape"], "Main Screen")
+        # A new screen is announced: its window's title and buttons.
+        check_news(tree, ["Main Screen Sunset Sales report Programs"], "Main Screen")
         press(browser, page, tree, "Sales report")
         count, box = web_page.differing(page.screen(),
                                         web_page.read_png(os.path.join(demo, "report.png")))
@@ -176,10 +238,18 @@ def main():
             fail("vod's report screen has no report line: %s" % report)
         check_screen(tree, report, ["Escape"], "the report")
         keep(tree, "24-ax-report.txt")
-        # The text follows the screen.
+        # A whole screen's window: its title alone.
+        check_news(tree, ["REPORT.TXT"], "the report")
+        # The text follows the screen, and a report scrolled is nothing new.
+        watch_news(browser)
         page.key("PgDn")
         check_screen(Tree(browser), screen_rows(os.path.join(demo, "scrolled.screen")),
                      ["Escape"], "the report scrolled")
+        for _ in range(3):
+            page.key("Down")
+        changes = browser.execute_script("return window.newsChanges;")
+        if changes:
+            fail("the report scrolled: the announcement changed %d times" % changes)
 
         print("the message box:")
         page.open("file://%s/index.html" % broken_site)
@@ -188,14 +258,47 @@ def main():
         if not any("is missing" in row for row in box):
             fail("vod's screen shows no message: %s" % box)
         check_screen(tree, box, ["Escape"], "the message box")
+        # A message box is announced: its lines.
+        check_news(tree, [" ".join(row for row in box if row != "Escape")], "the message box")
         keep(tree, "24-ax-message-box.txt")
         press(browser, page, tree, "Escape")
         count, where = web_page.differing(page.screen(),
                                           web_page.read_png(os.path.join(broken, "main.png")))
         if count:
             fail("Escape pressed in the tree: %d pixels differ from vod's in %s" % (count, where))
-        check_screen(Tree(browser), screen_rows(os.path.join(broken, "main.screen")),
+        tree = Tree(browser)
+        check_screen(tree, screen_rows(os.path.join(broken, "main.screen")),
                      ["Gone picture", "Escape"], "after the box")
+        # The box is gone: the screen that opened after it is announced.
+        check_news(tree, ["Main Screen Gone picture"], "after the box")
+
+        print("icons:")
+        page.open("file://%s/index.html" % icons_site)
+        tree = Tree(browser)
+        # The button whose caption is blanks is the one row that reads
+        # otherwise than vod's screen: its name.
+        unnamed = "PICS\\sunset.pcx"
+        want = without_pictures(screen_rows(os.path.join(icons, "main.screen")))
+        got = tree.rows()
+        differ = [(w, g) for w, g in zip(want, got) if w != g]
+        if len(want) != len(got) or differ != [("\u2551 \u2551", "\u2551 %s \u2551" % unnamed)]:
+            fail("icon buttons: the tree's text is not vod's, its icons no text:\n%s\nnot\n%s"
+                 % ("\n".join(got), "\n".join(want)))
+        names = [name for name, _ in tree.buttons()]
+        if names != ["Sales report", unnamed, "Charts", "Escape"]:
+            fail("icon buttons: the tree's buttons are %s" % names)
+        print("  icon buttons: %s" % names)
+        keep(tree, "24-ax-icons.txt")
+        # Enter or Space on the button where a screen reader put the focus
+        # presses it (not the program's focused button, which is another).
+        for name, key, shown in ((unnamed, "Enter", "sunset.png"), ("Charts", "Space", "charts.png")):
+            press(browser, page, Tree(browser), name, key=key)
+            count, where = web_page.differing(page.screen(),
+                                              web_page.read_png(os.path.join(icons, shown)))
+            if count:
+                fail("%s pressed with %s: %d pixels differ from vod's in %s" % (
+                    name, key, count, where))
+            page.key("Esc")
     finally:
         browser.quit()
     if failures:

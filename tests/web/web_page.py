@@ -19,7 +19,7 @@ from selenium.webdriver.common.keys import Keys
 
 # The player's key names (as in scripts) -> what the browser is sent.
 KEYS = {
-    "Enter": Keys.RETURN, "Esc": Keys.ESCAPE, "Tab": Keys.TAB,
+    "Enter": Keys.RETURN, "Esc": Keys.ESCAPE, "Tab": Keys.TAB, "Space": Keys.SPACE,
     "PgDn": Keys.PAGE_DOWN, "PgUp": Keys.PAGE_UP, "Home": Keys.HOME, "End": Keys.END,
     "Up": Keys.ARROW_UP, "Down": Keys.ARROW_DOWN, "Left": Keys.ARROW_LEFT,
     "Right": Keys.ARROW_RIGHT, "F1": Keys.F1, "F2": Keys.F2, "F11": Keys.F11,

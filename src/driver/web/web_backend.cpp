@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/font.hpp"
 #include "driver/frame_changes.hpp"
 #include "driver/frame_rgb.hpp"
 #include "driver/screen_buttons.hpp"
@@ -31,22 +32,41 @@ EM_JS(void, page_draw_frame,
       });
 EM_JS(void, page_set_mode, (int width, int height, int y_factor),
       { Module.vodPage.setMode(width, height, y_factor); });
-// The screen's text, one line a row joined by newlines, and its buttons:
-// four numbers each (row, column, width in cells, focused).
-EM_JS(void, page_show_text, (const char* lines, const int* buttons, int button_count), {
-    if (!Module.vodPage.showText) return;
-    var found = [];
-    for (var i = 0; i < button_count; ++i) {
-        var at = (buttons >> 2) + 4 * i;
-        found.push({
-            row : HEAP32[at],
-            col : HEAP32[at + 1],
-            width : HEAP32[at + 2],
-            focused : HEAP32[at + 3] != 0
-        });
-    }
-    Module.vodPage.showText(UTF8ToString(lines).split('\n'), found);
-});
+// The screen's text, one line a row joined by newlines; its buttons: five
+// numbers each (row, column, width in cells, focused, the rows of its
+// picture above it) and a name each (empty: the caption says it); and the
+// boxes and windows open, oldest first: five numbers each (row, column,
+// rows, columns, serial).
+EM_JS(void, page_show_text,
+      (const char* lines, const int* buttons, const char* const* names, int button_count,
+       const int* areas, int area_count),
+      {
+          if (!Module.vodPage.showText) return;
+          var found = [];
+          for (var i = 0; i < button_count; ++i) {
+              var at = (buttons >> 2) + 5 * i;
+              found.push({
+                  row : HEAP32[at],
+                  col : HEAP32[at + 1],
+                  width : HEAP32[at + 2],
+                  focused : HEAP32[at + 3] != 0,
+                  pictureRows : HEAP32[at + 4],
+                  name : UTF8ToString(HEAPU32[(names >> 2) + i])
+              });
+          }
+          var open = [];
+          for (var j = 0; j < area_count; ++j) {
+              var a = (areas >> 2) + 5 * j;
+              open.push({
+                  row : HEAP32[a],
+                  col : HEAP32[a + 1],
+                  rows : HEAP32[a + 2],
+                  cols : HEAP32[a + 3],
+                  serial : HEAP32[a + 4]
+              });
+          }
+          Module.vodPage.showText(UTF8ToString(lines).split('\n'), found, open);
+      });
 EM_JS(void, page_set_title, (const char* title), { Module.vodPage.setTitle(UTF8ToString(title)); });
 EM_JS(void, page_listening, (), { Module.vodPage.ready(); });
 // The screen's place in the page's viewport: left, top, width, height (the
@@ -181,9 +201,21 @@ private:
             lines += rows[i];
         }
         std::vector<int> buttons;
-        for (const ScreenButton& b : find_screen_buttons(screen))
-            buttons.insert(buttons.end(), {b.row, b.col, b.width_cols, b.focused ? 1 : 0});
-        page_show_text(lines.c_str(), buttons.data(), static_cast<int>(buttons.size() / 4));
+        std::vector<std::string> names;
+        for (const ScreenButton& b : find_screen_buttons(screen)) {
+            buttons.insert(buttons.end(),
+                           {b.row, b.col, b.width_cols, b.focused ? 1 : 0, b.picture_rows});
+            names.push_back(cp437_to_utf8(b.name));
+        }
+        std::vector<const char*> name_pointers;
+        for (const std::string& name : names) name_pointers.push_back(name.c_str());
+        std::vector<int> areas;
+        for (const OpenArea& a : screen.open_areas)
+            areas.insert(areas.end(),
+                         {a.row, a.col, a.rows, a.cols, static_cast<int>(a.serial & 0x7FFFFFFF)});
+        page_show_text(lines.c_str(), buttons.data(), name_pointers.data(),
+                       static_cast<int>(names.size()), areas.data(),
+                       static_cast<int>(areas.size() / 5));
     }
 
     // Every callback of the page, given `self`, or all removed (nullptr).
