@@ -153,8 +153,14 @@ public:
         // Its text follows once the program waits with nothing left to do
         // (see wait_input), not for every frame an input draws on its way:
         // reading the text off the screen takes longer than a frame.
+        // The view holds only while it is presented: what it names beside
+        // the driver's own screen, pixels and font is kept here until then.
+        text_buttons_.assign(screen.named_buttons.begin(), screen.named_buttons.end());
+        text_areas_.assign(screen.open_areas.begin(), screen.open_areas.end());
         text_screen_ = screen;
         text_screen_.title = {};
+        text_screen_.named_buttons = text_buttons_;
+        text_screen_.open_areas = text_areas_;
         text_behind_ = true;
     }
 
@@ -364,6 +370,8 @@ private:
     DrawnFrame drawn_;                // what the canvas shows
     std::vector<std::uint8_t> rgba_;  // its pixels
     ScreenView text_screen_;          // drawn last, its text not yet shown
+    std::vector<NamedButton> text_buttons_;
+    std::vector<OpenArea> text_areas_;
     bool text_behind_ = false;
     std::deque<InputEvent> ready_;
     PixelPoint pointer_{};       // as the player last took it
