@@ -42,7 +42,7 @@ for target in "${targets[@]}"; do
     fi
     # The text form starts from the demo's; the import from small pictures.
     if [ "$target" = kvtool_text_fuzz ] && [ -z "$(ls -A "$corpus")" ]; then
-        "$build/make_demo" "$build/demo" > /dev/null
+        "$build/make_demo" --force "$build/demo" > /dev/null
         "$build/kvtool" dump --output "$corpus/demo.txt" "$build/demo/DEMO"
     fi
     if [ "$target" = kvtool_import_fuzz ] && [ -z "$(ls -A "$corpus")" ] &&

@@ -10,6 +10,10 @@ cmake --preset release -S "$top" > /dev/null
 cmake --build "$top/build/release" --target vod kvtool vevev ordtable dumplist make_demo
 demo="$top/build/demo"
 mkdir -p "$demo"
-"$top/build/release/make_demo" "$demo"
+# A demo made before may hold the author's changes: it is kept (make_demo
+# --force "$demo" writes it anew).
+if ! ls -A "$demo" | grep -qixE 'demo\.kv[vh]'; then
+    "$top/build/release/make_demo" "$demo"
+fi
 cd "$demo"
 exec "$top/build/release/vod" "$@"

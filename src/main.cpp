@@ -14,6 +14,7 @@
 #include "os/command_line.hpp"
 #include "os/environment.hpp"
 #include "os/memory.hpp"
+#include "os/start_folder.hpp"
 #include "player/player.hpp"
 #include "shell/startup.hpp"
 
@@ -48,6 +49,24 @@ int main(int argc, char** argv) {
             return 1;
         }
         open_id = opened->id;
+        // The next start from the desktop's menu comes back here. Not kept:
+        // that start falls back on the documents folder.
+        const std::filesystem::path here = std::filesystem::current_path(ec);
+        if (!ec) (void)remember_chosen_folder(here.string());
+    } else if (options->from_desktop) {
+        // Started from the menu: never in the home folder, where the files
+        // would land among the user's own.
+        const std::optional<std::string> folder = desktop_start_folder();
+        std::error_code ec;
+        if (folder) std::filesystem::current_path(*folder, ec);
+        if (!folder || ec) {
+            std::cerr << "vod: no folder to work in: "
+                      << (folder ? *folder + ": " + ec.message()
+                                 : std::string("neither a folder opened before nor a documents "
+                                               "folder"))
+                      << "\n";
+            return 1;
+        }
     }
     // A designer started again by the generator keeps the same display.
     for (const auto& [name, value] : display_environment(*options)) set_environment(name, value);

@@ -1,21 +1,32 @@
-// make_demo FOLDER: writes the demo application into FOLDER: two 16-colour
-// pictures, a text report, and the application DEMO with its items and its
-// hierarchy: the Main Screen calls the sunset picture, the report and a
-// menu; the picture calls the colour chart and the report through hotspots
-// on it; the menu calls an external program.
+// make_demo [--force] FOLDER: writes the demo application into FOLDER: two
+// 16-colour pictures, a text report, and the application DEMO with its
+// items and its hierarchy: the Main Screen calls the sunset picture, the
+// report and a menu; the picture calls the colour chart and the report
+// through hotspots on it; the menu calls an external program.
+//
+// A demo already there is the author's work: it is kept (exit status 1)
+// unless --force is given. The writing holds DEMO's writer lock, so that a
+// designer with DEMO open is never written under, and changes the pair
+// together.
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <span>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "context/application_change.hpp"
 #include "context/hierarchy_record.hpp"
 #include "context/item_record.hpp"
 #include "formats/pcx_writer.hpp"
+#include "os/application_lock.hpp"
+#include "os/directory.hpp"
+#include "os/whole_file.hpp"
 
 namespace {
 
@@ -23,7 +34,20 @@ using Pixels = std::vector<std::uint8_t>;  // one colour index a pixel
 
 bool write_pcx(const std::string& path, int width, int height, const Pixels& pixels,
                const std::array<std::uint8_t, 48>& palette) {
-    return vod::write_pcx_file(path, vod::PcxImage{width, height, pixels, palette});
+    const auto bytes = vod::encode_pcx(vod::PcxImage{width, height, pixels, palette});
+    return vod::write_whole_file(path, bytes) == vod::WriteStatus::written;
+}
+
+// The name a file of the demo has in the folder: as found there, whatever
+// the case of its letters, else as given.
+std::string demo_file(const std::filesystem::path& folder, const std::string& name) {
+    return vod::find_entry_any_case(folder.string(), name).value_or(name);
+}
+
+std::vector<std::uint8_t> packed(std::span<const std::uint8_t> bytes,
+                                 std::vector<std::uint8_t> to = {}) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
+    return to;
 }
 
 std::array<std::uint8_t, 48> sunset_palette() {
@@ -39,13 +63,37 @@ std::array<std::uint8_t, 48> sunset_palette() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_demo FOLDER\n");
+    const bool force = argc == 3 && std::string_view(argv[1]) == "--force";
+    if (argc != 2 + int{force} || std::string_view(argv[argc - 1]).empty()) {
+        std::fprintf(stderr, "usage: make_demo [--force] FOLDER\n");
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
+    const std::filesystem::path folder = argv[argc - 1];
     std::error_code ec;
     std::filesystem::create_directories(folder / "PICS", ec);
+    const std::string folder_name = folder.string() + "/";
+
+    vod::ApplicationLock lock;
+    const vod::LockOutcome locked = lock.take(folder_name, "DEMO", vod::LockHolder::unknown);
+    if (locked.status != vod::LockStatus::held) {
+        std::fprintf(stderr, "make_demo: DEMO in %s %s: nothing written\n", folder.string().c_str(),
+                     locked.status == vod::LockStatus::in_use
+                         ? "is open in another program"
+                         : ("cannot be locked (" + vod::lock_refusal_reason(locked) + ")").c_str());
+        return 1;
+    }
+    const std::string item_file = demo_file(folder, "DEMO.kvv");
+    const std::string hierarchy_file = demo_file(folder, "DEMO.kvh");
+    const bool there = vod::find_entry_any_case(folder.string(), "DEMO.kvv").has_value() ||
+                       vod::find_entry_any_case(folder.string(), "DEMO.kvh").has_value();
+    if (there && !force) {
+        std::fprintf(stderr,
+                     "make_demo: DEMO is already in %s and is kept (--force writes it anew)\n",
+                     folder.string().c_str());
+        return 1;
+    }
+    // What a killed writer left is finished before the pair is replaced.
+    (void)vod::settle_application(folder_name, "DEMO");
 
     // A sunset over the sea: bands of colour with a sun.
     {
@@ -58,7 +106,10 @@ int main(int argc, char** argv) {
                 if (y < 300 && dx * dx + dy * dy < 70.0 * 70.0) c = 15;
                 px[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(c);
             }
-        write_pcx((folder / "PICS" / "SUNSET.PCX").string(), w, h, px, sunset_palette());
+        if (!write_pcx((folder / "PICS" / "SUNSET.PCX").string(), w, h, px, sunset_palette())) {
+            std::fprintf(stderr, "make_demo: PICS/SUNSET.PCX cannot be written\n");
+            return 1;
+        }
     }
     // A colour chart narrower than the screen, in the default colours.
     {
@@ -68,15 +119,26 @@ int main(int argc, char** argv) {
             for (int x = 0; x < w; ++x)
                 px[static_cast<std::size_t>(y) * w + x] =
                     static_cast<std::uint8_t>((x / 75) + 4 * (y / 50));
-        write_pcx((folder / "PICS" / "CHART.PCX").string(), w, h, px, vod::ega_default_palette());
+        if (!write_pcx((folder / "PICS" / "CHART.PCX").string(), w, h, px,
+                       vod::ega_default_palette())) {
+            std::fprintf(stderr, "make_demo: PICS/CHART.PCX cannot be written\n");
+            return 1;
+        }
     }
     {
-        std::ofstream report(folder / "REPORT.TXT");
+        std::ostringstream report;
         report << "KALVIO DEMONSTRATION REPORT\n===========================\n\n";
         for (int i = 1; i <= 120; ++i)
             report << "Line " << i << "\tof the demonstration report: sales in region "
                    << (i % 7 + 1) << " came to " << (i * 37 % 1000) << " units.\n";
         report << "\fSecond page\nEnd of report.\n";
+        const std::string text = report.str();
+        if (vod::write_whole_file((folder / demo_file(folder, "REPORT.TXT")).string(),
+                                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                            text.size())) != vod::WriteStatus::written) {
+            std::fprintf(stderr, "make_demo: REPORT.TXT cannot be written\n");
+            return 1;
+        }
     }
     // The DEMO application: items for the pictures and the report, and a
     // hierarchy over them.
@@ -100,11 +162,10 @@ int main(int argc, char** argv) {
         items[2].button_text = "Sales report";
         items[2].actuation_char = 'R';
         items[2].report_start_line = 1;
-        std::ofstream kvv(folder / "DEMO.kvv", std::ios::binary | std::ios::trunc);
+        std::vector<std::uint8_t> kvv;
         for (std::size_t i = 0; i < items.size(); ++i) {
             items[i].item_number = static_cast<std::int32_t>(i + 1);
-            const auto bytes = items[i].pack();
-            kvv.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            kvv = packed(items[i].pack(), std::move(kvv));
         }
         std::vector<vod::HierarchyRecord> nodes(6);
         auto viewable = [](vod::HierarchyRecord& r, const char* key, std::int32_t item) {
@@ -134,10 +195,17 @@ int main(int argc, char** argv) {
         nodes[5].name = "Calendar";
         nodes[5].actuation_char = 'K';
         nodes[5].command = "cal";
-        std::ofstream kvh(folder / "DEMO.kvh", std::ios::binary | std::ios::trunc);
-        for (const vod::HierarchyRecord& node : nodes) {
-            const auto bytes = node.pack();
-            kvh.write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::vector<std::uint8_t> kvh;
+        for (const vod::HierarchyRecord& node : nodes) kvh = packed(node.pack(), std::move(kvh));
+        const vod::FileSetEntry pair[] = {
+            {item_file, vod::StreamKind::item, std::move(kvv), std::nullopt},
+            {hierarchy_file, vod::StreamKind::hierarchy, std::move(kvh), std::nullopt},
+        };
+        const vod::FileSetResult written =
+            vod::change_files_together(folder_name, vod::application_change_record("DEMO"), pair);
+        if (written.status != vod::FileSetStatus::changed) {
+            std::fprintf(stderr, "make_demo: %s cannot be written\n", written.file.c_str());
+            return 1;
         }
     }
     std::printf("demo application written to %s\n", folder.string().c_str());

@@ -43,7 +43,10 @@ const char* const display_usage =
     "\n"
     "  --play ID               play the application ID of the current folder\n"
     "  --open FILE             open the application of FILE (its .kvv or .kvh) in\n"
-    "                          its folder, as if its ID had been chosen\n"
+    "                          its folder, as if its ID had been chosen; --open=\n"
+    "                          without a file (as the desktop's menu starts it)\n"
+    "                          works in the folder opened last, or in the\n"
+    "                          documents folder\n"
     "  --script FILE           drive the designer by the script FILE (headless\n"
     "                          unless --display sdl)\n"
     "  --display sdl|headless  where the screen goes (default: a window; headless\n"
@@ -139,8 +142,15 @@ std::optional<DisplayOptions> parse_display_options(const std::vector<std::strin
                 o.play_id = v;
                 break;
             case open_id:
-                // Empty when a desktop starts the designer without a file.
+                // "--open=" with nothing after it: the desktop's menu entry
+                // started the designer without a file. An empty word after
+                // --open names no file at all.
+                if (v.empty() && !given.attached) {
+                    error = "--open takes a file: an application's .kvv or .kvh file";
+                    return std::nullopt;
+                }
                 o.open_path = v;
+                o.from_desktop = v.empty();
                 break;
             case help_option_id:
                 o.help = true;
@@ -152,7 +162,7 @@ std::optional<DisplayOptions> parse_display_options(const std::vector<std::strin
                 break;
         }
     }
-    if (o.play && !o.open_path.empty()) {
+    if (o.play && (!o.open_path.empty() || o.from_desktop)) {
         error = "--play and --open cannot be given together";
         return std::nullopt;
     }

@@ -27,6 +27,9 @@ struct DisplayOptions {
     std::string play_id;
     // --open PATH: the application whose file PATH is, opened in its folder.
     std::string open_path;
+    // --open= with no file: started from the desktop's menu, to work in the
+    // folder chosen last or the documents folder (os/start_folder.hpp).
+    bool from_desktop = false;
     std::vector<std::string> designer_args;  // argv[0] and the rest
 };
 

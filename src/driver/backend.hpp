@@ -68,6 +68,7 @@ struct InputEvent {
         press,    // pointer button pressed at (x_px, y_px)
         release,  // pointer button released at (x_px, y_px)
         motion,   // pointer moved to (x_px, y_px)
+        close,    // the user asked that the window be closed
     };
     Type type = Type::none;
     KeyPair key{};
@@ -76,7 +77,8 @@ struct InputEvent {
 };
 
 // Thrown through the driver when the run must end at once: the window was
-// closed, a script check failed or the script ran out while input was
+// closed (and the wait had nothing to lose, or was asked twice), a script
+// check failed or the script ran out while input was
 // awaited. main() turns it into the exit status.
 struct RunEnded {
     int status = 0;

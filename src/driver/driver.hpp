@@ -128,6 +128,18 @@ struct ListStorage {
     int b = 0;
 };
 
+// What closing the window means during a wait. A screen with changes
+// pending asks its own question, as Escape would: the close comes to it as
+// the Escape key. Otherwise, or when the window is closed a second time
+// with no other input in between, the run ends as quitting ends it.
+enum class CloseAnswer : std::uint8_t {
+    ends_run,
+    asks_as_escape,
+    // A form whose entries hold nothing yet: a close asks only in a line
+    // entry whose text has been changed during the wait.
+    asks_when_entry_edited,
+};
+
 class Driver {
 public:
     Driver(Backend& backend, Font font, ScreenRows rows = ScreenRows::rows60);
@@ -260,6 +272,10 @@ public:
     // While the display is lent: waits at most timeout_ms for the user to
     // ask that the other program be ended (the window closed, or Ctrl+C).
     bool interrupt_requested(int timeout_ms);
+    // What a close of the window means in the waits from now on (the screen
+    // layer sets it for each of its waits and sets it back after).
+    void set_close_answer(CloseAnswer answer);
+    [[nodiscard]] CloseAnswer close_answer() const;
 
     // --- for backends and tests --------------------------------------------
     const Framebuffer& framebuffer() const;

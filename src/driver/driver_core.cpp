@@ -223,6 +223,14 @@ void Driver::take_display_back() {
     present();
 }
 
+void Driver::set_close_answer(CloseAnswer answer) {
+    state_->input.on_close = answer;
+}
+
+CloseAnswer Driver::close_answer() const {
+    return state_->input.on_close;
+}
+
 bool Driver::interrupt_requested(int timeout_ms) {
     return backend_.interrupt_requested(timeout_ms);
 }

@@ -99,7 +99,10 @@ EntryResult Driver::line_entry(int row, int first_col, int last_col, std::string
         }
     };
     hooks.present = [this] { present(); };
-    const int code = run_wait(backend_, wait_tables(state_->input), hooks);
+    WaitTables tables = wait_tables(state_->input);
+    const std::string before = text;
+    tables.entry_edited = [&] { return entry.text() != before; };
+    const int code = run_wait(backend_, tables, hooks);
     text = entry.text();
     return EntryResult{static_cast<int>(text.size()), code};
 }

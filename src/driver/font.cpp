@@ -303,6 +303,21 @@ std::string cp437_to_utf8(const std::string& text) {
     return out;
 }
 
+std::string title_text(const std::string& text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t from = at;
+        std::uint32_t cp = 0;
+        if (!decode_utf8(text, at, text.size(), cp)) return cp437_to_utf8(text);
+        // Only the shortest form of a character that exists is UTF-8.
+        const std::size_t length = at - from;
+        const std::uint32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+        if ((length > 1 && cp < least) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return cp437_to_utf8(text);
+    }
+    return text;
+}
+
 std::string utf8_to_cp437(const std::string& text) {
     std::string out;
     out.reserve(text.size());

@@ -44,6 +44,12 @@ char32_t cp437_to_unicode(std::uint8_t code);
 // UTF-8 text of code page 437 bytes (for reading the screen back).
 std::string cp437_to_utf8(const std::string& cp437);
 
+// Text of the designer's own (an application ID, a file's name) for a
+// window title, which is UTF-8: kept when it is UTF-8 already (a name the
+// system gave), else read as the code page 437 bytes the screen shows it
+// in (as typed, or as a DOS disk named it), never handed over raw.
+std::string title_text(const std::string& text);
+
 // Code page 437 bytes of UTF-8 text; characters without a code page 437 form
 // become '?'.
 std::string utf8_to_cp437(const std::string& utf8);

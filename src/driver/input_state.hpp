@@ -32,11 +32,19 @@ struct InputState {
     bool pointer_shown = false;
     Event last_event{};
     ListSetup list{};
+    CloseAnswer on_close = CloseAnswer::ends_run;
+    // A close already came as an Escape and no input has followed it.
+    bool close_asked = false;
 };
 
 // What a wait reports through: the areas count only while handed over.
-inline WaitTables wait_tables(const InputState& input) {
-    return WaitTables{input.hot_keys, input.areas_on ? input.areas : PointingAreaView{}};
+inline WaitTables wait_tables(InputState& input) {
+    WaitTables tables;
+    tables.hot_keys = input.hot_keys;
+    tables.areas = input.areas_on ? input.areas : PointingAreaView{};
+    tables.on_close = input.on_close;
+    tables.close_asked = &input.close_asked;
+    return tables;
 }
 
 }  // namespace vod

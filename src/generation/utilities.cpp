@@ -1,7 +1,10 @@
 #include "generation/utilities.hpp"
 
+#include "context/print_listing_name.hpp"
 #include "driver/keys.hpp"
 #include "generation/generation.hpp"
+#include "os/directory.hpp"
+#include "os/program_search.hpp"
 #include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
 #include "screen/screen_wait.hpp"
@@ -101,11 +104,20 @@ void print_hierarchy_information(Designer& designer) {
     const std::string& id = designer.application_id;
 
     const std::string ordtable = sibling_program_path(designer, "ordtable", extension);
+    bool listed = false;
     if (started(designer, run_child(ordtable, {ordtable, id}), 1)) {
         const std::string dumplist = sibling_program_path(designer, "dumplist", extension);
-        started(designer, run_child(dumplist, {dumplist, "/SPAWNED", id}), 2);
+        listed = started(designer, run_child(dumplist, {dumplist, "/SPAWNED", id}), 2);
     }
     reopen_application_files(designer);
+    // With no printer to hand it to, the listing stays in the folder: the
+    // user is told where, rather than left to wonder what was printed.
+    const std::string listing = listing_text_name(id);
+    if (listed && !find_program("lp") && file_exists_any_case(listing)) {
+        const std::string where = "listing is in " + listing + ".";
+        message_box(designer.screen, no_caller_buffer,
+                    {"No printer was found: the hierarchy", where, "(Press ESCAPE to continue.)"});
+    }
 }
 
 }  // namespace vod

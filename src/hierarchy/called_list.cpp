@@ -127,6 +127,7 @@ Command wait_hierarchy(EditorScreen& d, const HierarchyWait& wait) {
     plan.bar = wait.bar;
     plan.bar_focus = wait.bar_focus;
     plan.areas = areas;
+    plan.on_close = wait.on_close;
     if (wait.bar_focused) {
         plan.hot_keys = wait.bar_keys;
         plan.focus = WaitFocus::bar;

@@ -48,6 +48,8 @@ struct HierarchyWait {
     bool items_bar_pages = false;   // 93h and 94h on the items box's bar
     std::span<const std::uint8_t> bar_keys;
     std::span<const std::uint8_t> list_keys;
+    // What closing the window means: a pending node is asked about.
+    CloseAnswer on_close = CloseAnswer::ends_run;
 };
 Command wait_hierarchy(EditorScreen& editor, const HierarchyWait& wait);
 

@@ -202,6 +202,9 @@ Command DefinitionScreen::next_command(const std::vector<std::uint8_t>& bar) {
     plan.bar = buttons;
     plan.bar_focus = &focus_;
     plan.areas = areas;
+    // Leaving asks once the entries differ from what the screen started with.
+    plan.on_close =
+        buffers_ == start_ ? CloseAnswer::asks_when_entry_edited : CloseAnswer::asks_as_escape;
     if (state_.focus == DefinitionFocus::fields) {
         const DefinitionFieldLayout& f = fields[static_cast<std::size_t>(state_.field)];
         plan.focus = WaitFocus::rest;

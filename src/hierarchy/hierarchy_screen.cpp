@@ -18,8 +18,11 @@ void draw_label_frame(EditorScreen& d, int row, int col, int cols) {
                   d.designer.screen.pixel(col + cols) + 1, d.designer.screen.pixel(row + 1) + 1});
 }
 
-// The text a Called Items row shows for a slot.
+// The text a Called Items row shows for a slot: nothing for a slot that
+// holds neither a stored node nor a pending one, whatever item an
+// abandoned pending item left in it.
 std::string called_row_text(EditorScreen& d, const HierarchyRecord& slot) {
+    if (!slot_used(slot)) return {};
     if (slot.item_ref >= 1) {
         std::string name = item_display_name(d, slot.item_ref);
         if (!name.empty()) return name;

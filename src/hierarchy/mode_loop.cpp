@@ -136,6 +136,7 @@ private:
         wait.items_bar_pages = true;
         wait.bar_keys = mode_bar_keys;
         wait.list_keys = mode_list_keys;
+        wait.on_close = state_.pending ? CloseAnswer::asks_as_escape : CloseAnswer::ends_run;
         return wait_hierarchy(d_, wait).code;
     }
 

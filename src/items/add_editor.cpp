@@ -42,6 +42,9 @@ private:
     void reset_form();
     void view();
     bool search();  // true when the editor is to leave
+    // Whether leaving now would lose entries: the form holds more than its
+    // first field left empty.
+    [[nodiscard]] bool would_lose() const;
     bool confirm_leave();
     void leave();
 
@@ -70,6 +73,8 @@ int AddEditor::wait_for_code(int& entry_length) {
     wait.layout = info().layout;
     wait.fields_shown = info().fields_shown;
     wait.field_mode = field_mode_;
+    wait.on_close =
+        would_lose() ? CloseAnswer::asks_as_escape : CloseAnswer::asks_when_entry_edited;
     wait.field_entry = [this, &entry_length](Driver&) {
         const EntryResult result = edit_current_field(d_, info().layout, field_, buffers_);
         entry_length = result.length;
@@ -162,15 +167,16 @@ bool AddEditor::search() {
     return false;
 }
 
+bool AddEditor::would_lose() const {
+    const ItemRecord& r = d_.current_item_record;
+    if (state_ == S::text_new) return !r.button_text.empty();
+    if (state_ == S::icon_new) return !r.icon_path.empty();
+    return true;
+}
+
 bool AddEditor::confirm_leave() {
     if (leave_without_asking_) return true;
-    const ItemRecord& r = d_.current_item_record;
-    bool would_lose = true;
-    if (state_ == S::text_new)
-        would_lose = !r.button_text.empty();
-    else if (state_ == S::icon_new)
-        would_lose = !r.icon_path.empty();
-    if (!would_lose) return true;
+    if (!would_lose()) return true;
     return abandon_changes_confirmation(d_.screen, caller(buffer_)) == AbandonAnswer::abandon;
 }
 

@@ -80,6 +80,8 @@ Command ChangeEditor::next_command(bool& typed) {
     wait.layout = layout_;
     wait.fields_shown = fields();
     wait.field_mode = state_.field_mode;
+    wait.on_close =
+        state_.pending ? CloseAnswer::asks_as_escape : CloseAnswer::asks_when_entry_edited;
     wait.field_entry = [this, &typed](Driver&) {
         const ItemRecord before = item_;
         const EntryResult result = edit_current_field(d_, layout_, state_.field, buffers_);

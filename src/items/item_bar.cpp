@@ -18,6 +18,7 @@ Command wait_item_screen(Designer& designer, const ItemWait& wait) {
     WaitPlan plan;
     plan.bar = wait.buttons;
     plan.bar_focus = wait.focus;
+    plan.on_close = wait.on_close;
     if (wait.fields_shown > 0) {
         plan.register_areas = [&](ScreenLayer&) {
             register_field_areas(designer, wait.layout, wait.fields_shown);

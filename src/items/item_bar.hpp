@@ -50,6 +50,8 @@ struct ItemWait {
     int fields_shown = 0;
     bool field_mode = false;
     std::function<Command(Driver&)> field_entry;
+    // What closing the window means: entries not yet saved are asked about.
+    CloseAnswer on_close = CloseAnswer::ends_run;
 };
 
 // Runs the wait and hands back the code it ended with.

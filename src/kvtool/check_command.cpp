@@ -5,6 +5,7 @@
 #include "kvtool/writer_lock.hpp"
 #include "os/file_replacement.hpp"
 #include "toolkit/check/check.hpp"
+#include "toolkit/check/named_files.hpp"
 #include "toolkit/check/palette_notes.hpp"
 #include "toolkit/check/repair.hpp"
 #include "toolkit/files/application_files.hpp"
@@ -58,7 +59,8 @@ ExitStatus repair(const ApplicationFiles& files, std::ostream& out, std::ostream
         for (const Change& c : repaired.changes)
             out << "repaired: " << change_line(c, files.items.path, files.hierarchy.path) << "\n";
     }
-    const CheckReport after = check_application(repaired.items, repaired.hierarchy);
+    const CheckReport after =
+        check_with_named_files(files.name.folder, repaired.items, repaired.hierarchy);
     out << files.name.id << ": " << repaired.changes.size()
         << (repaired.changes.size() == 1 ? " change" : " changes");
     if (changed)
@@ -102,8 +104,13 @@ ExitStatus check_command(const Arguments& args, std::ostream& out, std::ostream&
             << "\n";
         return ExitStatus::failed;
     }
-    const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
+    const CheckReport report =
+        check_with_named_files(files.name.folder, files.items.bytes, files.hierarchy.bytes);
     list_damage(files, report, out);
+    for (const OwnPaletteIcon& icon :
+         check_named_files(files.name.folder, files.items.bytes, files.hierarchy.bytes)
+             .own_palette_icons)
+        out << own_palette_icon_line(icon, files.items.path, files.hierarchy.path) << "\n";
     if (mend) return repair(files, out, err);
     if (report.findings.empty()) {
         out << name->id << ": no damage found\n";

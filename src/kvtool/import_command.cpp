@@ -23,6 +23,7 @@ struct ImportOptions {
     ScreenMode mode;
     std::optional<PictureSize> box;
     bool standard_palette = false;
+    bool icon = false;  // --icon: the standard palette, in which icons are drawn
     Dither dither = Dither::floyd_steinberg;
     std::string scaled_copy;  // PPM of the picture before its colours are cut down
     std::string result_copy;  // PPM of the picture as converted
@@ -61,6 +62,7 @@ enum ImportOptionId {
     rows_id,
     dither_id,
     standard_palette_id,
+    icon_id,
     scaled_copy_id,
     result_copy_id
 };
@@ -70,6 +72,7 @@ constexpr CommandOption import_options[] = {
     {"rows", 0, true, rows_id},
     {"dither", 0, true, dither_id},
     {"standard-palette", 0, false, standard_palette_id},
+    {"icon", 0, false, icon_id},
     {"scaled-copy", 0, true, scaled_copy_id},
     {"result-copy", 0, true, result_copy_id},
 };
@@ -101,6 +104,10 @@ std::string parse_options(const ParsedCommandLine& line, ImportOptions& o) {
                 break;
             }
             case standard_palette_id:
+                o.standard_palette = true;
+                break;
+            case icon_id:
+                o.icon = true;
                 o.standard_palette = true;
                 break;
             case scaled_copy_id:
@@ -227,9 +234,10 @@ ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std
         << o.mode.width_px << " x " << o.mode.height_px << " screen, from " << source.width << " x "
         << source.height << "\n";
     out << "palette ("
-        << (o.standard_palette ? "the standard 16"
-            : standard_won     ? "the standard 16, closer as seen than 16 chosen of the 64"
-                               : "16 of the 64 EGA colours")
+        << (o.icon               ? "the standard 16, in which an icon is drawn"
+            : o.standard_palette ? "the standard 16"
+            : standard_won       ? "the standard 16, closer as seen than 16 chosen of the 64"
+                                 : "16 of the 64 EGA colours")
         << "), EGA values:";
     for (const std::uint8_t v : palette) {
         char hex[8];
@@ -239,6 +247,9 @@ ExitStatus import_command(const Arguments& args, std::ostream& standard_out, std
     out << "\n" << dither_name(o.dither) << "\n";
     out << "colour error against the scaled picture (root mean square a primary, of 255): " << error
         << " over 3 x 3 pixels\n";
+    if (!o.standard_palette && !standard_won)
+        out << "note: a button's icon is drawn in the standard palette, not in these colours: "
+               "import a picture for an icon with --icon\n";
     if (!is_standard_stream(o.output) && !applies_pcx_palette(o.output))
         out << "note: the viewer applies the palette only to an item path ending in \".pcx\" in "
                "lower case\n";

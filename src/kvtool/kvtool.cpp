@@ -20,9 +20,11 @@ constexpr Subcommand subcommands[] = {
     {"check", check_command,
      "  kvtool check [-r|--repair] [DIR/]ID\n"
      "      Checks ID.kvv and ID.kvh against each other and reports each damage on a\n"
-     "      line of its own, naming the file, the record and the field, and notes\n"
-     "      each picture item whose path ends in \".PCX\" in capitals (shown without\n"
-     "      its own palette). --repair copies both files to .bak first, then mends\n"
+     "      line of its own, naming the file, the record and the field (a picture,\n"
+     "      report or icon that cannot be found among them), and notes each picture\n"
+     "      item whose path ends in \".PCX\" in capitals (shown without its own\n"
+     "      palette) and each icon whose picture has colours of its own (icons are\n"
+     "      drawn in the standard palette). --repair copies both files to .bak first, then mends\n"
      "      what has one sound answer (reference counts, a trailing partial record,\n"
      "      gaps among called items, hotspots that cannot exist) and prints every\n"
      "      change.\n"},
@@ -40,7 +42,7 @@ constexpr Subcommand subcommands[] = {
      "      writes it as one page with the pictures and their hotspots (--html -:\n"
      "      to the standard output).\n"},
     {"import", import_command,
-     "  kvtool import [--size WxH] [--rows 25|43|60] [--standard-palette]\n"
+     "  kvtool import [--size WxH] [--rows 25|43|60] [--standard-palette] [--icon]\n"
      "                [--dither none|ordered|fs] [--scaled-copy FILE.ppm]\n"
      "                [--result-copy FILE.ppm] PICTURE OUT.PCX\n"
      "      Turns a PNG, JPEG, GIF or BMP picture into a 16-colour .PCX the viewer\n"
@@ -48,7 +50,9 @@ constexpr Subcommand subcommands[] = {
      "      chosen for it (or the standard 16), dithered (fs: Floyd-Steinberg, the\n"
      "      default). The copies are the picture before and after its colours are\n"
      "      cut down, as PPM. PICTURE - reads the standard input, OUT.PCX - writes\n"
-     "      the standard output (the report then goes to the standard error).\n"},
+     "      the standard output (the report then goes to the standard error).\n"
+     "      --icon makes a button's icon: icons are drawn in the standard 16\n"
+     "      colours, so the picture is made in them.\n"},
     {"publish", publish_command,
      "  kvtool publish [-f|--force] [--rows 25|43|60] [--lang TAG] [DIR/]ID SITE\n"
      "      Writes the folder SITE, whose index.html plays the application in a web\n"

@@ -89,8 +89,11 @@ ParsedCommandLine parse_command_line(std::span<const std::string> args,
         }
         for (std::size_t i = 0; i < options.size(); ++i)
             if (option_code(options[i], i) == code) {
-                parsed.options.push_back(
-                    {options[i].id, options[i].takes_value && optarg != nullptr ? optarg : ""});
+                const bool attached = options[i].takes_value && given.starts_with("--") &&
+                                      given.find('=') != std::string::npos;
+                parsed.options.push_back({options[i].id,
+                                          options[i].takes_value && optarg != nullptr ? optarg : "",
+                                          attached});
                 break;
             }
     }

@@ -26,6 +26,10 @@ inline constexpr CommandOption version_option{"version", 0, false, version_optio
 struct GivenOption {
     int id;
     std::string value;  // empty for an option that takes none
+    // The value came in the option's own word, after "=" (--open=FILE), not
+    // as the next word: "--open=" is an empty value given so, as a desktop
+    // entry's "--open=%f" gives it without a file.
+    bool attached = false;
 };
 
 enum class OperandOrder {

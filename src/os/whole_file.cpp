@@ -62,12 +62,15 @@ WholeFile read_whole_file(const std::string& path, struct stat& opened) {
     return file;
 }
 
-WriteStatus write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes) {
+WriteStatus write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes,
+                             WrittenAs as) {
     // Through a link the author made, the link's target is replaced; a
     // dangling link is refused, never followed (os/file_creation.hpp).
     if (!replaceable_path(path)) return WriteStatus::not_regular;
     const std::string target = replacement_target(path);
-    FileReplacement next(target, StreamKind::other, replacement_mode(target));
+    unsigned mode = replacement_mode(target);
+    if (as == WrittenAs::executable) mode |= (mode & 0444u) >> 2;
+    FileReplacement next(target, StreamKind::other, mode);
     if (!next.made()) return WriteStatus::cannot_create;
     if (!next.write(bytes)) return WriteStatus::cannot_write;
     // Looked at again just before the rename, so that a folder or a device

@@ -35,7 +35,12 @@ enum class [[nodiscard]] WriteStatus{
     cannot_write,    // writing or flushing the new file failed
     cannot_replace,  // the new file could not take the target's name
 };
-WriteStatus write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes);
+// A file written as a program or a launcher: executable by whoever may read
+// it (its permission bits as a plain write would give them, each read bit
+// with its execute bit beside it).
+enum class WrittenAs { data, executable };
+WriteStatus write_whole_file(const std::string& path, std::span<const std::uint8_t> bytes,
+                             WrittenAs as = WrittenAs::data);
 
 // Whether write_whole_file may replace `path`: it is missing, a regular
 // file or a link to one (not a folder, a device, a pipe or a dangling link).

@@ -11,6 +11,7 @@
 
 #include "context/designer.hpp"
 #include "context/display_session.hpp"
+#include "driver/font.hpp"
 #include "player/button_screen.hpp"
 #include "player/play_entries.hpp"
 #include "player/play_navigation.hpp"
@@ -148,7 +149,7 @@ int run_player(Driver& driver, const std::string& id, const std::vector<std::str
 
     LoadedApplication loaded = load_played_application(id);
     start_designer_display(d);
-    driver.set_display_title(id);
+    driver.set_display_title(title_text(id));
     int status = 0;
     if (loaded.status == ApplicationLoad::loaded) {
         Player player(d, std::move(loaded.application), place);

@@ -8,8 +8,12 @@ namespace {
 // Takes down what one wait put up, whichever way the wait ends.
 class WaitScope {
 public:
-    WaitScope(ScreenLayer& screen, const WaitPlan& plan) : screen_(screen), plan_(plan) {}
+    WaitScope(ScreenLayer& screen, const WaitPlan& plan)
+        : screen_(screen), plan_(plan), close_before_(screen.driver.close_answer()) {
+        screen_.driver.set_close_answer(plan.on_close);
+    }
     ~WaitScope() {
+        screen_.driver.set_close_answer(close_before_);
         if (pointer_on_) screen_.driver.pointer_off();
         screen_.clear_button_bar();
         for (const BarButton& b : plan_.bar) screen_.remove_area(0, b.code);
@@ -29,6 +33,7 @@ public:
 private:
     ScreenLayer& screen_;
     const WaitPlan& plan_;
+    CloseAnswer close_before_ = CloseAnswer::ends_run;
     bool pointer_on_ = false;
 };
 

@@ -117,6 +117,10 @@ struct WaitPlan {
     // The wait when the rest of the screen has the focus.
     std::function<Command(Driver&)> rest;
     OutsidePress outside = OutsidePress::ignored;
+    // With work the screen has not saved yet, closing the window during
+    // this wait asks the screen's own question, as Escape does, rather than
+    // ending the run (a second close ends it): Driver's CloseAnswer.
+    CloseAnswer on_close = CloseAnswer::ends_run;
 };
 
 // Runs one wait as `plan` states it and hands back its command.

@@ -7,15 +7,18 @@
 #include "context/application_change.hpp"
 #include "context/hierarchy_file.hpp"
 #include "context/item_file.hpp"
+#include "driver/font.hpp"
 #include "driver/keys.hpp"
 #include "generation/generation.hpp"
 #include "generation/utilities.hpp"
 #include "hierarchy/hierarchy_editor.hpp"
 #include "items/add_editor.hpp"
 #include "items/browse_screen.hpp"
+#include "os/directory.hpp"
 #include "screen/button_codes.hpp"
 #include "screen/dialogs.hpp"
 #include "screen/screen_wait.hpp"
+#include "shell/application_names.hpp"
 
 namespace vod {
 namespace {
@@ -153,9 +156,11 @@ void main_menu(Designer& d) {
     // One writer per application: the lock is taken before any file is
     // opened and held until the designer leaves the application.
     if (!take_application(d)) return;
-    d.item_file_name = d.application_id + ".kvv";
-    d.hierarchy_file_name = d.application_id + ".kvh";
-    d.application_file_name = d.application_id + ".kvs";
+    const ApplicationFileNames names = application_file_names(
+        d.application_id, [](const std::string& name) { return find_file_any_case(name); });
+    d.item_file_name = names.items;
+    d.hierarchy_file_name = names.hierarchy;
+    d.application_file_name = names.application;
     if (const std::optional<ReopenKind> failed = open_application_files(d)) {
         // Given back at once: the box may stay up a long while.
         d.application_lock.release();
@@ -168,7 +173,7 @@ void main_menu(Designer& d) {
     d.items_present = any_live_item(d).value_or(false);
     d.hierarchy_present = any_live_node(d).value_or(false);
     // The window tells which application is open, as long as it is.
-    driver.set_display_title("vod \u2013 " + d.application_id);
+    driver.set_display_title("vod \u2013 " + title_text(d.application_id));
 
     open_menu_window(d);
     static constexpr BarButton escape_button[] = {{" Escape ", code_escape}};

@@ -4,11 +4,13 @@
 #include <array>
 #include <span>
 #include <sstream>
+#include <tuple>
 
 #include "context/hierarchy_view.hpp"
 #include "context/item_record.hpp"
 #include "os/file_set_change.hpp"
 #include "toolkit/check/check.hpp"
+#include "toolkit/check/named_files.hpp"
 #include "toolkit/check/palette_notes.hpp"
 #include "toolkit/files/application_files.hpp"
 #include "toolkit/publish/publish.hpp"
@@ -60,11 +62,16 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     outcome.hierarchy_read = files.hierarchy.status;
     outcome.live_items = count_live_items(files.items.bytes);
     outcome.nodes = count_nodes(files.hierarchy.bytes);
+    // The generator runs in the application's folder, where the player
+    // looks for the pictures, reports and icons.
     for (const toolkit::Finding& f :
-         toolkit::check_application(files.items.bytes, files.hierarchy.bytes).findings)
+         toolkit::check_with_named_files("", files.items.bytes, files.hierarchy.bytes).findings)
         outcome.findings.push_back(
             toolkit::finding_line(f, files.items.path, files.hierarchy.path));
+    const toolkit::NamedFilesReport named =
+        toolkit::check_named_files("", files.items.bytes, files.hierarchy.bytes);
     outcome.palette_notes = toolkit::palette_notes(files.items.bytes).size();
+    outcome.own_palette_icons = named.own_palette_icons.size();
     if (!outcome.playable()) return outcome;
 
     PlayCommand entry_play = play;
@@ -80,11 +87,14 @@ GenerationOutcome run_generation(const PlayCommand& play) {
     }
     const std::string entry = desktop_entry(entry_play);
     const std::string readme = readme_text(play);
-    for (const auto& [name, text] :
-         {std::pair{play.id + ".desktop", &entry}, std::pair{play.id + "-README.txt", &readme}}) {
+    // The launcher is opened from a file manager, which runs only an entry
+    // marked executable.
+    for (const auto& [name, text, as] :
+         {std::tuple{play.id + ".desktop", &entry, WrittenAs::executable},
+          std::tuple{play.id + "-README.txt", &readme, WrittenAs::data}}) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(text->data());
         outcome.files.push_back(
-            GeneratedFile{name, write_whole_file(name, std::span(bytes, text->size()))});
+            GeneratedFile{name, write_whole_file(name, std::span(bytes, text->size()), as)});
     }
 
     outcome.site.name = play.id + "-web";
@@ -138,6 +148,11 @@ std::vector<std::string> report_lines(const GenerationOutcome& o, std::size_t mo
                         " shown without " + (o.palette_notes == 1 ? "its" : "their") +
                         " own palette (kvtool check " + o.id + " names " +
                         (o.palette_notes == 1 ? "it" : "them") + ").");
+    if (o.own_palette_icons > 0)
+        lines.push_back("Note: " + plural(o.own_palette_icons, "icon is", "icons are") +
+                        " drawn in the standard palette, not " +
+                        (o.own_palette_icons == 1 ? "its" : "their") + " own (kvtool check " +
+                        o.id + " names " + (o.own_palette_icons == 1 ? "it" : "them") + ").");
     if (!o.playable()) {
         lines.push_back("There is no hierarchy to play: nothing was written.");
         return lines;

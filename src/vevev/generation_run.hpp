@@ -41,6 +41,7 @@ struct [[nodiscard]] GenerationOutcome {
     std::size_t nodes = 0;
     std::vector<std::string> findings;  // one line each
     std::size_t palette_notes = 0;      // pictures shown without their own palette
+    std::size_t own_palette_icons = 0;  // icons whose pictures carry a palette of their own
     std::vector<GeneratedFile> files;   // none when there is nothing to play
     GeneratedSite site;                 // when there is something to play
 

@@ -317,6 +317,10 @@ struct Loop {
         WaitPlan plan;
         plan.bar = row;
         plan.bar_focus = &st.bar_focus;
+        // A hotspot being marked is the hierarchy editor's work in hand: a
+        // close of the window is the marking's Escape, back to the editor
+        // and its own question, and only a second close ends the run.
+        if (call.marking) plan.on_close = CloseAnswer::asks_as_escape;
         if (call.marking || playing()) {
             // After the buttons, so that they win where the areas overlap.
             plan.register_areas = [this](ScreenLayer& s) {

@@ -9,6 +9,10 @@ export VOD_BIN VOD_E2E_DIR
 work=$(mktemp -d "${TMPDIR:-/tmp}/vod-e2e.XXXXXX")
 trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
+# The designer keeps the folder a file was opened from (for its next start
+# from the desktop's menu): a scenario's runs keep it in the scenario's
+# folder, not the user's.
+export XDG_STATE_HOME="$work/.state"
 # shellcheck source=lib.sh
 source "$VOD_E2E_DIR/lib.sh"
 source "$scenario"
@@ -36,9 +40,17 @@ if [ -n "$kvtool" ]; then
             done
             round_trips=$((round_trips + 1))
         fi
+        # The records must agree; the pictures and reports they name are
+        # the scenario's business (many name files never made).
         if [ "${skip_cross_file_check:-0}" != 1 ]; then
-            "$kvtool" check -- "$id" > kvtool-check.out 2>&1 ||
+            check_status=0
+            "$kvtool" check -- "$id" > kvtool-check.out 2>&1 || check_status=$?
+            findings=$(grep -F ': record ' kvtool-check.out | grep -v '^note: ' || true)
+            if [ "$check_status" != 0 ] &&
+                { [ "$check_status" != 1 ] || [ -z "$findings" ] ||
+                  grep -qv '" cannot be found$' <<< "$findings"; }; then
                 fail "kvtool check $id after the scenario: $(cat kvtool-check.out)"
+            fi
         fi
     done < <(ls -1A | sed -n 's/\.[kK][vV][vVhH]$//p' | sort -u)
     echo "text form round trip: $round_trips application(s) byte for byte"

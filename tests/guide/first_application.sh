@@ -50,7 +50,7 @@ designer() {
 step="Bring in the pictures"
 /usr/bin/python3 "$here/make_photo.py" harbour.png
 "$kvtool" import harbour.png harbour.pcx > run.out 2> run.err || fail "kvtool import of the photo"
-"$kvtool" import --standard-palette --size 48x48 "$here/../../data/icons/vod-48.png" logo.pcx \
+"$kvtool" import --icon --size 48x48 "$here/../../data/icons/vod-48.png" logo.pcx \
     > run.out 2> run.err || fail "kvtool import of the icon"
 printf 'The harbour at dusk\n\nThe old pier was built in 1911 and rebuilt twice.\nBoats leave for the islands every hour.\n' \
     > notes.txt

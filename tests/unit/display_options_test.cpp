@@ -139,6 +139,36 @@ TEST(DisplayOptions, PlayTakesAnApplicationId) {
     EXPECT_FALSE(parse_display_options({"vod"}, &lookup, error)->play);
 }
 
+// --open=FILE and --open FILE name a file; "--open=" with nothing after it
+// is the desktop's menu starting the designer without one, while an empty
+// word after --open names no file and is refused.
+TEST(DisplayOptions, OpenTakesAFileOrNoneFromTheDesktop) {
+    fake_env.clear();
+    struct OpenCase {
+        std::vector<std::string> argv;
+        bool ok;
+        std::string path;
+        bool from_desktop;
+    };
+    const OpenCase cases[] = {
+        {{"vod", "--open", "DEMO.kvv"}, true, "DEMO.kvv", false},
+        {{"vod", "--open=apps/DEMO.kvh"}, true, "apps/DEMO.kvh", false},
+        {{"vod", "--open="}, true, "", true},
+        {{"vod", "--open", ""}, false, "", false},
+        {{"vod", "--play", "DEMO", "--open="}, false, "", false},
+        {{"vod"}, true, "", false},
+    };
+    for (const OpenCase& c : cases) {
+        SCOPED_TRACE(c.argv.back());
+        std::string error;
+        const auto o = parse_display_options(c.argv, &lookup, error);
+        ASSERT_EQ(o.has_value(), c.ok) << error;
+        if (!o) continue;
+        EXPECT_EQ(o->open_path, c.path);
+        EXPECT_EQ(o->from_desktop, c.from_desktop);
+    }
+}
+
 TEST(DisplayOptions, EnvironmentForAStartedAgainDesigner) {
     fake_env.clear();
     std::string error;

@@ -104,6 +104,64 @@ TEST_F(LineEntryWait, TypedTextReadsBackFromTheScreen) {
         EXPECT_EQ(paper_colour(driver.framebuffer(), 30, col), style::entry_background) << col;
 }
 
+// Closing the window in a wait: the Escape key where the screen has work
+// to lose and no close came as one since the last input, else the end of
+// the run with status 0.
+TEST_F(LineEntryWait, ClosingTheWindowAsksOnlyWithWorkToLose) {
+    struct Case {
+        const char* name;
+        CloseAnswer answer;
+        const char* typed;  // before the close
+        bool asks;
+    };
+    const Case cases[] = {
+        {"nothing to lose", CloseAnswer::ends_run, "", false},
+        {"nothing to lose, typed", CloseAnswer::ends_run, "X", false},
+        {"changes pending", CloseAnswer::asks_as_escape, "", true},
+        {"empty form, nothing typed", CloseAnswer::asks_when_entry_edited, "", false},
+        {"empty form, typed", CloseAnswer::asks_when_entry_edited, "X", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeBackend fresh;
+        Driver d{fresh, test_font()};
+        d.set_hot_key_table(&hot_keys);
+        d.set_close_answer(c.answer);
+        fresh.type(c.typed).close();
+        std::string text = "AB";
+        if (c.asks) {
+            const EntryResult result = d.line_entry(30, 23, 31, text);
+            EXPECT_EQ(result.code, scan::escape);
+            EXPECT_EQ(text, std::string("AB") + c.typed);
+        } else {
+            try {
+                (void)d.line_entry(30, 23, 31, text);
+                ADD_FAILURE() << "the close did not end the run";
+            } catch (const RunEnded& ended) {
+                EXPECT_EQ(ended.status, 0);
+            }
+        }
+    }
+}
+
+TEST_F(LineEntryWait, ASecondCloseEndsTheRunUnlessInputCameBetween) {
+    driver.set_close_answer(CloseAnswer::asks_as_escape);
+    std::string text;
+    // The first close asks; input after it makes the next close ask again.
+    backend.close().type("Y").close();
+    EXPECT_EQ(driver.line_entry(30, 23, 31, text).code, scan::escape);
+    EXPECT_EQ(driver.line_entry(30, 23, 31, text).code, scan::escape);
+    EXPECT_EQ(text, "Y");
+    // Closed again at once, in the question's wait: the run ends.
+    backend.close();
+    try {
+        (void)driver.line_entry(30, 23, 31, text);
+        ADD_FAILURE() << "the second close did not end the run";
+    } catch (const RunEnded& ended) {
+        EXPECT_EQ(ended.status, 0);
+    }
+}
+
 TEST_F(LineEntryWait, FullFieldTakesNoMore) {
     std::string text = "ABCDEFGH";
     backend.type("Z").key(left_key).type("Y").key(tab_key);

@@ -78,6 +78,11 @@ public:
     FakeBackend& move(int x_px, int y_px) {
         return pointer_event(InputEvent::Type::motion, x_px, y_px);
     }
+    // The user closes the window.
+    FakeBackend& close() {
+        queue_.push_back(InputEvent{InputEvent::Type::close, {}, 0, 0});
+        return *this;
+    }
     FakeBackend& none() {
         queue_.push_back(InputEvent{});
         return *this;

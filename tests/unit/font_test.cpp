@@ -265,3 +265,26 @@ TEST(CodePage437, TableAndConversions) {
 
 }  // namespace
 }  // namespace vod
+
+namespace vod {
+namespace {
+
+// A window title is UTF-8 whatever bytes an ID holds.
+TEST(TitleText, KeepsUtf8AndReadsAnythingElseAsCodePage437) {
+    struct Case {
+        std::string text;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"DEMO", "DEMO"},
+        {"CAF\xC3\x89", "CAF\xC3\x89"},          // UTF-8 already: CAFÉ
+        {"CAF\x90", "CAF\xC3\x89"},              // typed in the designer (code page 437): CAFÉ
+        {"CAF\xC9", "CAF\xE2\x95\x94"},          // Latin-1 É is ╔ on the designer's screen too
+        {"A\xC0\x80", "A\xE2\x94\x94\xC3\x87"},  // an overlong form is no UTF-8: └Ç
+        {"\xED\xA0\x80", "\xCF\x86\xC3\xA1\xC3\x87"},  // nor a surrogate: φáÇ
+    };
+    for (const Case& c : cases) EXPECT_EQ(title_text(c.text), c.title) << c.text;
+}
+
+}  // namespace
+}  // namespace vod

@@ -40,14 +40,15 @@ TEST(KvtoolTree, PrintsTheTreeFromTheMainScreenInPositionOrder) {
     const HierarchyTree tree = build_tree(items(), hierarchy());
     EXPECT_EQ(tree.nodes, 5u);
     EXPECT_EQ(tree.outside, 3u);  // the duplicate, the damaged key, the node below no node
-    EXPECT_EQ(tree_text(tree, "DEMO"),
-              "DEMO: Main Screen\n"
-              "    1   item     \"City\"  PICS\\city.pcx\n"
-              "        1   item     \"Sales\"  REPORT.TXT  hotspot (10, -2)-(300, 199)\n"
-              "        11  item     \"Old\"  item 3 (deleted)\n"
-              "    2   menu     \"node 2\"  actuation 'k'\n"
-              "        1   program  \"node 21\"  command \"RUN.EXE\"  actuation 'k'\n"
-              "3 live records are not in the tree (kvtool check tells why)\n");
+    EXPECT_EQ(
+        tree_text(tree, "DEMO"),
+        "DEMO: Main Screen\n"
+        "    1   item     \"City\"  PICS\\city.pcx\n"
+        "        1   item     \"Sales\"  REPORT.TXT  hotspot (10, -2)-(300, 199)\n"
+        "        11  item     \"Old\"  item 3 (deleted)\n"
+        "    2   menu     \"node 2\"  icon ICON.PCX  actuation 'k'\n"
+        "        1   program  \"node 21\"  command \"RUN.EXE\"  icon ICON.PCX  actuation 'k'\n"
+        "3 live records are not in the tree (kvtool check tells why)\n");
 }
 
 TEST(KvtoolTree, DrawsTheHotspotsOfCalledItemsOnTheCallingPicture) {

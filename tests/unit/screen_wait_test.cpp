@@ -126,5 +126,23 @@ TEST_F(ScreenWaitTest, EverythingRegisteredGoesAlsoWhenTheWaitThrows) {
     EXPECT_EQ(backend.pointer_calls, (std::vector<bool>{true, false}));
 }
 
+// A bar wait of a screen with changes pending: the close is its Escape, and
+// waits after it are back to ending the run on a close.
+TEST_F(ScreenWaitTest, AClosedWindowIsTheEscapeOfAScreenWithChangesPending) {
+    WaitPlan plan;
+    plan.bar = two;
+    plan.focus_first = true;
+    plan.on_close = CloseAnswer::asks_as_escape;
+    backend.close();
+    const Command command = wait_for_command(screen, plan);
+    EXPECT_EQ(command.source, CommandSource::area);
+    EXPECT_EQ(command.code, scan::escape);
+    EXPECT_EQ(driver.close_answer(), CloseAnswer::ends_run);
+    backend.key(tab_key).close();
+    plan.on_close = CloseAnswer::ends_run;
+    (void)wait_for_command(screen, plan);  // the Tab
+    EXPECT_THROW(wait_for_command(screen, plan), RunEnded);
+}
+
 }  // namespace
 }  // namespace vod

@@ -243,15 +243,17 @@ TEST_F(SdlBackendTest, WindowKeysAndClosing) {
     EXPECT_EQ(got.key, (KeyPair{0x0D, 0x1C}));
     EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0U);
 
+    // Closing the window is reported as such: the driver's wait decides
+    // whether it asks or ends the run. The pointer stays where it was.
+    const PixelPoint before = backend->pointer_position();
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
-    try {
-        for (int i = 0; i < 100; ++i) backend->wait_input(100);
-        ADD_FAILURE() << "closing the window did not end the run";
-    } catch (const RunEnded& ended) {
-        EXPECT_EQ(ended.status, 0);
-    }
+    InputEvent closed = backend->wait_input(1000);
+    for (int i = 0; i < 10 && closed.type != Type::close; ++i) closed = backend->wait_input(1000);
+    EXPECT_EQ(closed.type, Type::close);
+    EXPECT_EQ(backend->pointer_position().x_px, before.x_px);
+    EXPECT_EQ(backend->pointer_position().y_px, before.y_px);
 }
 
 TEST_F(SdlBackendTest, TheTitleIsTheWindows) {

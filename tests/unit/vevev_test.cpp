@@ -111,6 +111,8 @@ protected:
         node.name = "VIEWABLE ITEM";
         write_bytes("DEMO.kvv", packed_items({item}));
         write_bytes("DEMO.kvh", packed_nodes({node}));
+        // The picture the item names is there.
+        write_bytes("CITY.PCX", {});
     }
     static std::string text_of(const std::string& name) {
         std::ifstream in(name);

@@ -353,6 +353,46 @@ def main():
                      [("none",), ("key", "Esc"), ("key", "Enter"), ("key", "Esc")],
                      ["key Esc", "click-text Continue"], "damaged", later=False)
 
+        # Pictures the page carries cut where the viewer stops reading (one
+        # taller than any screen, one with data after its last line) and an
+        # icon the player has no memory for, left out: the screens are vod's.
+        big = os.path.join(work, "big")
+        os.makedirs(big)
+        run([os.path.join(TOOLS, "pcx_tool"), "tall.pcx", "640", "1200", "bands",
+             "--palette", "warm"], big)
+        run([os.path.join(TOOLS, "pcx_tool"), "small.pcx", "200", "100", "checker"], big)
+        for name, tail in (("tall.pcx", 300000), ("small.pcx", 769)):
+            with open(os.path.join(big, name), "ab") as f:
+                f.write(bytes(n * 37 % 256 for n in range(tail)))
+        header = bytearray(128)
+        header[8:12] = b"\xff\xff\xff\xff"
+        header[65] = 4
+        header[66:68] = (8192).to_bytes(2, "little")
+        with open(os.path.join(big, "HUGE.PCX"), "wb") as f:
+            f.write(bytes(header) + bytes([0xC5, 0x0F] * 64))
+        app_files(big, "BIG", "item|tall.pcx|Tall|||T|0\n"
+                              "item|small.pcx|Small|||S|0\n"
+                              "node|1|1|VIEWABLE ITEM|||0,0,0,0|\n"
+                              "node|2|2|VIEWABLE ITEM|||0,0,0,0|\n"
+                              "node|3|0|Menu|HUGE.PCX|M|0,0,0,0|\n")
+        big_site = os.path.join(work, "big-site")
+        published = run([KVTOOL, "publish", "BIG", big_site], big)
+        if "HUGE.PCX: the player has no memory for this icon" not in published.stderr:
+            fail("the huge icon is not told: " + published.stderr)
+        with open(os.path.join(big_site, "application.js")) as f:
+            script = f.read()
+        for name in ("tall.pcx", "small.pcx"):
+            size = os.path.getsize(os.path.join(big, name))
+            if '"/application/%s", size: %d}' % (name, size) in script:
+                fail("%s is carried whole" % name)
+        if "HUGE.PCX" in script:
+            fail("the huge icon is carried")
+        print("pictures cut where the viewer stops reading:")
+        same_screens(browser, big, "BIG", big_site,
+                     [("none",), ("key", "Enter"), ("key", "Esc"), ("key", "Right"),
+                      ("key", "Enter"), ("key", "Esc")],
+                     ["key Esc", "click-text Continue"], "cut pictures")
+
         # Names holding <, & and quotes, in the ID and the items.
         odd_id = 'Q<&"x\''
         odd = os.path.join(work, "odd")

@@ -16,18 +16,22 @@
 #include "driver/sdl/sdl_backend.hpp"
 
 #include <SDL.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "driver/frame_rgb.hpp"
 #include "driver/script_feed.hpp"
 #include "driver/sdl/sdl_keys.hpp"
+#include "driver/sdl/window_icon.hpp"
+#include "os/environment.hpp"
 
 namespace vod {
 
@@ -89,8 +93,30 @@ SdlBackend::~SdlBackend() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
+// The designer's own icon on its window; a window without it is left with
+// the window system's (nothing fails for it).
+void set_window_icon(SDL_Window* window) {
+    const std::span<const std::uint8_t> png = window_icon_png();
+    int width = 0, height = 0, channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels,
+                              4),
+        stbi_image_free);
+    if (!pixels) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.get(), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool SdlBackend::open(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The window's class (X11) and application ID (Wayland) are the desktop
+    // entry's ID, so that a dock puts the window with its launcher. SDL
+    // reads them when its video starts; a class the user set stays.
+    for (const char* setting : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"})
+        if (!get_environment(setting)) set_environment(setting, window_class);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -112,6 +138,7 @@ bool SdlBackend::open(std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    set_window_icon(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -214,8 +241,13 @@ void SdlBackend::add_pointer(InputEvent::Type type, int logical_x, int logical_y
 
 void SdlBackend::handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT:
-            throw RunEnded{0};
+        case SDL_QUIT: {
+            // The driver's wait decides what a close means there.
+            InputEvent close;
+            close.type = InputEvent::Type::close;
+            ready_.push_back(close);
+            break;
+        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -266,7 +298,8 @@ InputEvent SdlBackend::wait_input(int timeout_ms) {
         if (!ready_.empty()) {
             InputEvent e = ready_.front();
             ready_.pop_front();
-            if (e.type != InputEvent::Type::key) pointer_ = PixelPoint{e.x_px, e.y_px};
+            if (e.type != InputEvent::Type::key && e.type != InputEvent::Type::close)
+                pointer_ = PixelPoint{e.x_px, e.y_px};
             return e;
         }
         SDL_Event event;

@@ -3,8 +3,12 @@
 // letterboxed in a resizable window titled "vod" (Alt+Enter: full screen);
 // the 640 x 200 mode is shown with pixels twice as high so that the picture
 // keeps its shape. Keys arrive as BIOS (character, scan code) pairs (see
-// sdl_keys.hpp), pointer positions in screen pixels. Closing the window ends
-// the run with RunEnded{0}.
+// sdl_keys.hpp), pointer positions in screen pixels. Closing the window is
+// reported as an input of its own (the driver's wait decides whether it
+// asks or ends the run). The window carries the designer's icon, and its
+// class (X11) and application ID (Wayland) are `window_class`, the ID of
+// the desktop entry, unless SDL_VIDEO_X11_WMCLASS or
+// SDL_VIDEO_WAYLAND_WMCLASS says otherwise.
 //
 // With a script, the script's input is injected as SDL events whenever no
 // event is pending, so that it runs through the same key mapping and pointer
@@ -17,6 +21,8 @@
 #include "driver/backend.hpp"
 
 namespace vod {
+
+inline constexpr const char* window_class = "org.kalvio.vod";
 
 // `scale` 0 or less: the largest integer scale at which the window fits the
 // desktop, at least 1. `script_path` empty: a user at the keyboard. Null,

@@ -59,6 +59,7 @@ bool classify_input(const InputEvent& event, const HotKeyTable* hot_keys, Pointi
             input.type = WaitInput::Type::motion;
             return true;
         case InputEvent::Type::release:
+        case InputEvent::Type::close:
             return false;
     }
     return false;
@@ -80,6 +81,20 @@ std::optional<KeyResult> read_key_outcome(const WaitInput& input, PixelPoint poi
     return std::nullopt;
 }
 
+std::optional<InputEvent> close_as_input(const InputEvent& event, CloseAnswer answer,
+                                         bool& close_asked) {
+    if (event.type != InputEvent::Type::close) {
+        if (event.type != InputEvent::Type::none) close_asked = false;
+        return event;
+    }
+    if (answer != CloseAnswer::asks_as_escape || close_asked) return std::nullopt;
+    close_asked = true;
+    InputEvent escape;
+    escape.type = InputEvent::Type::key;
+    escape.key = KeyPair{0x1B, scan::escape};
+    return escape;
+}
+
 int run_wait(Backend& backend, const WaitTables& tables, const WaitHooks& hooks) {
     using Clock = std::chrono::steady_clock;
     // A tick blinks only when the backend really waited for it: the script
@@ -93,7 +108,18 @@ int run_wait(Backend& backend, const WaitTables& tables, const WaitHooks& hooks)
     hooks.present();
     for (;;) {
         const auto asked = Clock::now();
-        const InputEvent event = backend.wait_input(blink_interval_ms);
+        bool unrecorded = false;
+        CloseAnswer answer = tables.on_close;
+        if (answer == CloseAnswer::asks_when_entry_edited)
+            answer = tables.entry_edited && tables.entry_edited() ? CloseAnswer::asks_as_escape
+                                                                  : CloseAnswer::ends_run;
+        const std::optional<InputEvent> given =
+            close_as_input(backend.wait_input(blink_interval_ms), answer,
+                           tables.close_asked ? *tables.close_asked : unrecorded);
+        // Closed with nothing to lose, or closed again: the run ends as
+        // quitting ends it.
+        if (!given) throw RunEnded{0};
+        const InputEvent& event = *given;
         const bool blink =
             event.type == InputEvent::Type::none && Clock::now() - asked >= blink_wait;
         WaitInput input;

@@ -84,7 +84,20 @@ struct WaitHooks {
 struct WaitTables {
     const HotKeyTable* hot_keys = nullptr;
     PointingAreaView areas{};
+    CloseAnswer on_close = CloseAnswer::ends_run;
+    // For asks_when_entry_edited: whether the wait's entry has been edited.
+    std::function<bool()> entry_edited;
+    // Kept from wait to wait: a close came as an Escape and no input has
+    // followed it yet. Null: every close is the first.
+    bool* close_asked = nullptr;
 };
+
+// The input a close of the window becomes in a wait: the Escape key when
+// the wait asks (`answer` asks_as_escape, and no close has come as one
+// since the last input), else nothing, and the run is to end. Records in `close_asked` what it did;
+// any other input clears it.
+[[nodiscard]] std::optional<InputEvent> close_as_input(const InputEvent& event, CloseAnswer answer,
+                                                       bool& close_asked);
 
 inline constexpr int blink_interval_ms = 250;
 

@@ -39,6 +39,7 @@ enum class FindingKind {
     reference_count,
     hotspot_calling_item,
     hotspot_rectangle,
+    missing_file,  // a picture, report or icon named that cannot be found (named_files.hpp)
 };
 
 enum class FileRole { items, hierarchy };

@@ -11,13 +11,16 @@
 #include "context/item_record.hpp"
 #include "formats/item_path.hpp"
 #include "os/folder_replacement.hpp"
+#include "os/memory.hpp"
 #include "os/process.hpp"
 #include "os/system_calls.hpp"
 #include "os/whole_file.hpp"
 #include "toolkit/check/check.hpp"
+#include "toolkit/check/named_files.hpp"
 #include "toolkit/check/palette_notes.hpp"
 #include "toolkit/pictures/shown_picture.hpp"
 #include "toolkit/publish/packed_place.hpp"
+#include "toolkit/publish/picture_reach.hpp"
 #include "toolkit/publish/publish_page.hpp"
 #include "toolkit/tree/tree_model.hpp"
 
@@ -38,36 +41,82 @@ std::string icon_file(const std::string& icon_path) {
     return item_extension(icon_path).empty() ? icon_path + ".pcx" : icon_path;
 }
 
+// How the player opens a packed file: a picture item is read only as far as
+// the screen shows it; a report and an icon are read whole.
+enum class FileUse { picture, report, icon };
+
+// A size in bytes as a note gives it.
+std::string shown_size(std::size_t bytes) {
+    return std::to_string(bytes) + " bytes (" + std::to_string(bytes >> 20) + " MiB)";
+}
+
 class Packer {
 public:
-    Packer(fs::path folder, std::ostream& err)
-        : folder_(std::move(folder)), places_(folder_), err_(err) {}
+    // `for_page`: what the player would not show is left out, and what it
+    // reads only in part is cut, with a word; otherwise every file is taken
+    // whole, as the application is made of it.
+    Packer(fs::path folder, std::ostream& err, bool for_page)
+        : folder_(std::move(folder)), places_(folder_), err_(err), for_page_(for_page) {}
 
     // One of the application's pair, under its own name in the folder, as
     // the player opens it: a link to it is the author's way to keep the
     // pair elsewhere, written through, and read through here.
     void add_pair_file(const std::string& bare_name, const std::vector<std::uint8_t>& bytes) {
         files_.push_back(PackedFile{"/application/" + bare_name, bytes, true});
+        uses_.push_back(Use{});
         packed_.insert(files_.back().path);
     }
 
     // A path an item or node names, as the player resolves it in the
     // application's folder. `who` is "item N" or "node N", for messages.
-    void add_item_path(const std::string& item_path, const std::string& who) {
+    void add_item_path(const std::string& item_path, const std::string& who, FileUse use) {
         if (item_path.empty()) return;
         const FilePlace place = locate(item_path);
         if (place.verdict != PlaceVerdict::inside) {
             if (told_.insert(item_path).second) note(item_path, who, place);
             return;
         }
-        if (!packed_.insert(place.page_path).second) return;
-        const WholeFile file = read_whole_file(place.real);
+        if (const auto at = index_.find(place.page_path); at != index_.end()) {
+            if (use != FileUse::picture) uses_[at->second].whole = true;
+            if (use == FileUse::icon && for_page_)
+                (void)refuse_icon(files_[at->second].bytes, item_path, who, "not drawn");
+            return;
+        }
+        if (!read_.insert(place.page_path).second) return;
+        WholeFile file = read_whole_file(place.real);
         if (file.status != ReadStatus::read) {
             err_ << "kvtool publish: " << who << ", " << printable(item_path) << ": "
                  << read_failure(file.status) << "\n";
             return;
         }
-        files_.push_back(PackedFile{place.page_path, file.bytes, false});
+        // An icon the player has no memory for is never drawn: the page
+        // does without it as the player does, unless an item shows it.
+        if (use == FileUse::icon && for_page_ &&
+            refuse_icon(file.bytes, item_path, who, "not drawn, not packed")) {
+            read_.erase(place.page_path);
+            return;
+        }
+        index_.emplace(place.page_path, files_.size());
+        packed_.insert(place.page_path);
+        files_.push_back(PackedFile{place.page_path, std::move(file.bytes), false});
+        uses_.push_back(Use{who, item_path, use != FileUse::picture});
+    }
+
+    // Every picture the player reads only in part is cut where it stops
+    // reading; a file still large is told, carried whole.
+    void trim() {
+        if (!for_page_) return;
+        for (std::size_t n = 0; n < uses_.size(); ++n) {
+            if (files_[n].at_start) continue;
+            std::vector<std::uint8_t>& bytes = files_[n].bytes;
+            const Use& use = uses_[n];
+            if (!use.whole) bytes.resize(picture_bytes_read(bytes));
+            if (bytes.size() <= large_page_file) continue;
+            err_ << "kvtool publish: " << use.who << ", " << printable(use.item_path) << ": "
+                 << shown_size(bytes.size()) << ", more than "
+                 << std::to_string(large_page_file >> 20) << " MiB: the page carries "
+                 << (use.whole ? "it whole" : "all the player reads of it") << "\n";
+        }
     }
 
     // Where the page has the file `item_path` names, if it packs it.
@@ -88,6 +137,26 @@ private:
                    places_.place_of(resolve_item_path(item_path, folder_.string()));
     }
 
+    struct Use {
+        std::string who;
+        std::string item_path;
+        bool whole = false;  // read whole by the player (a report, an icon)
+    };
+
+    // True, once told, when the player's icon loader has no memory for it.
+    [[nodiscard]] bool refuse_icon(std::span<const std::uint8_t> bytes,
+                                   const std::string& item_path, const std::string& who,
+                                   const char* outcome) {
+        const auto work = icon_beyond_memory(bytes);
+        if (!work) return false;
+        if (icon_told_.insert(item_path).second)
+            err_ << "kvtool publish: " << who << ", " << printable(item_path)
+                 << ": the player has no memory for this icon (it takes a block of "
+                 << std::to_string(*work) << " bytes, more than " << max_block_size
+                 << "): " << outcome << "\n";
+        return true;
+    }
+
     void note(const std::string& item_path, const std::string& who, const FilePlace& place) {
         err_ << "kvtool publish: " << who << ", " << printable(item_path) << ": ";
         if (place.verdict == PlaceVerdict::outside) err_ << printable(place.real) << " ";
@@ -97,9 +166,14 @@ private:
     fs::path folder_;
     PackedPlaces places_;
     std::ostream& err_;
+    bool for_page_ = true;
     std::vector<PackedFile> files_;
     std::set<std::string> packed_;
     std::set<std::string> told_;
+    std::set<std::string> icon_told_;
+    std::set<std::string> read_;
+    std::vector<Use> uses_;  // one a file of files_, until they are sorted
+    std::map<std::string, std::size_t> index_;
     std::map<std::string, FilePlace> located_;
 };
 
@@ -164,9 +238,10 @@ struct Packed {
     std::optional<std::vector<std::uint8_t>> icon;
 };
 
-Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ostream& err) {
+Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ostream& err,
+            bool for_page) {
     const fs::path folder = name.folder.empty() ? fs::path(".") : fs::path(name.folder);
-    Packer packer(folder, err);
+    Packer packer(folder, err, for_page);
     if (files.items.status == ReadStatus::read)
         packer.add_pair_file(bare_name(name, files.items.path), files.items.bytes);
     packer.add_pair_file(bare_name(name, files.hierarchy.path), files.hierarchy.bytes);
@@ -178,8 +253,10 @@ Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ost
         const ItemRecord item = ItemRecord::unpack(bytes);
         if (!item.live()) continue;
         const std::string who = "item " + std::to_string(n);
-        packer.add_item_path(item.item_path, who);
-        if (!item.icon_path.empty()) packer.add_item_path(icon_file(item.icon_path), who);
+        packer.add_item_path(item.item_path, who,
+                             is_picture_path(item.item_path) ? FileUse::picture : FileUse::report);
+        if (!item.icon_path.empty())
+            packer.add_item_path(icon_file(item.icon_path), who, FileUse::icon);
     }
     // The icons of the menus' and programs' buttons, which no item names.
     const HierarchyTree tree = build_tree(files.items.bytes, files.hierarchy.bytes);
@@ -188,11 +265,13 @@ Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ost
         for (const TreeNode& node : *levels.front()) {
             if (!node.icon_path.empty())
                 packer.add_item_path(icon_file(node.icon_path),
-                                     "node " + std::to_string(node.record));
+                                     "node " + std::to_string(node.record), FileUse::icon);
             if (!node.called.empty()) levels.push_back(&node.called);
         }
         levels.pop_front();
     }
+
+    packer.trim();
 
     // The later files in the order a user comes to them; what no node
     // reaches goes last.
@@ -218,7 +297,7 @@ Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ost
 
 std::vector<PackedFile> pack_application(const ApplicationName& name, const ApplicationFiles& files,
                                          std::ostream& err) {
-    return pack(name, files, err).files;
+    return pack(name, files, err, false).files;
 }
 
 std::string web_player_folder(std::string& error) {
@@ -266,9 +345,10 @@ SiteWrite publish_application(const ApplicationName& name, const std::string& si
     }
 
     // The damage the check finds, as `kvtool check` lists it.
-    const CheckReport report = check_application(files.items.bytes, files.hierarchy.bytes);
+    const CheckReport report =
+        check_with_named_files(name.folder, files.items.bytes, files.hierarchy.bytes);
     list_damage(files, report, err);
-    const Packed packed = pack(name, files, err);
+    const Packed packed = pack(name, files, err, true);
 
     // The new site is made whole beside the old one and then takes its
     // place; until then the old one stands as it was.

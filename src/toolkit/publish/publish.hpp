@@ -13,7 +13,10 @@
 // the folders of its drive letters (VOD_DRIVE_X) are packed (packed_place.hpp
 // has the rule); a file that is missing or not packed is told, as is the
 // damage `kvtool check` finds, and the page plays what there is, as the
-// player does. A site is replaced as a whole (os/folder_replacement.hpp).
+// player does. Of a picture item the page carries what the viewer reads of
+// it on any of its screens; an icon the player has no memory for is left
+// out, as the player leaves it undrawn; a file still above 16 MiB is told
+// (picture_reach.hpp). A site is replaced as a whole (os/folder_replacement.hpp).
 
 #include <ostream>
 #include <string>
@@ -33,7 +36,9 @@ std::string web_player_folder(std::string& error);
 // items and nodes name, each where the page finds it ("/application/PATH"
 // in the application's folder, "/drives/X/PATH" in drive X's), the later
 // ones in the order the player comes to them; what is left out is said on
-// `err`.
+// `err`. The files are whole, as the application is made of them: a site
+// itself leaves out an icon the player has no memory for, and carries of a
+// picture only what the viewer reads (toolkit/publish/picture_reach.hpp).
 std::vector<PackedFile> pack_application(const ApplicationName& name, const ApplicationFiles& files,
                                          std::ostream& err);
 

@@ -41,10 +41,6 @@ std::string listing_table_name(const std::string& id) {
     return id + "-hierarchy.table";
 }
 
-std::string listing_text_name(const std::string& id) {
-    return id + "-hierarchy.txt";
-}
-
 std::string write_listing_table(const HierarchyTree& tree, const std::string& id) {
     std::string out =
         "kvtool-listing 1\napplication " + id + "\noutside " + std::to_string(tree.outside) + "\n";

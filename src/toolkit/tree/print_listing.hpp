@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "context/print_listing_name.hpp"
 
 #include "toolkit/tree/tree_model.hpp"
 #include "toolkit/tree/tree_text.hpp"
@@ -30,7 +31,7 @@ struct Listing {
 };
 
 std::string listing_table_name(const std::string& id);
-std::string listing_text_name(const std::string& id);
+using vod::listing_text_name;  // context/print_listing_name.hpp
 
 std::string write_listing_table(const HierarchyTree& tree, const std::string& id);
 // None when the text is no table.

@@ -36,6 +36,9 @@ std::string node_line(const TreeNode& node) {
     if (node.kind == NodeKind::external_program)
         line += "  command \"" + printable(node.command) + "\"";
     if (node.kind == NodeKind::none) line += "  item_ref " + std::to_string(node.item_ref);
+    // The icon its button shows: a menu's and a program's from the node, an
+    // item's from the item.
+    if (!node.icon_path.empty()) line += "  icon " + printable(node.icon_path);
     if (node.actuation_char != 0) line += "  actuation " + quote_character(node.actuation_char);
     if (!node.hotspot.none())
         line += "  hotspot (" + std::to_string(node.hotspot.left) + ", " +

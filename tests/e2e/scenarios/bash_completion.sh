@@ -37,3 +37,19 @@ check_completion "25 43 60" vod --rows ""
 check_completion "OTHER" vevev O
 check_completion "DEMO OTHER" ordtable ""
 check_completion "--help --version" dumplist --
+check_completion "/SPAWNED" dumplist /S
+check_completion "/SPAWNED" dumplist /s
+check_completion "" ordtable /S
+# kvtool publish [--force] ID SITE: the ID, then a folder.
+mkdir site
+check_completion "--force" kvtool publish --f
+check_completion "DEMO" kvtool publish --force D
+check_completion "site" kvtool publish DEMO s
+check_completion "DEMO" kvtool publish --rows 25 D
+check_completion "site" kvtool publish --lang de DEMO s
+check_completion "--icon" kvtool import --ic
+# --open=FILE, as the desktop entry starts the designer: split at "=" as
+# bash splits it, or whole.
+check_completion "DEMO.kvh DEMO.kvv" vod --open = DEMO
+check_completion "--open=DEMO.kvh --open=DEMO.kvv" vod --open=DEMO
+check_completion "--open --open=" vod --op

@@ -51,6 +51,9 @@ if [ -f "$(dirname "$VOD_BIN")/vod-player.js" ]; then
 fi
 
 desktop-file-validate DEMO.desktop || fail "DEMO.desktop is no valid desktop entry"
+# A file manager runs only an entry marked executable; the read-me is not.
+[ -x DEMO.desktop ] || fail "DEMO.desktop is not executable: $(stat -c %A DEMO.desktop)"
+[ ! -x DEMO-README.txt ] || fail "DEMO-README.txt is executable"
 grep -qx "Exec=$(dirname "$VOD_BIN")/vod --play DEMO" DEMO.desktop || fail "Exec: $(cat DEMO.desktop)"
 grep -qx "Path=$PWD" DEMO.desktop || fail "Path: $(cat DEMO.desktop)"
 grep -qF "vod --play DEMO" DEMO-README.txt || fail "the read-me: $(cat DEMO-README.txt)"
@@ -84,7 +87,7 @@ fi
 rm .DEMO.desktop.new-toolong1
 
 # By hand, on a damaged copy: the findings on the terminal, status 1.
-mkdir damaged && cp DEMO.kvv DEMO.kvh damaged/ && cd damaged
+mkdir damaged && cp -r DEMO.kvv DEMO.kvh PICS REPORT.TXT damaged/ && cd damaged
 printf '\x07' | dd of=DEMO.kvv bs=1 seek=222 conv=notrunc status=none  # item 1's count
 status=0
 "$vevev" DEMO > vevev.out 2>&1 || status=$?
@@ -92,6 +95,19 @@ status=0
 grep -qF "The check found 1 problem" vevev.out || fail "vevev said: $(cat vevev.out)"
 grep -qF "DEMO.kvv: record 1, reference_count" vevev.out || fail "vevev said: $(cat vevev.out)"
 [ -f DEMO.desktop ] || fail "the damaged application got no desktop entry"
+# Pictures and a report the application names but that are gone are
+# damage, each listed: the player could not show them.
+printf '\x01' | dd of=DEMO.kvv bs=1 seek=222 conv=notrunc status=none
+rm PICS/CHART.PCX REPORT.TXT
+status=0
+"$vevev" DEMO > vevev.out 2>&1 || status=$?
+[ "$status" = 1 ] || fail "vevev with pictures missing exited $status"
+grep -qF "The check found 3 problems" vevev.out || fail "vevev said: $(cat vevev.out)"
+for line in 'DEMO.kvv: record 2, item_path: "PICS\\chart.pcx" cannot be found' \
+    'DEMO.kvv: record 2, icon_path: "PICS\\chart.pcx" cannot be found' \
+    'DEMO.kvv: record 3, item_path: "REPORT.TXT" cannot be found'; do
+    grep -qF "$line" vevev.out || fail "vevev lacks $line: $(cat vevev.out)"
+done
 # Without a hierarchy there is nothing to play and nothing is written.
 rm DEMO.kvh DEMO.desktop DEMO-README.txt
 status=0

@@ -77,7 +77,9 @@ key Esc
 expect Additions or changes have been made.
 click-text Continue
 expect-not mode: add
+screen left.txt
 click-text   Add   
+screen added.txt
 click-text Hotspot 
 expect Choose a viewable item, menu, or external
 expect program to call with a hotspot.
@@ -98,6 +100,12 @@ key Esc
 $end_from_main_menu
 END
 run_vod 0 abandoned.vod
+# The free row shows nothing of the abandoned item, in change mode and
+# when add mode comes back: nothing was stored.
+for shown in left.txt added.txt; do
+    row=$(sed -n 35p "$shown")
+    [ "${row:43:4}" = "    " ] || fail "$shown: the free row shows '${row:43:20}'"
+done
 same_bytes DEMO.kvh want.kvh "an abandoned item"
 same_bytes DEMO.kvv want.kvv "an abandoned item"
 check_files DEMO

@@ -8,6 +8,7 @@
 source "$VOD_E2E_DIR/hierarchy_lib.sh"
 
 { item 1 A.PCX Alpha refs=1; item 2 B.PCX Beta refs=1; } > DEMO.kvv
+: > A.PCX && : > B.PCX  # the pictures the items name
 { node 1 1 "VIEWABLE ITEM"; node 11 2 "VIEWABLE ITEM" hotspot=10,20,100,120; } > DEMO.kvh
 cp DEMO.kvv want.kvv
 cp DEMO.kvh want.kvh

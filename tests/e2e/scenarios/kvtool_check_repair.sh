@@ -95,7 +95,10 @@ node partial 10
     key "8"
 end
 END
-mkdir app
+mkdir -p app/pics
+# The picture and the report the live items name are there.
+: > app/pics/city.pcx
+: > app/REPORT.TXT
 "$kvtool" load damaged.txt app > load.out || fail "load: $(cat load.out)"
 # The designer's names in another case are found as it finds them.
 mv app/DAMAGED.kvv app/damaged.KVV

@@ -176,7 +176,7 @@ item|A.TXT|A|||A|0|5
 node|1|1|VIEWABLE ITEM|||0,0,0,0|
 node|2|9|VIEWABLE ITEM|||0,0,0,0|
 END
-)
+printf 'a\n' > A.TXT)
 "$kvtool" check damaged/BROKEN > check.txt 2>&1 && fail "check found nothing"
 [ "$(status_of "$kvtool" publish damaged/BROKEN broken-site)" = 0 ] ||
     fail "a damaged application was not published: $(cat err.txt)"
@@ -186,3 +186,82 @@ while IFS= read -r line; do
     grep -qxF -- "$line" err.txt || fail "publish does not list: $line"
 done < findings.txt
 [ -f broken-site/index.html ] || fail "no page for the damaged application"
+
+# Too large for the player, or for a page. HUGE.PCX declares 65536 x 65536
+# pixels in 4 planes with a few bytes of data: as the Main Screen's icon
+# its work block (2 GiB) is more than the player hands out, and the player
+# draws the button as if it had no icon; as a picture it is shown, since the
+# viewer keeps only what the screen shows. TALL.PCX is 640 x 1200 with a
+# tail: the viewer stops reading at row 480. BIG.TXT is a 20 MiB report.
+mkdir big && cd big
+python3 - <<'END'
+import struct
+h = bytearray(128)
+h[0:4] = b"\x0a\x05\x01\x01"
+struct.pack_into("<4H", h, 4, 0, 0, 65535, 65535)
+h[65] = 4
+struct.pack_into("<H", h, 66, 8192)
+open("HUGE.PCX", "wb").write(bytes(h) + bytes([0xC5, 0x0F] * 64))
+END
+"$pcx_tool" TALL.PCX 640 1200 bands
+head -c 300000 /dev/zero >> TALL.PCX
+"$pcx_tool" SMALL.PCX 32 32 checker
+# Text a header would read as a picture of thousands of planes: a report,
+# never an icon.
+printf 'Sales for the year, quarter by quarter and region by region, with the totals\n%.0s' 1 2 3 > BIG.TXT
+truncate -s 20M BIG.TXT
+for icon in HUGE GONE SMALL; do
+    app_files "$icon" <<END
+item|HUGE.PCX|Huge|||H|0
+item|TALL.PCX|Tall|||T|0
+item|BIG.TXT|Big|||B|0
+node|1|0|Menu|$icon.PCX|U|0,0,0,0|
+node|2|1|VIEWABLE ITEM|||0,0,0,0|
+node|3|2|VIEWABLE ITEM|||0,0,0,0|
+node|4|3|VIEWABLE ITEM|||0,0,0,0|
+END
+    script "$icon.txt" <<END
+expect Main Screen
+snapshot $icon.png
+click-text Huge
+expect-not Main Screen
+expect-not Insufficent memory
+expect Escape
+key Esc
+expect Main Screen
+key Esc
+expect End the application?
+key Enter
+END
+    run_vod 0 "$icon.txt" --play "$icon"
+done
+keep_snapshots HUGE.png SMALL.png
+cmp -s HUGE.png GONE.png || fail "the player draws the huge icon"
+cmp -s SMALL.png GONE.png && fail "the player draws no icon at all"
+[ "$(status_of "$kvtool" publish HUGE site)" = 0 ] || fail "publish HUGE: $(cat err.txt)"
+grep -qxF "kvtool publish: node 1, HUGE.PCX: the player has no memory for this icon (it takes a block of 2147753984 bytes, more than 1073741824): not drawn" err.txt ||
+    fail "the huge icon: $(cat err.txt)"
+grep -qxF "kvtool publish: item 3, BIG.TXT: 20971520 bytes (20 MiB), more than 16 MiB: the page carries it whole" err.txt ||
+    fail "the big report: $(cat err.txt)"
+grep -c "kvtool publish" err.txt | grep -qx 2 || fail "publish tells more: $(cat err.txt)"
+# The pictures: HUGE.PCX whole (the viewer reads all it has), TALL.PCX cut
+# where the viewer stops reading; the report whole.
+python3 - <<'END' || fail "the packed pictures"
+import base64, os, re, sys
+text = open("site/application.js").read()
+later = re.findall(r'\{path: "([^"]*)", size: (\d+)\}', text)
+for n, (path, size) in enumerate(later):
+    script = open("site/files/%d.js" % n).read()
+    data = base64.b64decode(re.search(r'"([^"]*)"', script).group(1))
+    whole = open(path.replace("/application/", ""), "rb").read()
+    if len(data) != int(size) or not whole.startswith(data):
+        sys.exit("%s: not a beginning of the file" % path)
+    cut = path.endswith("TALL.PCX")
+    if cut != (len(data) < len(whole)):
+        sys.exit("%s: %d bytes of %d" % (path, len(data), len(whole)))
+END
+# As an item's picture the icon is shown, and packed, with no word.
+[ "$(status_of "$kvtool" publish SMALL small-site)" = 0 ] || fail "publish SMALL: $(cat err.txt)"
+grep -qF "no memory" err.txt && fail "a picture item refused: $(cat err.txt)"
+grep -qF 'path: "/application/HUGE.PCX"' small-site/application.js || fail "HUGE.PCX not packed"
+cd ..

@@ -7,13 +7,20 @@ kvtool=$VOD_KVTOOL
 cat > want.out <<'END'
 DEMO: Main Screen
     1   item     "Sunset"  PICS\sunset.pcx  actuation 'S'
-        1   item     "Colour chart"  PICS\chart.pcx  actuation 'C'  hotspot (250, 190)-(390, 290)
+        1   item     "Colour chart"  PICS\chart.pcx  icon PICS\chart.pcx  actuation 'C'  hotspot (250, 190)-(390, 290)
         2   item     "Sales report"  REPORT.TXT  actuation 'R'  hotspot (40, 320)-(600, 460)
     2   item     "Sales report"  REPORT.TXT  actuation 'R'
     3   menu     "Programs"  actuation 'P'
         1   program  "Calendar"  command "cal"  actuation 'K'
 END
 diff want.out tree.out > /dev/null || fail "tree: $(diff want.out tree.out)"
+# A menu's icon is shown as an item's is.
+mkdir menu_icon
+"$kvtool" dump DEMO | sed '/name *"Programs"/{n;s/icon_path *""/icon_path "PICS\\\\MENU.PCX"/}' > menu_icon/demo.txt
+"$kvtool" load menu_icon/demo.txt menu_icon > /dev/null || fail "load"
+"$kvtool" tree menu_icon/DEMO | grep -qxF "    3   menu     \"Programs\"  icon PICS\\MENU.PCX  actuation 'P'" ||
+    fail "the menu's icon: $("$kvtool" tree menu_icon/DEMO)"
+rm -r menu_icon
 
 # From another folder, with the page written there.
 mkdir elsewhere && cd elsewhere

@@ -13,6 +13,7 @@ kvtool=$VOD_TOOLS_DIR/kvtool
 python3 "$VOD_E2E_DIR/hierarchy_files.py" node 1 1 "VIEWABLE ITEM" > DEMO.kvh
 : > DEMO.kvs
 printf 'alpha\n' > A.TXT
+printf 'beta\n' > B.TXT
 "$kvtool" dump --output dump.txt DEMO > /dev/null
 digest() { md5sum DEMO.kvv DEMO.kvh; stat -c "%n %i" DEMO.kvv DEMO.kvh; ls -1A | grep -v "^after.txt$"; }
 

@@ -104,3 +104,20 @@ $end_from_main_menu
 END
     run_vod 0 keys$downs.vod
 done
+
+# An application from a DOS disk, in capitals, opened by its ID in small
+# letters: its files are its own, and the missing one is named as they are.
+mkdir dos && cd dos
+"$VOD_TOOLS_DIR/make_demo" . > /dev/null
+mv DEMO.kvv DEMO.KVV && mv DEMO.kvh DEMO.KVH
+cp DEMO.KVV ../dos.kvv.before
+script lower.vod <<END
+$(to_main_menu demo)
+$end_from_main_menu
+END
+run_vod 0 lower.vod
+[ -e DEMO.KVS ] || fail "no DEMO.KVS beside DEMO.KVV: $(ls)"
+assert_missing demo.kvs
+assert_missing demo.kvv
+cmp -s DEMO.KVV ../dos.kvv.before || fail "DEMO.KVV changed"
+cd .. && rm -r dos dos.kvv.before

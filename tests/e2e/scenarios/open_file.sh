@@ -28,3 +28,20 @@ for file in apps/NOPE.kvv apps/PICS "$VOD_BIN"; do
     [ "$status" = 1 ] || fail "vod --open $file exited $status"
     assert_err_contains "vod: $file: "
 done
+
+# An ID that is no UTF-8 (a DOS disk's name in code page 437, or Latin-1)
+# is shown in the window's title as the screen shows it, never raw.
+mkdir latin && cd latin
+for id in $'CAF\x90' $'CAF\xC9'; do
+    : > "$id.kvv"
+    title=$(printf '%s' "$id" | iconv -f CP437 -t UTF-8)
+    script title.vod <<END
+expect Main Menu
+expect-title vod – $title
+key Esc
+key Right
+key Enter
+END
+    run_vod 0 "$PWD/title.vod" --open="$id.kvv"
+done
+cd .. && rm -r latin

@@ -90,7 +90,10 @@ END
 run_vod 0 list.vod
 assert_file_size DEMO.KVV 0
 assert_missing DEMO.kvv
-assert_file_size DEMO.kvh 0
+# The files made for it are named as DEMO.KVV is.
+assert_file_size DEMO.KVH 0
+assert_file_size DEMO.KVS 0
+assert_missing DEMO.kvh
 assert_missing LONGID.kvv
 
 # An ID has at most 8 characters: a file of an 8-character name is listed,

@@ -35,7 +35,7 @@ printf 'Kalvio application DEMO: item hierarchy%41s\n\n' "page 1" > want.txt
 cat >> want.txt <<'END'
 DEMO: Main Screen
     1   item     "Sunset"  PICS\sunset.pcx  actuation 'S'
-        1   item     "Colour chart"  PICS\chart.pcx  actuation 'C'  hotspot (250, 190)-(390, 290)
+        1   item     "Colour chart"  PICS\chart.pcx  icon PICS\chart.pcx  actuation 'C'  hotspot (250, 190)-(390, 290)
         2   item     "Sales report"  REPORT.TXT  actuation 'R'  hotspot (40, 320)-(600, 460)
     2   item     "Sales report"  REPORT.TXT  actuation 'R'
     3   menu     "Programs"  actuation 'P'
@@ -48,9 +48,23 @@ diff want.txt DEMO-hierarchy.txt > /dev/null || fail "listing: $(diff want.txt D
 cmp -s lp.printed DEMO-hierarchy.txt || fail "lp printed something else"
 assert_missing DEMO-hierarchy.table
 
-# Without a spooler the listing is written all the same.
+# Without a spooler the listing is written all the same, and the designer
+# says where it is.
+script unprinted.txt <<'END'
+type DEMO
+click-text Continue
+click-text Utilities
+key Enter
+expect No printer was found: the hierarchy
+expect listing is in DEMO-hierarchy.txt.
+key Esc
+expect  Utilities Menu 
+key Esc
+key Esc
+click-text Quit
+END
 rm DEMO-hierarchy.txt lp.args lp.printed
-PATH=/usr/bin:/bin run_vod 0 print.txt
+PATH=/usr/bin:/bin run_vod 0 unprinted.txt
 cmp -s want.txt DEMO-hierarchy.txt || fail "listing without a spooler"
 assert_missing lp.args
 
