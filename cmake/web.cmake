@@ -50,6 +50,8 @@ target_include_directories(vod_toolkit SYSTEM PRIVATE /usr/include/stb)
 target_compile_definitions(vod_toolkit PRIVATE VOD_MODULE_FROM_BIN="/player")
 include(cmake/web_files.cmake)
 vod_layer(vod_kvtool DIR kvtool HIDE main LINKS vod_toolkit)
+# The generator's files for "Generate Application", written in the page.
+vod_layer(vod_vevev DIR vevev HIDE main LINKS vod_toolkit)
 
 vod_layer(vod_web DIR driver/web LINKS vod_driver)
 
@@ -77,7 +79,7 @@ add_custom_command(TARGET vod-player POST_BUILD
 # designer beside it, in designer-site/.
 add_executable(vod-designer src/shell/main/web_designer.cpp)
 target_compile_options(vod-designer PRIVATE ${VOD_STRICT_WARNINGS})
-target_link_libraries(vod-designer PRIVATE vod_shell vod_kvtool vod_web)
+target_link_libraries(vod-designer PRIVATE vod_shell vod_kvtool vod_vevev vod_web)
 add_dependencies(vod-designer vod_web_fonts)
 set(designer_page ${CMAKE_SOURCE_DIR}/web/designer)
 target_link_options(vod-designer PRIVATE

@@ -35,36 +35,39 @@ FileResult<bool> HierarchyFile::any_live_node(HierarchyRecord& record) {
     return Failure{status.release_error()};
 }
 
-FileResult<std::size_t> HierarchyFile::scan(const RecordVisitor& visit) {
-    const std::int64_t length = VOD_TRY(stream_.length());
-    const auto whole = static_cast<std::size_t>(length / record_bytes);
-    VOD_TRY(stream_.seek(0, SeekFrom::start));
-    // Only the whole records are asked for, so that every read but the
-    // last of a file that shrank meanwhile delivers all it asks.
-    std::vector<std::uint8_t> block(std::min(hierarchy_block_size, whole * HierarchyRecord::size));
-    HierarchyBlockScanner scanner;
-    std::size_t done = 0;
-    std::size_t left = whole * HierarchyRecord::size;
-    while (left > 0) {
-        const std::size_t n = std::min(left, block.size());
-        const std::span<std::uint8_t> part(block.data(), n);
-        FileResult<void> status = stream_.read(part);
-        if (status == Failure{FileError::end_of_file}) {
-            // Another program shortened the file during the scan: the
-            // records before its new end came all the same, and the scan
-            // ends there. The stream stands behind the last byte that came.
-            const std::int64_t at = VOD_TRY(stream_.position());
-            const std::size_t got = std::min(n, static_cast<std::size_t>(std::max<std::int64_t>(
-                                                    at - static_cast<std::int64_t>(done), 0)));
-            (void)scanner.feed(part.first(got), visit);  // the scan ends either way
-            return (done + got) / HierarchyRecord::size;
-        }
-        if (!status) return Failure{status.release_error()};
-        if (scanner.feed(part, visit) == ScanStep::stop) return whole;
-        done += n;
-        left -= n;
+FileResult<void> HierarchyBlockReader::start() {
+    whole_ = static_cast<std::size_t>(VOD_TRY(stream_.length()) / record_bytes);
+    block_.resize(std::min(hierarchy_block_size, whole_ * HierarchyRecord::size));
+    return stream_.seek(0, SeekFrom::start);
+}
+
+FileResult<void> HierarchyBlockReader::next(std::span<const std::uint8_t>& block) {
+    block = {};
+    const std::size_t left = shortened_ ? 0 : whole_ * HierarchyRecord::size - done_;
+    if (left == 0) return {};
+    const std::span<std::uint8_t> part(block_.data(), std::min(left, block_.size()));
+    FileResult<void> status = stream_.read(part);
+    if (status == Failure{FileError::end_of_file}) {
+        // Another program shortened the file during the scan: the records
+        // before its new end came all the same, and the scan ends there. The
+        // stream stands behind the last byte that came.
+        const std::int64_t at = VOD_TRY(stream_.position());
+        const std::size_t got =
+            std::min(part.size(), static_cast<std::size_t>(std::max<std::int64_t>(
+                                      at - static_cast<std::int64_t>(done_), 0)));
+        shortened_ = true;
+        done_ += got;
+        block = part.first(got);
+        return {};
     }
-    return whole;
+    if (!status) return Failure{status.release_error()};
+    done_ += part.size();
+    block = part;
+    return {};
+}
+
+std::size_t HierarchyBlockReader::records() const {
+    return shortened_ ? done_ / HierarchyRecord::size : whole_;
 }
 
 ErrorOr<CalledItems, CutShort<CalledItems>> HierarchyFile::load_called_items(

@@ -23,8 +23,8 @@
 // leaves a count too high (which only stops a deletion) and never too low.
 
 #include <cstddef>
-#include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -39,7 +39,29 @@
 
 namespace vod {
 
-using RecordVisitor = std::function<ScanStep(std::size_t place, HierarchyRecordBytes record)>;
+// The reads of a scan: the file's whole records from offset 0, a block of
+// hierarchy_block_size at a time, into a block of its own.
+class HierarchyBlockReader {
+public:
+    explicit HierarchyBlockReader(Stream& stream) : stream_(stream) {}
+
+    // Measures the file and puts the stream at its start.
+    FileResult<void> start();
+    // The next block of whole records' bytes into `block`, empty at the end.
+    // Only the whole records are asked for, so every read but the last of a
+    // file that another program shortens meanwhile delivers all it asks; the
+    // last one gives what came before the new end, and then the end.
+    FileResult<void> next(std::span<const std::uint8_t>& block);
+    // The whole records of the file, or of what came of a shortened one.
+    std::size_t records() const;
+
+private:
+    Stream& stream_;
+    std::vector<std::uint8_t> block_;
+    std::size_t whole_ = 0;
+    std::size_t done_ = 0;  // bytes handed out
+    bool shortened_ = false;
+};
 
 // The fault that cut a scan short, with what the scan had found before it.
 template <typename T>
@@ -65,7 +87,21 @@ public:
     // records of the file. A file that another program shortens during the
     // scan ends it at its new end, without a fault: the whole records read
     // before that end are handed on, and they are the count.
-    FileResult<std::size_t> scan(const RecordVisitor& visit);
+    // The visitor is called as `visit(std::size_t place, HierarchyRecordBytes
+    // record)` and answers a ScanStep; a template, so that the visit of each
+    // record is a direct call.
+    template <class Visit>
+    FileResult<std::size_t> scan(Visit&& visit) {
+        HierarchyBlockReader reader(stream_);
+        VOD_TRY(reader.start());
+        HierarchyBlockScanner scanner;
+        for (;;) {
+            std::span<const std::uint8_t> block;
+            VOD_TRY(reader.next(block));
+            if (block.empty() || scanner.feed(block, visit) == ScanStep::stop)
+                return reader.records();
+        }
+    }
 
     // The called items of `calling_key`. A fault part-way leaves the slots
     // read before it in the error (CutShort::before).

@@ -8,6 +8,7 @@
 #include "context/item_file.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace vod {
 namespace {
@@ -44,6 +45,37 @@ FileResult<void> ItemFile::read_next(ItemRecord& record) {
     const std::int64_t at = VOD_TRY(stream_.position());
     const std::int64_t place = at % record_bytes == 0 ? at / record_bytes + 1 : 0;
     return read_record(record, place);
+}
+
+FileResult<void> ItemBlockReader::start() {
+    whole_ = VOD_TRY(stream_.length()) / record_bytes;
+    block_.resize(static_cast<std::size_t>(std::min<std::int64_t>(item_block_records, whole_) *
+                                           record_bytes));
+    return stream_.seek(0, SeekFrom::start);
+}
+
+FileResult<void> ItemBlockReader::next(std::span<const std::uint8_t>& block, std::int32_t& first) {
+    block = {};
+    first = static_cast<std::int32_t>(next_place_);
+    const std::int64_t records =
+        std::min<std::int64_t>(item_block_records, whole_ - next_place_ + 1);
+    if (records <= 0) return {};
+    const std::span<std::uint8_t> part(block_.data(),
+                                       static_cast<std::size_t>(records * record_bytes));
+    FileResult<void> status = stream_.read(part);
+    std::int64_t came = records;
+    if (status == Failure{FileError::end_of_file}) {
+        // The stream stands behind the last byte that came; nothing is read
+        // after the new end.
+        const std::int64_t at = VOD_TRY(stream_.position());
+        came = std::clamp<std::int64_t>(at / record_bytes - (next_place_ - 1), 0, records);
+        whole_ = next_place_ - 1 + came;
+    } else if (!status) {
+        return Failure{status.release_error()};
+    }
+    next_place_ += came;
+    block = part.first(static_cast<std::size_t>(came * record_bytes));
+    return {};
 }
 
 FileResult<void> ItemFile::read_at(std::int64_t place, ItemRecord& record) {

@@ -20,14 +20,42 @@
 // failed append cuts the file back to its length before it, and a failed
 // in-place write puts the record's old bytes back.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "context/designer.hpp"
+#include "context/hierarchy_view.hpp"
 #include "os/error_or.hpp"
 #include "os/streams.hpp"
 #include "screen/dialogs.hpp"
 
 namespace vod {
+
+// Reads of this many records keep a scan of a large file to a few
+// requests, in a block of its own size however large the file.
+inline constexpr std::size_t item_block_records = 256;
+
+// The reads of ItemFile::scan: the file's whole records from the start,
+// item_block_records at a time, into a block of its own.
+class ItemBlockReader {
+public:
+    explicit ItemBlockReader(Stream& stream) : stream_(stream) {}
+
+    // Measures the file and puts the stream at its start.
+    FileResult<void> start();
+    // The next records' bytes into `block` (empty at the end), the first of
+    // them at place `first`. Only whole records are asked for; a file that
+    // shrank meanwhile ends at its new end, its last whole records given.
+    FileResult<void> next(std::span<const std::uint8_t>& block, std::int32_t& first);
+
+private:
+    Stream& stream_;
+    std::vector<std::uint8_t> block_;
+    std::int64_t whole_ = 0;
+    std::int64_t next_place_ = 1;
+};
 
 struct LiveRange {
     std::int32_t first = 0;
@@ -45,6 +73,28 @@ public:
     // Reads the record at the stream's position; `record` is unchanged
     // unless a whole record came (ok). end_of_file at the end of the file.
     FileResult<void> read_next(ItemRecord& record);
+    // Hands the bytes of every whole record to `visit(std::int32_t place,
+    // ItemRecordBytes record)`, in place order from the start, reading
+    // item_block_records at a time; stops early when `visit` answers
+    // ScanStep::stop. A file that shrank during the scan ends it at its new
+    // end (no fault). The first fault ends it, the records of the block it
+    // met not handed. A template, so that the visit of each record is a
+    // direct call.
+    template <class Visit>
+    FileResult<void> scan(Visit&& visit) {
+        ItemBlockReader reader(stream_);
+        VOD_TRY(reader.start());
+        for (;;) {
+            std::span<const std::uint8_t> block;
+            std::int32_t place = 0;
+            VOD_TRY(reader.next(block, place));
+            if (block.empty()) return {};
+            for (std::size_t at = 0; at < block.size(); at += ItemRecord::size, ++place)
+                if (visit(place, ItemRecordBytes(block.data() + at, ItemRecord::size)) ==
+                    ScanStep::stop)
+                    return {};
+        }
+    }
     // Loads record n into `into`; unchanged when there is no whole record n.
     FileResult<void> read_item(std::int32_t n, ItemRecord& into);
     // {0, 0} when no record is live.
@@ -113,6 +163,17 @@ FileResult<void> rewind_item_file(Designer& designer, const BlockPtr& buffer = n
 // ItemFile::read_next); a read error shows the read dialog.
 FileResult<void> read_item_record(Designer& designer, ItemRecord& record,
                                   const BlockPtr& buffer = nullptr);
+
+// ItemFile::scan of the designer's stream, its fault shown; not_open
+// without a stream.
+template <class Visit>
+FileResult<void> scan_item_file(Designer& designer, Visit&& visit,
+                                const BlockPtr& buffer = nullptr) {
+    if (!designer.item_stream.is_open()) return Failure{FileError::not_open};
+    FileResult<void> status = ItemFile(designer.item_stream).scan(visit);
+    if (!status) show_item_file_fault(designer.screen, caller(buffer), status.error());
+    return status;
+}
 
 // The operations of ItemFile on the current item record.
 FileResult<void> read_item(Designer& designer, std::int32_t n, const BlockPtr& buffer = nullptr);

@@ -8,7 +8,7 @@ std::array<std::uint8_t, ItemRecord::size> ItemRecord::pack() const {
     return bytes;
 }
 
-ItemRecord ItemRecord::unpack(const std::array<std::uint8_t, size>& bytes) {
+ItemRecord ItemRecord::unpack(std::span<const std::uint8_t, size> bytes) {
     ItemRecord rec;
     unpack_fields(rec, bytes, item_layout::fields_in_order);
     return rec;

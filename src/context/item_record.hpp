@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "context/record_layout.hpp"
@@ -37,8 +38,10 @@ struct ItemRecord {
     bool operator==(const ItemRecord&) const = default;
 
     std::array<std::uint8_t, size> pack() const;
-    static ItemRecord unpack(const std::array<std::uint8_t, size>& bytes);
+    static ItemRecord unpack(std::span<const std::uint8_t, size> bytes);
 };
+
+using ItemRecordBytes = std::span<const std::uint8_t, ItemRecord::size>;
 
 namespace item_field {
 using R = ItemRecord;
@@ -71,5 +74,11 @@ inline constexpr auto fields = raw_fields(fields_in_order);
 }  // namespace item_layout
 
 inline constexpr const auto& item_record_fields = item_layout::fields;
+
+// Whether the record in `bytes` is live, from its flags byte alone: what a
+// scan that only counts asks, without making the record's texts.
+inline bool item_bytes_live(ItemRecordBytes bytes) {
+    return (bytes[item_field::flags.offset] & ItemRecord::deleted_flag) == 0;
+}
 
 }  // namespace vod

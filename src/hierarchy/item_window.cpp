@@ -64,10 +64,11 @@ bool window_full(const EditorScreen& d) {
 
 std::int32_t count_live_items(EditorScreen& d) {
     std::int32_t live = 0;
-    if (!rewind_item_file(d)) return 0;
-    ItemRecord record;
-    while (read_item_record(d, record).has_value())
-        if (record.live()) ++live;
+    // A fault (its dialog shown) ends the count with the records before it.
+    fault_already_shown(scan_item_file(d, [&live](std::int32_t, ItemRecordBytes record) {
+        if (item_bytes_live(record)) ++live;
+        return ScanStep::go_on;
+    }));
     return live;
 }
 

@@ -46,31 +46,33 @@ std::int32_t PickEntries::number_at(int position) const {
 
 PickEntries build_pick_entries(Designer& d, const BlockPtr& buffer) {
     PickEntries entries;
-    if (!rewind_item_file(d, buffer)) return entries;
-    ItemRecord record;
     // A record's place is its number (see item_file.hpp), whatever its
-    // item_number field says; read_item loads by place.
-    std::int32_t place = 0;
-    while (read_item_record(d, record, buffer).has_value()) {
-        ++place;
-        if (!record.live()) continue;
-        const std::size_t text_growth =
-            std::max(record.button_text.size(), record.item_name.size()) + 1;
-        const std::size_t names_size = block_size(entries.names) + text_growth;
-        const std::size_t numbers_size = block_size(entries.numbers) + 4;
-        if (!grow(entries.names, names_size) || !grow(entries.numbers, numbers_size)) {
-            out_of_memory_dialog(d.screen, caller(buffer));
-            break;
-        }
-        const std::string& name = record.display_name();
-        std::uint8_t* text = entries.names->data() + entries.names_used;
-        std::memcpy(text, name.data(), name.size());
-        text[name.size()] = 0;
-        entries.names_used += name.size() + 1;
-        std::memcpy(entries.numbers->data() + static_cast<std::size_t>(entries.count) * 4, &place,
-                    4);
-        ++entries.count;
-    }
+    // item_number field says; read_item loads by place. A fault (its dialog
+    // shown) leaves the entries found before it.
+    fault_already_shown(scan_item_file(
+        d,
+        [&](std::int32_t place, ItemRecordBytes bytes) {
+            if (!item_bytes_live(bytes)) return ScanStep::go_on;
+            const ItemRecord record = ItemRecord::unpack(bytes);
+            const std::size_t text_growth =
+                std::max(record.button_text.size(), record.item_name.size()) + 1;
+            const std::size_t names_size = block_size(entries.names) + text_growth;
+            const std::size_t numbers_size = block_size(entries.numbers) + 4;
+            if (!grow(entries.names, names_size) || !grow(entries.numbers, numbers_size)) {
+                out_of_memory_dialog(d.screen, caller(buffer));
+                return ScanStep::stop;
+            }
+            const std::string& name = record.display_name();
+            std::uint8_t* text = entries.names->data() + entries.names_used;
+            std::memcpy(text, name.data(), name.size());
+            text[name.size()] = 0;
+            entries.names_used += name.size() + 1;
+            std::memcpy(entries.numbers->data() + static_cast<std::size_t>(entries.count) * 4,
+                        &place, 4);
+            ++entries.count;
+            return ScanStep::go_on;
+        },
+        buffer));
     return entries;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -443,6 +444,124 @@ TEST_F(ItemFileTest, ReadErrorsShowTheReadDialog) {
     const FileResult<bool> any = any_live_item(designer);
     ASSERT_FALSE(any.has_value());
     EXPECT_EQ(any.error(), FileError::read_error);
+}
+
+// The whole-file scan reads in blocks: every whole record comes once, in
+// place order, carrying its place and its fields, however the file's length
+// falls against the blocks; a trailing partial record never comes.
+struct BlockScanCase {
+    const char* name;
+    std::size_t records;
+    std::size_t partial_tail;
+};
+
+Bytes numbered_file(std::size_t records, std::size_t partial_tail) {
+    Bytes bytes;
+    for (std::size_t n = 1; n <= records; ++n) {
+        // Every third record deleted; the stored number is a stranger's.
+        const auto packed = item(static_cast<std::int32_t>(n + 1000), n % 3 == 0).pack();
+        bytes.insert(bytes.end(), packed.begin(), packed.end());
+    }
+    const auto tail = item(99, false).pack();
+    bytes.insert(bytes.end(), tail.begin(), tail.begin() + static_cast<long>(partial_tail));
+    return bytes;
+}
+
+class BlockScanTest : public ItemFileTest, public ::testing::WithParamInterface<BlockScanCase> {};
+
+TEST_P(BlockScanTest, HandsEveryWholeRecordOnce) {
+    const BlockScanCase& c = GetParam();
+    const Bytes before = numbered_file(c.records, c.partial_tail);
+    open(before, "r+b");
+    std::vector<std::int32_t> places;
+    std::size_t live = 0;
+    EXPECT_TRUE(scan_item_file(designer, [&](std::int32_t place, ItemRecordBytes bytes) {
+                    places.push_back(place);
+                    const ItemRecord record = ItemRecord::unpack(bytes);
+                    EXPECT_EQ(item_bytes_live(bytes), record.live());
+                    EXPECT_EQ(record.item_path, "ITEM" + std::to_string(place + 1000) + ".PCX");
+                    EXPECT_EQ(record.live(), place % 3 != 0);
+                    if (record.live()) ++live;
+                    return ScanStep::go_on;
+                }).has_value());
+    ASSERT_EQ(places.size(), c.records);
+    for (std::size_t i = 0; i < places.size(); ++i)
+        EXPECT_EQ(places[i], static_cast<std::int32_t>(i + 1));
+    EXPECT_EQ(live, c.records - c.records / 3);
+    EXPECT_EQ(backend.waits, 0);
+    EXPECT_EQ(stored(), before);
+}
+
+const BlockScanCase block_scan_cases[] = {
+    {"Empty", 0, 0},
+    {"OnlyAPartialRecord", 0, 100},
+    {"One", 1, 0},
+    {"OneShortOfABlock", item_block_records - 1, 227},
+    {"ABlock", item_block_records, 0},
+    {"ABlockAndOne", item_block_records + 1, 1},
+    {"SeveralBlocks", 3 * item_block_records + 7, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lengths, BlockScanTest, ::testing::ValuesIn(block_scan_cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ItemFileTest, ABlockScanStopsWhereItIsTold) {
+    open(numbered_file(2 * item_block_records, 0), "r+b");
+    std::int32_t last = 0;
+    EXPECT_TRUE(scan_item_file(designer, [&](std::int32_t place, ItemRecordBytes) {
+                    last = place;
+                    return place == 5 ? ScanStep::stop : ScanStep::go_on;
+                }).has_value());
+    EXPECT_EQ(last, 5);
+}
+
+// A file cut while the first block is looked at, as another program would
+// cut it: the scan ends at the new end, without a fault.
+TEST_F(ItemFileTest, AFileShortenedDuringABlockScanEndsItAtTheNewEnd) {
+    constexpr std::size_t size = ItemRecord::size;
+    const std::size_t block = item_block_records;
+    struct Case {
+        const char* name;
+        std::size_t new_length;  // bytes
+        std::size_t visited;
+    };
+    const Case cases[] = {
+        {"not cut", (block + 100) * size, block + 100},
+        {"cut part-way through the second block", (block + 50) * size, block + 50},
+        {"cut part-way through a record", (block + 50) * size + size / 2, block + 50},
+        {"cut at the end of the first block", block * size, block},
+        {"cut to one record", size, block},  // the first block came before the cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(numbered_file(block + 100, 0), "r+b");
+        std::size_t visited = 0;
+        EXPECT_TRUE(scan_item_file(designer, [&](std::int32_t place, ItemRecordBytes) {
+                        if (place == 1)
+                            std::filesystem::resize_file(designer.item_file_name, c.new_length);
+                        EXPECT_EQ(place, static_cast<std::int32_t>(++visited));
+                        return ScanStep::go_on;
+                    }).has_value());
+        EXPECT_EQ(visited, c.visited);
+        EXPECT_EQ(backend.waits, 0);
+        (void)designer.item_stream.close();  // open again on the next case's file
+    }
+}
+
+// A file of three blocks is three reads: the second one failing shows the
+// read dialog once and ends the scan after the first block's records.
+TEST_F(ItemFileTest, AFailedBlockReadEndsTheScanWithItsDialog) {
+    open(numbered_file(2 * item_block_records + 1, 0), "r+b");
+    ASSERT_TRUE(designer.screen.faults().files.configure("item:read:2", FileFault::fail));
+    std::size_t handed = 0;
+    EXPECT_EQ(scan_item_file(designer,
+                             [&](std::int32_t, ItemRecordBytes) {
+                                 ++handed;
+                                 return ScanStep::go_on;
+                             }),
+              Failure{FileError::read_error});
+    EXPECT_EQ(handed, item_block_records);
+    EXPECT_EQ(backend.waits, 1);  // "Unable to read viewable item file"
 }
 
 // --- faults while writing ------------------------------------------------------

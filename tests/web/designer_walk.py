@@ -646,13 +646,20 @@ def print_listing(browser, server, work):
 
 
 def generate(browser, server, work):
-    """"Generate Application" in the page writes ID-web/ into the folder as
-    `kvtool publish` writes it, offers it as a .zip and plays it in a tab of
-    its own, as `vod --play` shows it."""
+    """"Generate Application" in the page writes into the folder what the
+    desktop's generator writes: ID.desktop and ID-README.txt as `vevev ID`
+    writes them (but for the place of vod and of the folder, which a page
+    cannot know: it names `vod` and /work), ID-icon.png with vevev's
+    picture, and ID-web/ as `kvtool publish` writes it; it offers the site
+    as a .zip and plays it in a tab of its own, as `vod --play` shows it."""
     inputs = ["type DEMO", "click-text Continue", "click-text Generate Application"]
     ref = os.path.join(work, "vod-generate")
     os.makedirs(ref)
     files = demo_files(ref)
+    # A menu with an icon on the Main Screen: the entry's icon.
+    bash("python3 %s/hierarchy_files.py node 4 0 Charts 'icon=PICS\\chart.pcx' char=H"
+         " >> DEMO.kvh" % E2E, ref)
+    files.update(files_of(ref, ["DEMO.kvh"]))
     run_vod(ref, 60, inputs[:2] + ["key Esc"], expect=3)
     kvtool = os.path.join(TOOLS, "kvtool")
     subprocess.run([kvtool, "publish", "DEMO", "DEMO-web"], cwd=ref, check=True,
@@ -663,6 +670,16 @@ def generate(browser, server, work):
             path = os.path.join(folder, name)
             with open(path, "rb") as f:
                 site[os.path.relpath(path, ref)] = f.read()
+    generator = subprocess.run([os.path.join(TOOLS, "vevev"), "DEMO"], cwd=ref,
+                               capture_output=True)
+    if generator.returncode != 0:
+        raise SystemExit("vevev DEMO: exit %d\n%s" % (generator.returncode, generator.stderr))
+    beside = {}
+    desktop_vod = os.path.realpath(os.path.join(TOOLS, "vod")).encode()
+    for name in ("DEMO.desktop", "DEMO-README.txt", "DEMO-icon.png"):
+        with open(os.path.join(ref, name), "rb") as f:
+            beside[name] = (f.read().replace(desktop_vod, b"vod")
+                            .replace(os.path.realpath(ref).encode(), b"/work"))
     with open(os.path.join(ref, "play.vod"), "w") as f:
         f.write("snapshot play.png\nkey Enter\nsnapshot play-sunset.png\n")
     subprocess.run([VOD, "--display", "headless", "--script", "play.vod", "--play", "DEMO"],
@@ -673,9 +690,35 @@ def generate(browser, server, work):
         give(page, ref, n, line)
     stored = page.stored()
     got = {k: v for k, v in stored.items() if k.startswith("DEMO-web/")}
-    if got != site:
-        fail("generate: DEMO-web in the browser is not what kvtool publish writes: %s" % (
-            sorted(set(got) ^ set(site)) or [k for k in site if got.get(k) != site[k]]))
+    # The page has no zlib: a PNG it makes (the icons) holds the same
+    # picture as the desktop's, compressed its own way.
+    n = [0]
+
+    def picture(png):
+        n[0] += 1
+        path = os.path.join(work, "generated-%d.png" % n[0])
+        with open(path, "wb") as f:
+            f.write(png)
+        return web_page.read_png(path) if png.startswith(b"\x89PNG") else None
+
+    def same(name, a, b):
+        if a is None or b is None or not name.endswith(".png"):
+            return a == b
+        return picture(a) == picture(b)
+
+    differing = sorted(set(got) ^ set(site)) or [k for k in site if not same(k, got[k], site[k])]
+    if differing:
+        fail("generate: DEMO-web in the browser is not what kvtool publish writes: %s" % differing)
+    for name in ("DEMO.desktop", "DEMO-README.txt"):
+        if stored.get(name) != beside[name]:
+            fail("generate: %s in the browser is not what vevev writes: %r" % (
+                name, (stored.get(name) or b"")[:300]))
+    if not same("DEMO-icon.png", stored.get("DEMO-icon.png") or b"", beside["DEMO-icon.png"]):
+        fail("generate: DEMO-icon.png in the browser is not the picture vevev writes")
+    notes = browser.find_element("id", "generated-notes").text
+    for line in ("Written: DEMO.desktop.", "Written: DEMO-README.txt.", "Written: DEMO-web/"):
+        if line not in notes:
+            fail("generate: the page's report does not say %r: %r" % (line, notes))
     download = browser.find_element("id", "download-site")
     if download.get_attribute("download") != "DEMO-web.zip":
         fail("generate: the site is not offered as DEMO-web.zip")
@@ -705,7 +748,8 @@ def generate(browser, server, work):
     finally:
         browser.close()
         browser.switch_to.window(main)
-    print("generate: DEMO-web as kvtool publish writes it, offered as a .zip, played as vod plays it")
+    print("generate: DEMO.desktop, DEMO-README.txt and DEMO-icon.png as vevev writes them, DEMO-web"
+          " as kvtool publish writes it, offered as a .zip, played as vod plays it")
 
 
 def write_png(path, width, height, pixel):

@@ -176,7 +176,18 @@ public:
         drawn_.drawn(fb, *screen.palette);
         page_draw_frame(rgba_.data(), width_px_, height_px_, changed.x_px, changed.y_px,
                         changed.width_px, changed.height_px);
-        show_text(screen);
+        // Its text follows once the program waits with nothing left to do
+        // (see wait_input), not for every frame an input draws on its way:
+        // reading the text off the screen takes longer than a frame.
+        // The view holds only while it is presented: what it names beside
+        // the driver's own screen, pixels and font is kept here until then.
+        text_buttons_.assign(screen.named_buttons.begin(), screen.named_buttons.end());
+        text_areas_.assign(screen.open_areas.begin(), screen.open_areas.end());
+        text_screen_ = screen;
+        text_screen_.title = {};
+        text_screen_.named_buttons = text_buttons_;
+        text_screen_.open_areas = text_areas_;
+        text_behind_ = true;
     }
 
     InputEvent wait_input(int timeout_ms) override {
@@ -194,6 +205,10 @@ public:
                 const double left = deadline - emscripten_get_now();
                 if (left <= 0) return InputEvent{};
                 wait_ms = static_cast<int>(left) + 1;
+            }
+            if (text_behind_) {
+                text_behind_ = false;
+                show_text(text_screen_);
             }
             waiting_for_input = true;
             page_wait(wait_ms);
@@ -400,6 +415,10 @@ private:
     int height_px_ = 0;
     DrawnFrame drawn_;                // what the canvas shows
     std::vector<std::uint8_t> rgba_;  // its pixels
+    ScreenView text_screen_;          // drawn last, its text not yet shown
+    std::vector<NamedButton> text_buttons_;
+    std::vector<OpenArea> text_areas_;
+    bool text_behind_ = false;
     std::deque<InputEvent> ready_;
     PixelPoint pointer_{};       // as the player last took it
     PixelPoint last_pointer_{};  // as the page last gave it

@@ -25,6 +25,7 @@
 #include "shell/startup.hpp"
 #include "toolkit/publish/publish.hpp"
 #include "toolkit/tree/print_listing.hpp"
+#include "vevev/generation_run.hpp"
 
 namespace {
 
@@ -42,6 +43,18 @@ void copy_out(const std::string& text, char* buffer, int room) {
     const std::size_t n = std::min(text.size(), static_cast<std::size_t>(room - 1));
     std::copy_n(text.begin(), n, buffer);
     buffer[n] = '\0';
+}
+
+// The play command the generated files name. A page knows neither where
+// vod lies on a desktop nor where its folder lies on the disk (a browser
+// never tells a folder's path), so the entry and the README name vod as a
+// desktop's PATH finds it and the folder as the designer sees it here;
+// `vevev ID` run in the folder on the desktop writes both anew.
+vod::PlayCommand page_play_command() {
+    vod::PlayCommand play;
+    play.designer = "vod";
+    play.folder = "/work";
+    return play;
 }
 
 }  // namespace
@@ -111,19 +124,22 @@ int main(int argc, char** argv) {
     set_file_creation_mask(022);
     // "Print Hierarchy Info.": the print programs run in the page, and the
     // listing they leave in the folder is shown in a tab of its own.
-    // "Generate Application": the generator's page, ID-web/, written into
-    // the folder as `kvtool publish ID ID-web` writes it (over an earlier
-    // one), then offered by the page to play and to download; the designer
-    // goes on at its main menu, as the generator starts it again.
+    // "Generate Application": what the generator writes beside the
+    // application (ID.desktop, ID-README.txt, ID-icon.png when the Main
+    // Screen shows an icon, and ID-web/ as `kvtool publish ID ID-web` writes
+    // it, over an earlier one), written into the folder by the generator's
+    // own code; its report and ID-web/ are then offered by the page, to play
+    // and to download; the designer goes on at its main menu, as the
+    // generator starts it again.
     offer_page_program("vevev", [](const std::vector<std::string>& program_args) {
-        const std::string id = program_args.size() > 1 ? program_args[1] : "";
-        const std::string site = id + "-web";
-        std::ostringstream notes;
-        const bool written = toolkit::publish_application(toolkit::ApplicationName{"", id}, site,
-                                                          toolkit::PublishOptions{.force = true},
-                                                          notes) == toolkit::SiteWrite::written;
-        page_generated(site.c_str(), written ? 1 : 0, notes.str().c_str());
-        return written ? 0 : 1;
+        PlayCommand play = page_play_command();
+        play.id = program_args.size() > 1 ? program_args[1] : "";
+        const GenerationOutcome outcome = run_generation(play);
+        std::string notes;
+        for (const std::string& line : report_lines(outcome, outcome.findings.size()))
+            notes += line + "\n";
+        page_generated(outcome.site.name.c_str(), outcome.site.written ? 1 : 0, notes.c_str());
+        return outcome.complete() ? 0 : 1;
     });
     // Their mains take the arguments after the program's own name.
     offer_page_program("ordtable", [](const std::vector<std::string>& program_args) {
