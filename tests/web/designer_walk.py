@@ -411,8 +411,10 @@ def archive_round_trip(browser, server, work):
         fail("bring in: no reminder of changes never downloaded")
     browser.find_element("id", "download").click()
     page.idle()
-    if browser.find_element("id", "reminder").is_displayed() or \
-            "Last downloaded" not in browser.find_element("id", "downloaded").text:
+    # The archive is made after the click, in a promise of the page's own.
+    if not web_page.wait_until(lambda: not browser.find_element("id", "reminder").is_displayed()
+                               and "Last downloaded" in
+                               browser.find_element("id", "downloaded").text):
         fail("download: the folder's state does not say it was downloaded")
     keep = os.environ.get("VOD_WEB_SCREENSHOTS")
     if keep:

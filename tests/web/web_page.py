@@ -36,6 +36,20 @@ def fail(text):
     failures.append(text)
 
 
+def wait_until(condition, seconds=30):
+    """True once `condition()` holds, polled for up to `seconds`: for what
+    the page does after a promise of its own (an archive made, a folder
+    stored), which the program's wait does not cover."""
+    import time
+    end = time.monotonic() + seconds
+    while True:
+        if condition():
+            return True
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.05)
+
+
 def run(args, cwd, env=None, expect=0, data=None):
     """A program run to its end; any other exit status than `expect` ends
     the test with its output."""
