@@ -25,6 +25,17 @@ NODES = 100000
 ITEMS = 10000
 
 
+# Times a step from its input's event (a key or a press) to the last frame
+# the page draws for it.
+TIME_STEPS = (
+    "window.vodInputAt = 0; window.vodDrawnAt = 0;"
+    "['keydown', 'mousedown'].forEach(function (kind) {"
+    "  window.addEventListener(kind, function (e) { window.vodInputAt = e.timeStamp; },"
+    "                          true); });"
+    "var draw = Module.vodPage.drawFrame;"
+    "Module.vodPage.drawFrame = function (p, w, h, x, y, dw, dh) {"
+    "  draw(p, w, h, x, y, dw, dh); window.vodDrawnAt = performance.now(); };")
+
 def big_application(folder):
     """A hierarchy of 100,000 records beside 10,000 items, as the hierarchy
     editor's bench builds it: full to 35 called items on three levels, the
@@ -113,14 +124,7 @@ def main():
 
         for line in opening:
             designer_walk.give(page, ref, 0, line)
-        browser.execute_script(
-            "window.vodInputAt = 0; window.vodDrawnAt = 0;"
-            "['keydown', 'mousedown'].forEach(function (kind) {"
-            "  window.addEventListener(kind, function (e) { window.vodInputAt = e.timeStamp; },"
-            "                          true); });"
-            "var draw = Module.vodPage.drawFrame;"
-            "Module.vodPage.drawFrame = function (p, w, h, x, y, dw, dh) {"
-            "  draw(p, w, h, x, y, dw, dh); window.vodDrawnAt = performance.now(); };")
+        browser.execute_script(TIME_STEPS)
         steps, memory = [], []
         started = time.time()
         item, going = 0, 1
@@ -174,14 +178,7 @@ def main():
         # what the browser's automation adds around a click (its pointer
         # takes a quarter of a second to travel) is no time of the
         # designer's.
-        browser.execute_script(
-            "window.vodInputAt = 0; window.vodDrawnAt = 0;"
-            "['keydown', 'mousedown'].forEach(function (kind) {"
-            "  window.addEventListener(kind, function (e) { window.vodInputAt = e.timeStamp; },"
-            "                          true); });"
-            "var draw = Module.vodPage.drawFrame;"
-            "Module.vodPage.drawFrame = function (p, w, h, x, y, dw, dh) {"
-            "  draw(p, w, h, x, y, dw, dh); window.vodDrawnAt = performance.now(); };")
+        browser.execute_script(TIME_STEPS)
         in_page = 0.0
         for n, line in enumerate(steps):
             designer_walk.give(page, big, n + 4, line)

@@ -116,6 +116,23 @@ EM_ASYNC_JS(void, page_wait, (int timeout_ms), {
 });
 // NOLINTEND
 
+// Names for the page, as UTF-8 strings it reads through an array of their
+// addresses.
+class PageNames {
+public:
+    void add(const std::string& cp437) { texts_.push_back(vod::cp437_to_utf8(cp437)); }
+    const char* const* pointers() {
+        pointers_.clear();
+        for (const std::string& text : texts_) pointers_.push_back(text.c_str());
+        return pointers_.data();
+    }
+    int count() const { return static_cast<int>(texts_.size()); }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<const char*> pointers_;
+};
+
 bool waiting_for_input = false;
 std::size_t pending_inputs = 0;
 
@@ -235,39 +252,32 @@ private:
             lines += cp437_to_utf8(reading.rows[i]);
         }
         std::vector<int> buttons;
-        std::vector<std::string> names;
+        PageNames button_names;
         for (const ScreenButton& b : found) {
             buttons.insert(buttons.end(),
                            {b.row, b.col, b.width_cols, b.focused ? 1 : 0, b.picture_rows});
-            names.push_back(cp437_to_utf8(b.name));
+            button_names.add(b.name);
         }
-        std::vector<const char*> name_pointers;
-        for (const std::string& name : names) name_pointers.push_back(name.c_str());
         std::vector<int> areas;
         for (const OpenArea& a : screen.open_areas)
             areas.insert(areas.end(),
                          {a.row, a.col, a.rows, a.cols, static_cast<int>(a.serial & 0x7FFFFFFF)});
         std::vector<int> pictures;
-        std::vector<std::string> picture_names;
+        PageNames picture_names;
         for (const PictureText& p : reading.pictures) {
             pictures.insert(pictures.end(), {p.row, p.col});
-            picture_names.push_back(cp437_to_utf8(p.name));
+            picture_names.add(p.name);
         }
-        std::vector<const char*> picture_name_pointers;
-        for (const std::string& name : picture_names) picture_name_pointers.push_back(name.c_str());
         std::vector<int> hotspots;
-        std::vector<std::string> hotspot_names;
+        PageNames hotspot_names;
         for (const HotspotText& h : reading.hotspots) {
             hotspots.insert(hotspots.end(), {h.row, h.col, h.x_px, h.y_px});
-            hotspot_names.push_back(cp437_to_utf8(h.name));
+            hotspot_names.add(h.name);
         }
-        std::vector<const char*> hotspot_name_pointers;
-        for (const std::string& name : hotspot_names) hotspot_name_pointers.push_back(name.c_str());
-        page_show_text(
-            lines.c_str(), buttons.data(), name_pointers.data(), static_cast<int>(names.size()),
-            areas.data(), static_cast<int>(areas.size() / 5), pictures.data(),
-            picture_name_pointers.data(), static_cast<int>(picture_names.size()), hotspots.data(),
-            hotspot_name_pointers.data(), static_cast<int>(hotspot_names.size()));
+        page_show_text(lines.c_str(), buttons.data(), button_names.pointers(), button_names.count(),
+                       areas.data(), static_cast<int>(areas.size() / 5), pictures.data(),
+                       picture_names.pointers(), picture_names.count(), hotspots.data(),
+                       hotspot_names.pointers(), hotspot_names.count());
     }
 
     // Every callback of the page, given `self`, or all removed (nullptr).
