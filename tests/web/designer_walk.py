@@ -27,7 +27,7 @@ E2E = os.environ["VOD_E2E_DIR"]
 SITE = os.environ["VOD_DESIGNER_SITE"]
 SWEEP = os.path.join(os.path.dirname(E2E), "sweep")
 KEYS = dict(web_page.KEYS, Backspace=Keys.BACKSPACE, Delete=Keys.DELETE, Space=Keys.SPACE)
-fail, failures, run = web_page.fail, web_page.failures, web_page.run
+fail, run = web_page.fail, web_page.run
 
 
 def bash(command, cwd):
@@ -897,10 +897,7 @@ def main():
         killed_in_a_save(server, work)
     finally:
         server.close()
-    if failures:
-        print("%d failures" % len(failures))
-        sys.exit(1)
-    print("designer page: passed")
+    sys.exit(web_page.outcome("designer page: passed"))
 
 
 if __name__ == "__main__":

@@ -24,7 +24,7 @@ VOD = os.environ["VOD_BIN"]
 KVTOOL = os.environ["VOD_KVTOOL"]
 TOOLS = os.environ["VOD_TOOLS_DIR"]
 E2E = os.environ["VOD_E2E_DIR"]
-fail, failures, run = web_page.fail, web_page.failures, web_page.run
+fail, run = web_page.fail, web_page.run
 
 
 def in_vod(folder, app_id, lines):
@@ -326,11 +326,7 @@ def main():
             page.key("Esc")
     finally:
         browser.quit()
-    if failures:
-        print("%d failures" % len(failures))
-        return 1
-    print("the tree tells the screen")
-    return 0
+    return web_page.outcome("the tree tells the screen")
 
 
 if __name__ == "__main__":

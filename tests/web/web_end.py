@@ -28,7 +28,7 @@ TOOLS = os.environ["VOD_TOOLS_DIR"]
 E2E = os.environ["VOD_E2E_DIR"]
 ENDED = "The application has ended."
 FAILED = "The application ended with an error:"
-fail, failures, run = web_page.fail, web_page.failures, web_page.run
+fail, run = web_page.fail, web_page.run
 
 # Every error the page raises and every console error, from its first line
 # on: before the page's own scripts run.
@@ -309,11 +309,7 @@ def main():
         held_while_leaving(browser, site)
     finally:
         browser.quit()
-    if failures:
-        print("%d failures" % len(failures))
-        return 1
-    print("all as they should be")
-    return 0
+    return web_page.outcome("all as they should be")
 
 
 if __name__ == "__main__":

@@ -22,7 +22,7 @@ import web_page  # noqa: E402
 VOD = os.environ["VOD_BIN"]
 KVTOOL = os.environ["VOD_KVTOOL"]
 TOOLS = os.environ["VOD_TOOLS_DIR"]
-fail, failures, run = web_page.fail, web_page.failures, web_page.run
+fail, run = web_page.fail, web_page.run
 
 # Viewports (CSS pixels, device-pixel ratio, touch) and how the 640 x 480
 # screen (or the 25 rows' 640 x 400) must be shown in them: crisp at a
@@ -318,11 +318,7 @@ def main():
         published_rows(browser, page, demo, work)
     finally:
         browser.quit()
-    if failures:
-        print("%d failures" % len(failures))
-        return 1
-    print("every screen fits")
-    return 0
+    return web_page.outcome("every screen fits")
 
 
 if __name__ == "__main__":

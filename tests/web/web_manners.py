@@ -23,7 +23,7 @@ import web_page  # noqa: E402
 VOD = os.environ["VOD_BIN"]
 KVTOOL = os.environ["VOD_KVTOOL"]
 TOOLS = os.environ["VOD_TOOLS_DIR"]
-fail, failures, run = web_page.fail, web_page.failures, web_page.run
+fail, run = web_page.fail, web_page.run
 
 # From the page's first line on: each key as it leaves the page, whether
 # anyone took it from the browser. The browser's own keys are then taken
@@ -160,11 +160,7 @@ def main():
         server.release.set()
         server.close()
         browser.quit()
-    if failures:
-        print("%d failures" % len(failures))
-        return 1
-    print("the page minds its manners")
-    return 0
+    return web_page.outcome("the page minds its manners")
 
 
 if __name__ == "__main__":

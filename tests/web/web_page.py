@@ -36,6 +36,16 @@ def fail(text):
     failures.append(text)
 
 
+def outcome(success):
+    """The test's exit status: 1 after any failure, told with their count;
+    else 0, after `success` is printed."""
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print(success)
+    return 0
+
+
 def wait_until(condition, seconds=30):
     """True once `condition()` holds, polled for up to `seconds`: for what
     the page does after a promise of its own (an archive made, a folder

@@ -17,7 +17,7 @@ VOD = os.environ["VOD_BIN"]
 KVTOOL = os.environ["VOD_KVTOOL"]
 TOOLS = os.environ["VOD_TOOLS_DIR"]
 E2E = os.environ["VOD_E2E_DIR"]
-fail, failures, run = web_page.fail, web_page.failures, web_page.run
+fail, run = web_page.fail, web_page.run
 
 
 def text_position(screen_file, text):
@@ -398,11 +398,7 @@ def main():
     finally:
         server.close()
         browser.quit()
-    if failures:
-        print("%d failures" % len(failures))
-        return 1
-    print("all the same")
-    return 0
+    return web_page.outcome("all the same")
 
 
 if __name__ == "__main__":
