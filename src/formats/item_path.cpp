@@ -64,6 +64,12 @@ std::string lower_ascii(std::string_view text) {
     return out;
 }
 
+std::string picture_file_name(std::string_view path) {
+    std::string name(path);
+    if (item_extension(path).empty()) name += ".pcx";
+    return name;
+}
+
 bool is_picture_path(std::string_view path) {
     return lower_ascii(item_extension(path)) == ".pcx";
 }

@@ -26,6 +26,11 @@ bool is_picture_path(std::string_view path);
 // ".pcx" exactly, in lower case: the picture's own palette is applied.
 bool applies_pcx_palette(std::string_view path);
 
+// The name a picture is opened under: the path with ".pcx" added when its
+// last name has no extension, as the viewer and the player open pictures
+// and icons.
+std::string picture_file_name(std::string_view path);
+
 // The name to open for the path on this machine (the path itself, with "/"
 // separators, when nothing else matches).
 std::string resolve_item_path(std::string_view path);

@@ -44,7 +44,7 @@ std::vector<std::uint8_t> shrink_planar(std::span<const std::uint8_t> lines, int
 std::optional<IconPicture> load_icon(const std::string& path, int screen_planes, int max_width_px,
                                      int max_height_px) {
     if (path.empty()) return std::nullopt;
-    const std::string name = item_extension(path).empty() ? path + ".pcx" : path;
+    const std::string name = picture_file_name(path);
     Stream stream(StreamKind::picture);
     if (!stream.open(resolve_item_path(name), "rb")) return std::nullopt;
     PcxFileSource source(stream);

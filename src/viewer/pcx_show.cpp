@@ -48,7 +48,7 @@ PcxResult show_pcx_picture(ScreenLayer& screen, PcxSource& source, int x_px, int
 
 PcxResult show_pcx_file(ScreenLayer& screen, const std::string& path, int x_px, int y_px,
                         std::string_view spoken_name) {
-    const std::string name = item_extension(path).empty() ? path + ".pcx" : path;
+    const std::string name = picture_file_name(path);
     Stream stream(StreamKind::picture);
     // A name that is no regular file (a FIFO, a device, a folder) cannot be
     // opened either.

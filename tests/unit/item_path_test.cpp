@@ -98,5 +98,11 @@ TEST(ItemPath, ResolvedInTheApplicationsFolder) {
     }
 }
 
+TEST(ItemPath, APictureWithoutAnExtensionIsOpenedAsPcx) {
+    EXPECT_EQ(picture_file_name("PICS\\CITY"), "PICS\\CITY.pcx");
+    EXPECT_EQ(picture_file_name("PICS\\CITY.PCX"), "PICS\\CITY.PCX");
+    EXPECT_EQ(picture_file_name("OLD.DIR\\CITY"), "OLD.DIR\\CITY.pcx");
+}
+
 }  // namespace
 }  // namespace vod

@@ -24,47 +24,27 @@ std::string quoted(const std::string& text) {
     return quote_text(std::span(bytes, text.size()));
 }
 
-// The player resolves item paths from the application's folder, which is
-// its current folder; kvtool may have been given another one.
-class FolderLook {
-public:
-    explicit FolderLook(const std::string& folder) {
-        if (folder.empty()) return;
-        std::error_code ec;
-        back_ = fs::current_path(ec);
-        if (!ec) fs::current_path(folder, ec);
-        moved_ = !ec;
-    }
-    ~FolderLook() {
-        std::error_code ec;
-        if (moved_) fs::current_path(back_, ec);
-    }
-    FolderLook(const FolderLook&) = delete;
-    FolderLook& operator=(const FolderLook&) = delete;
-
-private:
-    fs::path back_;
-    bool moved_ = false;
-};
-
 bool found(const std::string& resolved) {
     std::error_code ec;
     return fs::is_regular_file(fs::status(resolved, ec));
 }
 
+// Paths are resolved as the player resolves them in the application's
+// folder, which kvtool may have been given apart from its own.
 class Look {
 public:
+    explicit Look(std::string folder) : folder_(std::move(folder)) {}
+
     NamedFilesReport take() { return std::move(report_); }
 
     void item_file(FileRole file, std::size_t place, const char* field, const std::string& path) {
         if (path.empty()) return;
-        if (!found(resolve_item_path(path))) missing(file, place, field, path);
+        if (!found(resolve_item_path(path, folder_))) missing(file, place, field, path);
     }
 
     void icon(FileRole file, std::size_t place, const std::string& path) {
         if (path.empty()) return;
-        const std::string name = item_extension(path).empty() ? path + ".pcx" : path;
-        const std::string resolved = resolve_item_path(name);
+        const std::string resolved = resolve_item_path(picture_file_name(path), folder_);
         if (!found(resolved)) {
             missing(file, place, "icon_path", path);
             return;
@@ -85,6 +65,7 @@ private:
                                           {}});
     }
 
+    std::string folder_;
     NamedFilesReport report_;
 };
 
@@ -103,8 +84,7 @@ bool carries_own_palette(std::span<const std::uint8_t> pcx) {
 
 NamedFilesReport check_named_files(const std::string& folder, std::span<const std::uint8_t> items,
                                    std::span<const std::uint8_t> hierarchy) {
-    const FolderLook here(folder);
-    Look look;
+    Look look(folder);
     for (std::size_t place = 0; place < items.size() / ItemRecord::size; ++place) {
         std::array<std::uint8_t, ItemRecord::size> bytes{};
         const auto record = items.subspan(place * ItemRecord::size, ItemRecord::size);

@@ -35,12 +35,6 @@ std::string read_failure(ReadStatus status) {
     return status == ReadStatus::missing ? "no such file" : read_status_text(status);
 }
 
-// An icon's file, as the player opens it: ".pcx" added to a name without
-// an extension.
-std::string icon_file(const std::string& icon_path) {
-    return item_extension(icon_path).empty() ? icon_path + ".pcx" : icon_path;
-}
-
 // How the player opens a packed file: a picture item is read only as far as
 // the screen shows it; a report and an icon are read whole.
 enum class FileUse { picture, report, icon };
@@ -181,7 +175,7 @@ private:
 // shows.
 std::vector<std::string> node_paths(const TreeNode& node) {
     std::vector<std::string> paths;
-    if (!node.icon_path.empty()) paths.push_back(icon_file(node.icon_path));
+    if (!node.icon_path.empty()) paths.push_back(picture_file_name(node.icon_path));
     if (node.kind == NodeKind::viewable_item && node.item == ItemState::present &&
         !node.item_path.empty())
         paths.push_back(node.item_path);
@@ -217,7 +211,7 @@ std::vector<std::string> paths_by_level(const HierarchyTree& tree) {
 std::optional<std::vector<std::uint8_t>> first_icon_png(const HierarchyTree& tree, Packer& packer) {
     for (const TreeNode& node : tree.called) {
         if (node.icon_path.empty()) continue;
-        const auto at = packer.page_path(icon_file(node.icon_path));
+        const auto at = packer.page_path(picture_file_name(node.icon_path));
         if (!at) continue;
         for (const PackedFile& file : packer.files()) {
             if (file.path != *at) continue;
@@ -256,7 +250,7 @@ Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ost
         packer.add_item_path(item.item_path, who,
                              is_picture_path(item.item_path) ? FileUse::picture : FileUse::report);
         if (!item.icon_path.empty())
-            packer.add_item_path(icon_file(item.icon_path), who, FileUse::icon);
+            packer.add_item_path(picture_file_name(item.icon_path), who, FileUse::icon);
     }
     // The icons of the menus' and programs' buttons, which no item names.
     const HierarchyTree tree = build_tree(files.items.bytes, files.hierarchy.bytes);
@@ -264,7 +258,7 @@ Packed pack(const ApplicationName& name, const ApplicationFiles& files, std::ost
     while (!levels.empty()) {
         for (const TreeNode& node : *levels.front()) {
             if (!node.icon_path.empty())
-                packer.add_item_path(icon_file(node.icon_path),
+                packer.add_item_path(picture_file_name(node.icon_path),
                                      "node " + std::to_string(node.record), FileUse::icon);
             if (!node.called.empty()) levels.push_back(&node.called);
         }
