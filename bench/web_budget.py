@@ -86,15 +86,20 @@ def walk(browser, name, url):
     browser.get(url)
     page = web_page.Page(browser)
     page.idle()
-    # A step: from the key event's time to the frame drawn for it.
+    # A step: from the key event's time to the frame drawn for it. After
+    # the frame, before the next key is taken, the program hands the page
+    # the screen's text for screen readers: that time is told apart.
     browser.execute_script(
-        "window.vodKeyAt = 0; window.vodDrawnAt = 0;"
+        "window.vodKeyAt = 0; window.vodDrawnAt = 0; window.vodTextAt = 0;"
         "window.addEventListener('keydown', function (e) { window.vodKeyAt = e.timeStamp; },"
         " true);"
         "var draw = Module.vodPage.drawFrame;"
         "Module.vodPage.drawFrame = function () {"
-        "  draw.apply(this, arguments); window.vodDrawnAt = performance.now(); };")
-    steps, memory, by_key = [], [], {}
+        "  draw.apply(this, arguments); window.vodDrawnAt = performance.now(); };"
+        "var text = Module.vodPage.showText;"
+        "Module.vodPage.showText = function () {"
+        "  text.apply(this, arguments); window.vodTextAt = performance.now(); };")
+    steps, memory, by_key, ready = [], [], {}, []
     started = time.time()
     for n in range(1000):
         step = WALK[n % len(WALK)]
@@ -102,11 +107,13 @@ def walk(browser, name, url):
             page.type(step)
         else:
             page.key(step)
-        key_at, drawn_at = browser.execute_script(
-            "return [window.vodKeyAt, window.vodDrawnAt];")
+        key_at, drawn_at, text_at = browser.execute_script(
+            "return [window.vodKeyAt, window.vodDrawnAt, window.vodTextAt];")
         if drawn_at >= key_at:
             steps.append(drawn_at - key_at)
             by_key.setdefault(step, []).append(drawn_at - key_at)
+            if text_at >= drawn_at:
+                ready.append(text_at - key_at)
         if n % 100 == 0 or n == 999:
             heap = browser.execute_cdp_cmd("Runtime.getHeapUsage", {})
             wasm, used = browser.execute_script(
@@ -121,6 +128,12 @@ def walk(browser, name, url):
           "budget=p99<=8,max<=16 %s" % (
               name, statistics.median(steps), steps[int(len(steps) * 0.95)], p99, steps[-1],
               len(steps), "ok" if within else "OVER"))
+    if ready:
+        ready.sort()
+        print("text_ms %s median=%.1f p99=%.1f max=%.1f (%d steps: from the key to the "
+              "screen's text handed over, the program ready for the next key)" % (
+                  name, statistics.median(ready), ready[int(len(ready) * 0.99)], ready[-1],
+                  len(ready)))
     for key, times in sorted(by_key.items()):
         print("  step %-5s median=%.1f max=%.1f ms" % (key, statistics.median(times), max(times)))
     for n, heap, wasm, used in memory:
